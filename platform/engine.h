@@ -1,0 +1,206 @@
+// The engine: scenes of the build, the objects in them, the frame loop, time, the scheduler,
+// routines, the random generator, data assets and the preference store. Everything runs on
+// one thread; nothing is locked.
+//
+// Sections: scenes and the build; objects; the frame; services.
+#pragma once
+
+#include "platform/asset.h"
+#include "platform/component.h"
+#include "platform/random.h"
+#include "platform/routine.h"
+#include "platform/scene_object.h"
+#include "platform/time.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace seaside {
+
+class PreferenceStore;
+class Scheduler;
+class RoutineRunner;
+class HookList;
+
+enum class LoadMode { Single, Additive };
+
+struct Scene {
+    std::string name;
+    std::string path;
+    int buildIndex = -1;
+    std::vector<SceneObject*> roots;
+};
+
+// One scene of the build: its name and how to fill a fresh scene with its objects. `populate`
+// builds dormant objects (Engine::createDormant); the engine wakes them afterwards. It returns
+// false when the scene could not be built (it has logged why).
+struct SceneSource {
+    std::string name;
+    std::string path;
+    std::function<bool(Engine&, Scene&)> populate;
+};
+
+struct EngineConfig {
+    uint64_t seed = 0;
+    // Preference store file; empty: the default under the user's data directory.
+    std::filesystem::path prefsPath;
+    // Keep the store in memory (tests).
+    bool memoryPrefs = false;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // ---- Scenes and the build ----------------------------------------------------------------
+
+    void setBuild(std::vector<SceneSource> scenes);
+    int sceneCount() const { return static_cast<int>(build_.size()); }
+    const SceneSource& buildScene(int index) const { return build_.at(index); }
+    // Requests a load at the end of the frame; out-of-range indices log an error and do nothing.
+    void loadScene(int buildIndex, LoadMode mode = LoadMode::Single);
+    // Loads at once (start-up, tests); false when it failed.
+    bool loadSceneNow(int buildIndex, LoadMode mode = LoadMode::Single);
+    Scene* activeScene() const { return activeScene_; }
+    int activeSceneIndex() const { return activeScene_ ? activeScene_->buildIndex : -1; }
+    const std::vector<std::unique_ptr<Scene>>& loadedScenes() const { return scenes_; }
+    // Build indices of every scene loaded, in order.
+    const std::vector<int>& scenesLoaded() const { return loadHistory_; }
+    // An empty scene made in code; it becomes the active scene when there is none.
+    Scene& createScene(std::string name);
+
+    // ---- Objects ------------------------------------------------------------------------------
+
+    // A live object at the root of the scene (the active one by default), active at once.
+    SceneObject& createObject(std::string name, Scene* scene = nullptr);
+    // An object being built: no hooks run until wake() (loader, cloning).
+    SceneObject& createDormant(std::string name, Scene* scene);
+    // Makes a dormant tree live: on creation for every object of it that is active, then on
+    // activation, each in tree order.
+    void wake(SceneObject& root);
+    // A template object: lives outside every scene, never runs, is only cloned.
+    SceneObject& createTemplate(std::string name);
+
+    // Copies an object and its subtree (components with their settings; references into the
+    // copied subtree point at the copy) into the active scene, under parent if given.
+    SceneObject& instantiate(const SceneObject& original, Transform* parent = nullptr);
+    SceneObject& instantiate(const SceneObject& original, const Vector3& position, const Quaternion& rotation,
+                             Transform* parent = nullptr);
+
+    // Destruction happens at the end of the frame's phase list; it deactivates first.
+    void destroy(SceneObject& object);
+    void destroy(Component& component);
+    void keepAcrossLoads(SceneObject& object);
+
+    // First component of the type in the loaded scenes, in scene order, then tree order.
+    template <class T> T* findFirst(bool includeInactive = false) const {
+        T* found = nullptr;
+        forEachObject([&](SceneObject& o) {
+            if (!includeInactive && !o.activeInHierarchy()) return true;
+            found = o.getComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T> std::vector<T*> findAll(bool includeInactive = false) const {
+        std::vector<T*> found;
+        forEachObject([&](SceneObject& o) {
+            if (includeInactive || o.activeInHierarchy())
+                for (T* t : o.getComponents<T>()) found.push_back(t);
+            return true;
+        });
+        return found;
+    }
+    // Active objects only.
+    SceneObject* findWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    SceneObject* findByName(std::string_view name) const;
+    // Walks every object of the loaded scenes in order until visit returns false.
+    void forEachObject(const std::function<bool(SceneObject&)>& visit) const;
+    size_t objectCount() const { return objectCount_; }
+
+    // ---- The frame ----------------------------------------------------------------------------
+
+    // One frame of `unscaledDelta` real seconds (headless: 1 / target frame rate).
+    void frame(float unscaledDelta);
+    void frame() { frame(time_.headlessFrameDelta()); }
+    void runFrames(int count);
+    // Runs frames until `seconds` of real time have passed.
+    void runSeconds(float seconds);
+
+    // ---- Services ----------------------------------------------------------------------------
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    AssetLibrary& assets() { return assets_; }
+    // Opened on first use, so a run that fails to load never touches it.
+    PreferenceStore& prefs();
+    bool prefsOpened() const { return prefs_ != nullptr; }
+    Scheduler& scheduler() { return *scheduler_; }
+    RoutineRunner& routines() { return *routines_; }
+
+    // The engine running a frame or a start-up call on this thread.
+    static Engine* current();
+
+private:
+    friend class Component;
+    friend class SceneObject;
+    friend class Transform;
+
+    void wakeAll(std::vector<SceneObject*> roots);
+    void activateTree(SceneObject& root);
+    void activateTrees(const std::vector<SceneObject*>& roots);
+    void deactivateTree(SceneObject& root);
+    void activateComponent(Component& component);
+    void deactivateComponent(Component& component);
+    void registerHooks(Component& component);
+    void unregisterHooks(Component& component);
+    void runPendingStarts();
+    void runHookList(int list);
+    void flushDestroyed();
+    void destroyNow(SceneObject& object);
+    void destroyComponentNow(Component& component);
+    void applySceneLoads();
+    bool performLoad(int buildIndex, LoadMode mode);
+    void unloadScene(Scene& scene);
+    void detachFromParent(SceneObject& object);
+    void adoptAsRoot(SceneObject& object, Scene* scene);
+    SceneObject& copyTree(const SceneObject& original, Scene* scene, std::vector<std::pair<const Identified*, Identified*>>& map);
+
+    EngineConfig config_;
+    std::vector<SceneSource> build_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    std::unique_ptr<Scene> keptScene_;
+    std::unique_ptr<Scene> templates_;
+    Scene* activeScene_ = nullptr;
+    std::vector<int> loadHistory_;
+    struct LoadRequest {
+        int buildIndex;
+        LoadMode mode;
+    };
+    std::vector<LoadRequest> loadRequests_;
+    std::vector<Ref<SceneObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<Ref<Component>> pendingStarts_;
+    std::unique_ptr<HookList[]> hookLists_;
+    size_t objectCount_ = 0;
+
+    Time time_;
+    double physicsAccumulator_ = 0;
+    Random random_;
+    AssetLibrary assets_;
+    std::unique_ptr<PreferenceStore> prefs_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<RoutineRunner> routines_;
+};
+
+} // namespace seaside
+
+#include "platform/reflect_impl.h"

@@ -1,0 +1,35 @@
+// Authoring faults: a scene asked for something its data cannot give (a reference that must use
+// a variable and has none). The operation that needed it is abandoned, one error line names the
+// object and component, and everything keeps running. The engine's dispatch catches them around
+// hooks, entry points, scheduled calls and routines; components never handle them.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace seaside {
+
+class Identified;
+
+class AuthoringFault : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Runs work for `owner` (a component or data asset); a fault or any other exception it throws
+// becomes one error line naming the owner, and the caller carries on.
+void reportFault(const Identified* owner, const char* what);
+
+template <class Work> bool guarded(const Identified* owner, Work&& work) {
+    try {
+        work();
+        return true;
+    } catch (const std::exception& e) {
+        reportFault(owner, e.what());
+    } catch (...) {
+        reportFault(owner, "unknown failure");
+    }
+    return false;
+}
+
+} // namespace seaside

@@ -1,0 +1,75 @@
+// Value types of the game: 32-bit float vectors, quaternions and colours, with the game's
+// conventions (y up, forward (0, 0, 1), Euler angles in degrees applied z, then x, then y).
+#pragma once
+
+#include <cmath>
+
+namespace seaside {
+
+struct Vector2 {
+    float x = 0, y = 0;
+
+    friend bool operator==(const Vector2&, const Vector2&) = default;
+    Vector2 operator+(const Vector2& o) const { return {x + o.x, y + o.y}; }
+    Vector2 operator-(const Vector2& o) const { return {x - o.x, y - o.y}; }
+    Vector2 operator*(float s) const { return {x * s, y * s}; }
+    float length() const { return std::sqrt(x * x + y * y); }
+};
+
+struct Vector3 {
+    float x = 0, y = 0, z = 0;
+
+    static constexpr Vector3 zero() { return {0, 0, 0}; }
+    static constexpr Vector3 one() { return {1, 1, 1}; }
+    static constexpr Vector3 up() { return {0, 1, 0}; }
+    static constexpr Vector3 right() { return {1, 0, 0}; }
+    static constexpr Vector3 forward() { return {0, 0, 1}; }
+
+    friend bool operator==(const Vector3&, const Vector3&) = default;
+    Vector3 operator+(const Vector3& o) const { return {x + o.x, y + o.y, z + o.z}; }
+    Vector3 operator-(const Vector3& o) const { return {x - o.x, y - o.y, z - o.z}; }
+    Vector3 operator-() const { return {-x, -y, -z}; }
+    Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
+    Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
+    Vector3& operator+=(const Vector3& o) { return *this = *this + o; }
+    Vector3& operator-=(const Vector3& o) { return *this = *this - o; }
+
+    float sqrLength() const { return x * x + y * y + z * z; }
+    float length() const { return std::sqrt(sqrLength()); }
+    // The zero vector below length 0.00001.
+    Vector3 normalized() const;
+    static float dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+    static Vector3 cross(const Vector3& a, const Vector3& b);
+    static Vector3 scale(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+    // a + (b - a) * clamp(t, 0, 1)
+    static Vector3 lerp(const Vector3& a, const Vector3& b, float t);
+    static float distance(const Vector3& a, const Vector3& b) { return (a - b).length(); }
+    // Equal when the squared length of the difference is below 1e-10.
+    static bool approximately(const Vector3& a, const Vector3& b) { return (a - b).sqrLength() < 1e-10f; }
+};
+
+struct Quaternion {
+    float x = 0, y = 0, z = 0, w = 1;
+
+    static constexpr Quaternion identity() { return {0, 0, 0, 1}; }
+    // Degrees, applied about z, then x, then y.
+    static Quaternion euler(const Vector3& degrees);
+    static Quaternion angleAxis(float degrees, const Vector3& axis);
+    // Euler angles in degrees, each in [0, 360).
+    Vector3 eulerAngles() const;
+    Quaternion inverse() const { return {-x, -y, -z, w}; }
+    Quaternion normalized() const;
+
+    Quaternion operator*(const Quaternion& o) const;
+    Vector3 operator*(const Vector3& v) const;
+    friend bool operator==(const Quaternion&, const Quaternion&) = default;
+};
+
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    friend bool operator==(const Color&, const Color&) = default;
+};
+
+inline float clamp01(float t) { return t < 0 ? 0 : (t > 1 ? 1 : t); }
+
+} // namespace seaside

@@ -1,0 +1,52 @@
+#include "platform/response_list.h"
+
+#include "platform/engine.h"
+
+namespace seaside {
+
+bool argumentFits(ArgKind kind, const Argument& argument) {
+    switch (kind) {
+    case ArgKind::None: return std::holds_alternative<std::monostate>(argument);
+    case ArgKind::Bool: return std::holds_alternative<bool>(argument);
+    case ArgKind::Int: return std::holds_alternative<int32_t>(argument);
+    case ArgKind::Float: return std::holds_alternative<float>(argument);
+    case ArgKind::String: return std::holds_alternative<std::string>(argument);
+    case ArgKind::Object: return std::holds_alternative<Ref<SceneObject>>(argument);
+    }
+    return false;
+}
+
+void ResponseList::invoke() const {
+    for (const ResponseCall& call : calls_) {
+        if (!call.method) {
+            if (SceneObject* object = call.object.get()) {
+                const bool* active = std::get_if<bool>(&call.argument);
+                guarded(object, [&] { object->setActive(active && *active); });
+            }
+            continue;
+        }
+        Identified* target = call.target.get();
+        if (!target) continue;
+        guarded(target, [&] { call.method->invoke(target, call.argument); });
+    }
+}
+
+bool ResponseList::add(Component& target, std::string_view entryPoint, Argument argument) {
+    const MethodInfo* method = target.type().entryPoint(entryPoint);
+    if (!method || !argumentFits(method->arg, argument)) return false;
+    calls_.push_back({&target.object(), Ref<Identified>(&target), method, std::move(argument)});
+    return true;
+}
+
+bool ResponseList::add(DataAsset& target, std::string_view entryPoint, Argument argument) {
+    const MethodInfo* method = target.type().entryPoint(entryPoint);
+    if (!method || !argumentFits(method->arg, argument)) return false;
+    calls_.push_back({nullptr, Ref<Identified>(&target), method, std::move(argument)});
+    return true;
+}
+
+void ResponseList::addSetActive(SceneObject& target, bool active) {
+    calls_.push_back({&target, nullptr, nullptr, active});
+}
+
+} // namespace seaside

@@ -1,0 +1,234 @@
+#include "platform/scheduler.h"
+
+#include "platform/engine.h"
+
+#include <algorithm>
+
+namespace seaside {
+namespace {
+
+// Min-heap on (due, sequence): equal due times keep their scheduling order.
+struct Later {
+    template <class E> bool operator()(const E& a, const E& b) const {
+        return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
+    }
+};
+
+size_t hashKey(uint32_t slot, uint32_t generation, uint32_t method) {
+    uint64_t h = (static_cast<uint64_t>(slot) << 32 | generation) * 0x9e3779b97f4a7c15ull;
+    h ^= (static_cast<uint64_t>(method) + 0x632be59bd9b4e019ull) * 0xbf58476d1ce4e5b9ull;
+    return static_cast<size_t>(h ^ (h >> 29));
+}
+
+} // namespace
+
+// ---- RecordMap ----------------------------------------------------------------------------------
+
+size_t Scheduler::RecordMap::indexOf(const Key& key) const {
+    return hashKey(key.slot, key.generation, key.method) & (slots_.size() - 1);
+}
+
+Scheduler::Record* Scheduler::RecordMap::find(const Key& key) {
+    for (size_t i = indexOf(key);; i = (i + 1) & (slots_.size() - 1)) {
+        if (!slots_[i].used) return nullptr;
+        if (slots_[i].key == key) return &slots_[i].record;
+    }
+}
+
+const Scheduler::Record* Scheduler::RecordMap::find(const Key& key) const {
+    return const_cast<RecordMap*>(this)->find(key);
+}
+
+Scheduler::Record& Scheduler::RecordMap::insert(const Key& key) {
+    if (Record* existing = find(key)) return *existing;
+    if ((count_ + 1) * 2 > slots_.size()) grow();
+    size_t i = indexOf(key);
+    while (slots_[i].used) i = (i + 1) & (slots_.size() - 1);
+    slots_[i] = {key, {}, true};
+    ++count_;
+    return slots_[i].record;
+}
+
+void Scheduler::RecordMap::erase(const Key& key) {
+    size_t mask = slots_.size() - 1;
+    size_t i = indexOf(key);
+    while (slots_[i].used && !(slots_[i].key == key)) i = (i + 1) & mask;
+    if (!slots_[i].used) return;
+    slots_[i].used = false;
+    --count_;
+    // Shift later members of the run back into the hole when their home allows it.
+    for (size_t j = (i + 1) & mask; slots_[j].used; j = (j + 1) & mask) {
+        size_t home = indexOf(slots_[j].key);
+        bool movable = i <= j ? (home <= i || home > j) : (home <= i && home > j);
+        if (movable) {
+            slots_[i] = slots_[j];
+            slots_[j].used = false;
+            i = j;
+        }
+    }
+}
+
+void Scheduler::RecordMap::grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_ = std::vector<Slot>(old.size() * 2);
+    count_ = 0;
+    for (const Slot& slot : old)
+        if (slot.used) insert(slot.key) = slot.record;
+}
+
+// ---- Scheduler ----------------------------------------------------------------------------------
+
+Scheduler::Key Scheduler::keyOf(const Component& component, MethodId method) {
+    LiveSlots::Id id = component.liveId();
+    return {id.slot, id.generation, method};
+}
+
+void Scheduler::push(Entry entry) {
+    heap_.push_back(std::move(entry));
+    std::push_heap(heap_.begin(), heap_.end(), Later{});
+}
+
+void Scheduler::schedule(Component& component, const MethodInfo& method, double due, bool repeating,
+                         float interval) {
+    Record& record = records_.insert(keyOf(component, method.id));
+    ++record.pending;
+    ++record.entries;
+    ++pendingTotal_;
+    push({due, nextSequence_++, &component, &method, interval, repeating, record.epoch});
+}
+
+bool Scheduler::isPending(const Component& component, MethodId method) const {
+    const Record* record = records_.find(keyOf(component, method));
+    return record && record->pending > 0;
+}
+
+void Scheduler::cancel(const Component& component, MethodId method) {
+    Record* record = records_.find(keyOf(component, method));
+    if (!record) return;
+    pendingTotal_ -= record->pending;
+    record->pending = 0;
+    ++record->epoch;
+}
+
+void Scheduler::cancelAll(const Component& component) {
+    LiveSlots::Id id = component.liveId();
+    records_.forEach([&](const Key& key, Record& record) {
+        if (key.slot == id.slot && key.generation == id.generation) {
+            pendingTotal_ -= record.pending;
+            record.pending = 0;
+            ++record.epoch;
+        }
+    });
+}
+
+void Scheduler::settle(const Key& key, Record& record) {
+    if (record.entries == 0) records_.erase(key);
+}
+
+void Scheduler::runDue(double now) {
+    // Calls scheduled by calls of this pass wait for the next one, so a zero delay never loops.
+    const uint64_t passLimit = nextSequence_;
+    while (!heap_.empty() && heap_.front().due <= now && heap_.front().sequence < passLimit) {
+        std::pop_heap(heap_.begin(), heap_.end(), Later{});
+        Entry entry = std::move(heap_.back());
+        heap_.pop_back();
+
+        LiveSlots::Id id = entry.component.id();
+        Key key{id.slot, id.generation, entry.method->id};
+        Record* record = records_.find(key);
+        if (!record) continue;
+        Component* component = entry.component.get();
+        bool cancelled = entry.epoch != record->epoch;
+        if (cancelled || !component) {
+            if (!cancelled) {
+                --record->pending;
+                --pendingTotal_;
+            }
+            --record->entries;
+            settle(key, *record);
+            continue;
+        }
+        if (entry.repeating) {
+            entry.due = entry.interval > 0 ? entry.due + entry.interval : now;
+            entry.sequence = nextSequence_++;
+            push(entry);
+        } else {
+            --record->pending;
+            --record->entries;
+            --pendingTotal_;
+            settle(key, *record);
+        }
+        // The record may move from here on: the call can schedule and cancel.
+        guarded(component, [&] { entry.method->invoke(component, {}); });
+    }
+}
+
+// ---- RoutineRunner ------------------------------------------------------------------------------
+
+void RoutineRunner::start(Component& owner, Routine routine, int64_t frame) {
+    Routine::Handle handle = routine.release();
+    if (!handle) return;
+    if (handle.done()) {
+        if (handle.promise().failure) guarded(&owner, [&] { std::rethrow_exception(handle.promise().failure); });
+        handle.destroy();
+        return;
+    }
+    ++owner.routineCount_;
+    running_.push_back({handle.address(), &owner, frame});
+}
+
+void RoutineRunner::finish(Running& running) {
+    Routine::Handle handle = Routine::Handle::from_address(running.handle);
+    handle.destroy();
+    running.handle = nullptr;
+    if (Component* owner = running.owner.get()) --owner->routineCount_;
+    ++holes_;
+}
+
+void RoutineRunner::resumeDue(double scaledNow, double unscaledNow, int64_t frame) {
+    if (holes_ > 0 && holes_ * 2 >= running_.size()) {
+        std::erase_if(running_, [](const Running& r) { return r.handle == nullptr; });
+        holes_ = 0;
+    }
+    // Routines started during this pass wait for the next frame.
+    const size_t count = running_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Running& running = running_[i];
+        if (!running.handle) continue;
+        Component* owner = running.owner.get();
+        if (!owner) {
+            finish(running_[i]);
+            continue;
+        }
+        Routine::Handle handle = Routine::Handle::from_address(running.handle);
+        auto& promise = handle.promise();
+        bool due = promise.waitFrame ? running.lastFrame < frame
+                                     : promise.wakeTime <= (promise.waitUnscaled ? unscaledNow : scaledNow);
+        if (!due) continue;
+        running.lastFrame = frame;
+        resuming_ = running.handle;
+        stopResuming_ = false;
+        handle.resume();
+        resuming_ = nullptr;
+        // Resuming may have started routines, so the vector may have moved.
+        Running& after = running_[i];
+        if (stopResuming_) {
+            finish(after);
+        } else if (handle.done()) {
+            if (promise.failure) guarded(owner, [&] { std::rethrow_exception(promise.failure); });
+            finish(after);
+        }
+    }
+}
+
+void RoutineRunner::stopFor(Component& owner) {
+    for (Running& running : running_)
+        if (running.handle && running.owner.get() == &owner) {
+            if (running.handle == resuming_)
+                stopResuming_ = true;
+            else
+                finish(running);
+        }
+}
+
+} // namespace seaside
