@@ -84,6 +84,8 @@ public:
 private:
     friend class Engine;
     friend class SceneObject;
+    friend class HookList;
+    friend class RoutineRunner;
 
     SceneObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;

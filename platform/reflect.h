@@ -205,25 +205,29 @@ private:
         else static_assert(sizeof(V) == 0, "entry point argument must be bool, int32_t, float, text or SceneObject*");
     }
 
-    template <class C, class... A> static MethodInfo makeMethod(std::string name, void (C::*method)(A...)) {
+    template <class C> static MethodInfo makeMethod(std::string name, void (C::*method)()) {
         MethodInfo info;
         info.id = methodId(name);
         info.name = std::move(name);
-        if constexpr (sizeof...(A) == 0) {
-            info.invoke = [method](Identified* target, const Argument&) { (static_cast<T*>(target)->*method)(); };
-        } else {
-            using Arg = std::remove_cvref_t<A...>;
-            info.arg = argKindOf<Arg>();
-            info.invoke = [method](Identified* target, const Argument& argument) {
-                if constexpr (std::is_same_v<Arg, SceneObject*>) {
-                    auto* ref = std::get_if<Ref<SceneObject>>(&argument);
-                    (static_cast<T*>(target)->*method)(ref ? ref->get() : nullptr);
-                } else {
-                    auto* value = std::get_if<Arg>(&argument);
-                    (static_cast<T*>(target)->*method)(value ? *value : Arg{});
-                }
-            };
-        }
+        info.invoke = [method](Identified* target, const Argument&) { (static_cast<T*>(target)->*method)(); };
+        return info;
+    }
+
+    template <class C, class A> static MethodInfo makeMethod(std::string name, void (C::*method)(A)) {
+        using Arg = std::remove_cvref_t<A>;
+        MethodInfo info;
+        info.id = methodId(name);
+        info.name = std::move(name);
+        info.arg = argKindOf<Arg>();
+        info.invoke = [method](Identified* target, const Argument& argument) {
+            if constexpr (std::is_same_v<Arg, SceneObject*>) {
+                auto* ref = std::get_if<Ref<SceneObject>>(&argument);
+                (static_cast<T*>(target)->*method)(ref ? ref->get() : nullptr);
+            } else {
+                auto* value = std::get_if<Arg>(&argument);
+                (static_cast<T*>(target)->*method)(value ? *value : Arg{});
+            }
+        };
         return info;
     }
 

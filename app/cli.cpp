@@ -1,0 +1,5 @@
+#include "app/cli.h"
+
+namespace seaside {
+int runCommandLine(int, char**) { return 0; }
+}

@@ -1,0 +1,11 @@
+#include "kit/kit_types.h"
+
+#include "platform/engine.h"
+
+namespace seaside {
+
+void registerKitTypes() {
+    registerPlatformTypes();
+}
+
+} // namespace seaside
