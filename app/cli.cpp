@@ -1,5 +1,91 @@
 #include "app/cli.h"
 
+#include "app/content_paths.h"
+#include "app/headless.h"
+#include "game/game_types.h"
+#include "platform/content.h"
+#include "platform/engine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
 namespace seaside {
-int runCommandLine(int, char**) { return 0; }
+namespace {
+
+// Lint: a manifest is checked with everything it names; scene files are checked against the
+// build found beside or above them.
+int lint(const std::vector<std::filesystem::path>& files) {
+    registerGameTypes();
+    size_t faults = 0;
+    for (const std::filesystem::path& file : files) {
+        EngineConfig config;
+        config.memoryPrefs = true;
+        Engine engine(config);
+        Content content(engine);
+        const bool isManifest = file.filename() == "build.json" || file.string().ends_with(".build.json");
+        const bool clean = isManifest ? content.loadBuild(file) : content.checkScene(file);
+        for (const ContentIssue& issue : content.issues()) std::cerr << issue.text() << '\n';
+        faults += content.issues().size();
+        if (clean) std::cout << file.string() << ": ok\n";
+    }
+    if (faults > 0) std::cerr << "lint: " << faults << " fault(s)\n";
+    return faults > 0 ? 1 : 0;
 }
+
+int schema() {
+    registerGameTypes();
+    std::cout << contentSchema() << '\n';
+    return 0;
+}
+
+} // namespace
+
+int runCommandLine(int argc, char** argv) {
+    CLI::App app{"Seaside: a one-finger driving game and the runtime it stands on.", "seaside"};
+    app.set_version_flag("--version", std::string("seaside ") + SEASIDE_VERSION);
+    app.require_subcommand(1);
+
+    PlayOptions play;
+    float seconds = 0;
+    int64_t frames = 0;
+    std::filesystem::path build;
+    CLI::App* playCommand = app.add_subcommand("play", "Play a build (headless when --headless or without a display)");
+    playCommand->add_option("BUILD", build, "Build manifest (default: the bundled sample game)");
+    playCommand->add_flag("--headless")->description("Run without a window, as fast as possible");
+    auto* secondsOption = playCommand->add_option("--seconds", seconds, "Stop after S simulated seconds (default 10)")
+                              ->check(CLI::NonNegativeNumber);
+    auto* framesOption = playCommand->add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    playCommand->add_option("--scene", play.scene, "Build index of the first scene")->check(CLI::NonNegativeNumber);
+    playCommand->add_option("--seed", play.seed, "Seed of the random generator");
+    playCommand->add_option("--prefs", play.prefs, "Preference store file (default under the user's data directory)");
+    playCommand->add_option("--report", play.report, "Write a JSON summary of the run to FILE");
+
+    std::vector<std::filesystem::path> lintFiles;
+    CLI::App* lintCommand = app.add_subcommand("lint", "Load and resolve content; report every fault (exit 1 if any)");
+    lintCommand->add_option("FILES", lintFiles, "Build manifests or scene files (default: the sample game)");
+
+    app.add_subcommand("schema", "Print the JSON Schema of scene and asset files");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        const int status = app.exit(error);
+        return status == 0 ? 0 : 2;
+    }
+
+    if (playCommand->parsed()) {
+        play.build = build.empty() ? defaultBuildManifest() : build;
+        if (*secondsOption) play.seconds = seconds;
+        if (*framesOption) play.frames = frames;
+        // Every behaviour runs headless; the windowed player is optional and absent here.
+        return playHeadless(play);
+    }
+    if (lintCommand->parsed()) {
+        if (lintFiles.empty()) lintFiles.push_back(defaultBuildManifest());
+        return lint(lintFiles);
+    }
+    return schema();
+}
+
+} // namespace seaside

@@ -5,7 +5,6 @@
 namespace seaside {
 
 void registerKitTypes() {
-    registerPlatformTypes();
 }
 
 } // namespace seaside

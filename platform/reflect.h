@@ -262,8 +262,6 @@ private:
     std::unordered_map<std::string, const TypeInfo*> byName_;
 };
 
-// The registration lists of the layers; each layer registers its own types.
-void registerPlatformTypes();
 
 } // namespace seaside
 

@@ -1,0 +1,109 @@
+#include "app/headless.h"
+
+#include "game/game_types.h"
+#include "platform/content.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <limits>
+
+namespace seaside {
+namespace {
+
+constexpr double kDefaultSeconds = 10.0;
+// A progress line per simulated minute at 60 frames per second.
+constexpr int64_t kProgressFrames = 60 * 60;
+
+nlohmann::json prefsJson(PreferenceStore& store) {
+    nlohmann::json prefs = nlohmann::json::object();
+    for (const PreferenceStore::Entry& entry : store.entries()) {
+        switch (entry.kind) {
+        case PreferenceStore::Kind::Integer: prefs[entry.key] = entry.intValue; break;
+        case PreferenceStore::Kind::Float: prefs[entry.key] = entry.floatValue; break;
+        case PreferenceStore::Kind::Text: prefs[entry.key] = entry.textValue; break;
+        }
+    }
+    return prefs;
+}
+
+nlohmann::json reportJson(Engine& engine, const PlayOptions& options, double realSeconds) {
+    nlohmann::json report;
+    report["build"] = options.build.string();
+    report["seed"] = options.seed;
+    report["frames"] = engine.time().frameCount;
+    report["simulatedSeconds"] = engine.time().unscaledTime;
+    report["gameSeconds"] = engine.time().time;
+    report["realSeconds"] = realSeconds;
+    Scene* active = engine.activeScene();
+    report["activeScene"] = {{"index", engine.activeSceneIndex()}, {"name", active ? active->name : ""}};
+    report["scenesLoaded"] = engine.scenesLoaded();
+    report["log"] = {{"info", Log::infoCount()}, {"error", Log::errorCount()}};
+    report["prefs"] = prefsJson(engine.prefs());
+    return report;
+}
+
+bool writeReport(const std::filesystem::path& file, const nlohmann::json& report) {
+    std::ofstream out(file);
+    out << report.dump(2) << '\n';
+    out.close();
+    if (!out) {
+        std::cerr << "seaside: cannot write the report " << file << '\n';
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int playHeadless(const PlayOptions& options) {
+    registerGameTypes();
+    Log::resetCounts();
+
+    EngineConfig config;
+    config.seed = options.seed;
+    config.prefsPath = options.prefs;
+    Engine engine(config);
+
+    Content content(engine);
+    if (!content.loadBuild(options.build)) {
+        for (const ContentIssue& issue : content.issues()) std::cerr << issue.text() << '\n';
+        std::cerr << "seaside: " << options.build.string() << ": " << content.issues().size()
+                  << " fault(s); nothing was played\n";
+        return 1;
+    }
+    if (options.scene < 0 || options.scene >= engine.sceneCount()) {
+        std::cerr << "seaside: --scene " << options.scene << " is outside the build's scenes 0.."
+                  << engine.sceneCount() - 1 << '\n';
+        return 1;
+    }
+
+    const auto started = std::chrono::steady_clock::now();
+    bool loaded = engine.loadSceneNow(options.scene);
+    const double endTime = options.seconds ? *options.seconds
+                           : options.frames ? std::numeric_limits<double>::infinity()
+                                            : kDefaultSeconds;
+    const Time& time = engine.time();
+    while (loaded && time.unscaledTime < endTime - 1e-9 && (!options.frames || time.frameCount < *options.frames)) {
+        engine.frame();
+        if (time.frameCount % kProgressFrames == 0)
+            std::cerr << "seaside: " << time.frameCount << " frames, " << time.unscaledTime << " s simulated\n";
+    }
+    const double realSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+    const nlohmann::json report = reportJson(engine, options, realSeconds);
+    std::cerr << "seaside: played " << report["frames"] << " frames (" << engine.time().unscaledTime
+              << " s simulated) in " << realSeconds << " s; active scene " << engine.activeSceneIndex() << " '"
+              << report["activeScene"]["name"].get<std::string>() << "'; log " << Log::infoCount() << " info, "
+              << Log::errorCount() << " error\n";
+    if (!options.report.empty() && !writeReport(options.report, report)) return 1;
+    return loaded ? 0 : 1;
+}
+
+} // namespace seaside

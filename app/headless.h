@@ -1,0 +1,26 @@
+// The headless runner: plays a build without a window, as fast as the machine allows, and sums
+// the run up in a JSON report.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace seaside {
+
+struct PlayOptions {
+    std::filesystem::path build;
+    std::optional<float> seconds;  // real seconds of the simulated clock
+    std::optional<int64_t> frames;
+    int scene = 0;
+    uint64_t seed = 0;
+    std::filesystem::path prefs;   // empty: the user's default store
+    std::filesystem::path report;  // empty: no report
+};
+
+// Runs until the frame count or the time is reached (whichever comes first; 10 s when neither
+// is given). Returns the exit status: 0 on success, 1 when the content or the run failed.
+int playHeadless(const PlayOptions& options);
+
+} // namespace seaside

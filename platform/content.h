@@ -1,0 +1,53 @@
+// Content: the build manifest and the scene, template and asset files it names, read with strict
+// checks. Every fault of every file is collected before anything runs; a build with faults sets
+// nothing up, so no hook runs and the preference store is never opened.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace seaside {
+
+class Engine;
+
+// One fault in one file: where it is (JSON pointer, and line when known) and what was expected.
+struct ContentIssue {
+    std::string file;     // relative to the content root where possible
+    std::string pointer;  // JSON pointer, "" for the whole file
+    int line = 0;         // 0 when unknown
+    std::string message;
+
+    // "file:line: at /pointer: message"
+    std::string text() const;
+};
+
+class Content {
+public:
+    explicit Content(Engine& engine);
+    ~Content();
+    Content(const Content&) = delete;
+    Content& operator=(const Content&) = delete;
+
+    // Reads the manifest, creates its data assets in the engine and checks every scene and the
+    // templates they use. On success the engine's build is set (scenes are built from the checked
+    // data when they load) and true is returned; otherwise issues() holds every fault.
+    bool loadBuild(const std::filesystem::path& manifest);
+
+    // Checks one scene file against the assets of the build already loaded (lint of single scenes).
+    bool checkScene(const std::filesystem::path& scene);
+
+    const std::vector<ContentIssue>& issues() const;
+    // The folder of the manifest; every path in content stays inside it.
+    const std::filesystem::path& root() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
+
+// The JSON Schema (draft 2020-12) of build, scene, template and asset files, from the registry.
+std::string contentSchema();
+
+} // namespace seaside

@@ -1,0 +1,166 @@
+// The `seaside` command as tools call it: exit codes, report contents, lint and schema output.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Run {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class CommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("seaside-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs the executable with its output captured; XDG_DATA_HOME points into the test folder so
+    // no run touches the user's own store.
+    Run run(const std::string& arguments) {
+        const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
+        const std::string command = "XDG_DATA_HOME='" + (dir_ / "data").string() + "' '" SEASIDE_EXE "' " +
+                                    arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
+        const int raw = std::system(command.c_str());
+        Run result;
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.out = readFile(out);
+        result.err = readFile(err);
+        return result;
+    }
+
+    fs::path write(const std::string& relative, const std::string& text) {
+        const fs::path file = dir_ / relative;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+        return file;
+    }
+
+    std::string sample() const { return "'" SEASIDE_SOURCE_DIR "/content/build.json'"; }
+
+    fs::path dir_;
+};
+
+TEST_F(CommandTest, HelpAndVersionPrintToStandardOutput) {
+    Run help = run("--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* word : {"play", "lint", "schema"}) EXPECT_NE(help.out.find(word), std::string::npos) << word;
+
+    Run playHelp = run("play --help");
+    EXPECT_EQ(playHelp.status, 0);
+    for (const char* flag : {"--headless", "--seconds", "--frames", "--scene", "--seed", "--prefs", "--report"})
+        EXPECT_NE(playHelp.out.find(flag), std::string::npos) << flag;
+
+    Run version = run("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("seaside ", 0), 0u) << version.out;
+}
+
+TEST_F(CommandTest, UsageErrorsExitWithTwo) {
+    for (const char* arguments : {"", "fly", "play --no-such-flag", "play --frames many", "play --scene -1"}) {
+        Run result = run(arguments);
+        EXPECT_EQ(result.status, 2) << arguments << "\n" << result.err;
+    }
+}
+
+TEST_F(CommandTest, HeadlessPlayWritesTheReport) {
+    const fs::path report = dir_ / "report.json";
+    Run result = run("play --headless " + sample() + " --frames 30 --seed 7 --prefs '" + (dir_ / "p.db").string() +
+                     "' --report '" + report.string() + "'");
+    ASSERT_EQ(result.status, 0) << result.err;
+    const nlohmann::json json = nlohmann::json::parse(readFile(report));
+    EXPECT_EQ(json["frames"], 30);
+    EXPECT_NEAR(json["simulatedSeconds"].get<double>(), 0.5, 1e-6);
+    EXPECT_EQ(json["activeScene"]["index"], 0);
+    EXPECT_TRUE(json["activeScene"]["name"].is_string());
+    EXPECT_EQ(json["scenesLoaded"].front(), 0);
+    EXPECT_TRUE(json["log"]["info"].is_number_integer());
+    EXPECT_TRUE(json["log"]["error"].is_number_integer());
+    EXPECT_TRUE(json["prefs"].is_object());
+    EXPECT_NE(result.err.find("played 30 frames"), std::string::npos) << result.err;
+}
+
+TEST_F(CommandTest, SecondsAreSimulatedAtTheTargetFrameRate) {
+    const fs::path report = dir_ / "report.json";
+    Run result = run("play --headless " + sample() + " --seconds 2 --prefs '" + (dir_ / "p.db").string() +
+                     "' --report '" + report.string() + "'");
+    ASSERT_EQ(result.status, 0) << result.err;
+    const nlohmann::json json = nlohmann::json::parse(readFile(report));
+    EXPECT_EQ(json["frames"], 120);
+}
+
+TEST_F(CommandTest, SameSeedGivesTheSameReport) {
+    auto reportOf = [&](const std::string& name) {
+        const fs::path report = dir_ / name;
+        Run result = run("play --headless " + sample() + " --frames 120 --seed 3 --prefs '" +
+                         (dir_ / (name + ".db")).string() + "' --report '" + report.string() + "'");
+        EXPECT_EQ(result.status, 0) << result.err;
+        nlohmann::json json = nlohmann::json::parse(readFile(report));
+        json.erase("realSeconds");
+        return json;
+    };
+    EXPECT_EQ(reportOf("a.json"), reportOf("b.json"));
+}
+
+TEST_F(CommandTest, FaultyBuildPlaysNothingAndLeavesThePrefsAlone) {
+    const fs::path manifest = write("broken/build.json", R"({ "format": 1, "scenes": ["scenes/a.scene.json"] })");
+    write("broken/scenes/a.scene.json", "{ \"format\": 1,\n  \"objects\": [ { \"id\": \"x\", \"components\": [ { \"type\": \"NoSuchType\" } ] } ] }");
+    const fs::path prefs = dir_ / "untouched.db";
+    Run result = run("play --headless '" + manifest.string() + "' --frames 5 --prefs '" + prefs.string() + "'");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("scenes/a.scene.json"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("NoSuchType"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(prefs));
+}
+
+TEST_F(CommandTest, SceneOutsideTheBuildIsAFault) {
+    Run result = run("play --headless " + sample() + " --scene 99 --prefs '" + (dir_ / "p.db").string() + "'");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("--scene 99"), std::string::npos) << result.err;
+}
+
+TEST_F(CommandTest, LintReportsEveryFaultAndPassesTheSample) {
+    Run clean = run("lint " + sample());
+    EXPECT_EQ(clean.status, 0) << clean.err;
+
+    const fs::path manifest = write("broken/build.json", R"({ "format": 1, "scenes": ["scenes/a.scene.json", "scenes/b.scene.json"] })");
+    write("broken/scenes/a.scene.json", R"({ "format": 1, "objects": [ { "id": "x" }, { "id": "x" } ] })");
+    write("broken/scenes/b.scene.json", R"({ "format": 1, "objects": [ )");
+    Run broken = run("lint '" + manifest.string() + "'");
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_NE(broken.err.find("scenes/a.scene.json"), std::string::npos) << broken.err;
+    EXPECT_NE(broken.err.find("scenes/b.scene.json"), std::string::npos) << broken.err;
+}
+
+TEST_F(CommandTest, SchemaIsJson) {
+    Run result = run("schema");
+    ASSERT_EQ(result.status, 0) << result.err;
+    const nlohmann::json schema = nlohmann::json::parse(result.out);
+    EXPECT_TRUE(schema.is_object());
+    EXPECT_NE(result.out.find("G_AddSetInteger"), std::string::npos);
+}
+
+} // namespace
