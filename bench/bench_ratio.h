@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,10 +24,15 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
-            Seconds& total = seconds_[run.benchmark_name()];
-            total.perIteration += run.real_accumulated_time / static_cast<double>(run.iterations);
-            ++total.runs;
+            if (run.error_occurred || run.iterations == 0) continue;
+            const double perIteration = run.real_accumulated_time / static_cast<double>(run.iterations);
+            Seconds& seconds = seconds_[run.run_name.str()];
+            if (run.run_type == Run::RT_Iteration) {
+                seconds.iterationSum += perIteration;
+                ++seconds.iterationRuns;
+            } else if (run.aggregate_name == "mean") {
+                seconds.mean = perIteration;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -39,23 +45,28 @@ public:
             auto engine = seconds_.find(pair.engine);
             auto baseline = seconds_.find(pair.baseline);
             // A filter may have left one side out.
-            if (engine == seconds_.end() || baseline == seconds_.end()) continue;
+            if (engine == seconds_.end() || baseline == seconds_.end() || !engine->second.known() ||
+                !baseline->second.known())
+                continue;
             if (!header) {
                 out << "\nratio (real time per iteration, engine / baseline)\n";
                 header = true;
             }
             char line[256];
             std::snprintf(line, sizeof line, "  %-36s / %-36s %8.2fx\n", pair.engine.c_str(), pair.baseline.c_str(),
-                          engine->second.mean() / baseline->second.mean());
+                          engine->second.perIteration() / baseline->second.perIteration());
             out << line;
         }
     }
 
 private:
+    // With repetitions, the mean aggregate when reported, else the average of the runs shown.
     struct Seconds {
-        double perIteration = 0;  // summed over repetitions
-        int runs = 0;
-        double mean() const { return perIteration / runs; }
+        double iterationSum = 0;
+        int iterationRuns = 0;
+        double mean = -1;
+        bool known() const { return mean >= 0 || iterationRuns > 0; }
+        double perIteration() const { return mean >= 0 ? mean : iterationSum / iterationRuns; }
     };
     std::vector<RatioPair> pairs_;
     std::map<std::string, Seconds> seconds_;

@@ -1,10 +1,67 @@
 #include "kit/kit_types.h"
 
+#include "kit/events/E_GameEvent.h"
+#include "kit/events/G_AddEventListener.h"
+#include "kit/events/G_AddOnActivate.h"
+#include "kit/events/G_AddOnCreate.h"
+#include "kit/events/G_AddOnDeactivate.h"
+#include "kit/events/G_AddOnFirstFrame.h"
+#include "kit/events/G_AddOnFrame.h"
+#include "kit/events/G_AddOnLateFrame.h"
+#include "kit/events/G_AddOnPhysicsStep.h"
+#include "kit/getset/G_AddSetBoolean.h"
+#include "kit/getset/G_AddSetInteger.h"
+#include "kit/getset/G_AddSetLoadScene.h"
+#include "kit/getset/G_AddSetString.h"
+#include "kit/getset/G_AddSetTimer.h"
+#include "kit/getset/G_AddSetTriggerEvents.h"
+#include "kit/getset/G_AddSetVector3.h"
+#include "kit/variables/Var_Boolean.h"
+#include "kit/variables/Var_Float.h"
+#include "kit/variables/Var_Integer.h"
+#include "kit/variables/Var_List.h"
+#include "kit/variables/Var_SceneObject.h"
+#include "kit/variables/Var_String.h"
+#include "kit/variables/Var_Transform.h"
+#include "kit/variables/Var_Vector2.h"
+#include "kit/variables/Var_Vector3.h"
 #include "platform/engine.h"
 
 namespace seaside {
 
 void registerKitTypes() {
+    using namespace kit;
+
+    // Variables
+    Registry::typeOf<Var_Boolean>();
+    Registry::typeOf<Var_Float>();
+    Registry::typeOf<Var_Integer>();
+    Registry::typeOf<Var_String>();
+    Registry::typeOf<Var_Vector2>();
+    Registry::typeOf<Var_Vector3>();
+    Registry::typeOf<Var_Transform>();
+    Registry::typeOf<Var_SceneObject>();
+    Registry::typeOf<Var_List>();
+
+    // Events
+    Registry::typeOf<E_GameEvent>();
+    Registry::typeOf<G_AddEventListener>();
+    Registry::typeOf<G_AddOnCreate>();
+    Registry::typeOf<G_AddOnActivate>();
+    Registry::typeOf<G_AddOnDeactivate>();
+    Registry::typeOf<G_AddOnFirstFrame>();
+    Registry::typeOf<G_AddOnFrame>();
+    Registry::typeOf<G_AddOnPhysicsStep>();
+    Registry::typeOf<G_AddOnLateFrame>();
+
+    // GetSet
+    Registry::typeOf<G_AddSetTriggerEvents>();
+    Registry::typeOf<G_AddSetBoolean>();
+    Registry::typeOf<G_AddSetInteger>();
+    Registry::typeOf<G_AddSetString>();
+    Registry::typeOf<G_AddSetVector3>();
+    Registry::typeOf<G_AddSetTimer>();
+    Registry::typeOf<G_AddSetLoadScene>();
 }
 
 } // namespace seaside

@@ -2,5 +2,6 @@
 #pragma once
 
 namespace seaside {
+// Registers every kit type with the registry; calling it again changes nothing.
 void registerKitTypes();
 }

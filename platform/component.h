@@ -5,7 +5,6 @@
 #include "platform/handle.h"
 #include "platform/reflect.h"
 
-#include <coroutine>
 #include <string_view>
 
 namespace seaside {
@@ -65,11 +64,12 @@ public:
 
     // Scheduled calls of this component's registered actions, in scaled seconds. A call never
     // runs inside the call that scheduled it; calls due together run in scheduling order; a call
-    // survives deactivation and dies with the component.
+    // survives deactivation and dies with the component. Scheduling a name the type did not
+    // register logs an error; asking about or cancelling one does nothing.
     void schedule(std::string_view method, float delay);
     void schedule(MethodId method, float delay);
     // Runs after `delay`, then every `interval` (at most once per frame; an interval of 0 or
-    // less repeats every frame).
+    // less repeats every frame in which scaled time moves on).
     void scheduleRepeating(std::string_view method, float delay, float interval);
     bool isPending(std::string_view method) const;
     bool isPending(MethodId method) const;
@@ -77,11 +77,15 @@ public:
     void cancel(MethodId method);
     void cancelAll();
 
-    // Resumable routines, stopped when the object is deactivated or destroyed.
+    // Resumable routines, stopped when the object is deactivated or destroyed. Starting one on
+    // an inactive object logs an error and drops it.
     void startRoutine(Routine routine);
     void stopRoutines();
 
 private:
+    void scheduleAction(const MethodInfo& action, float delay, bool repeating, float interval);
+    void reportUnknownAction(std::string_view method) const;
+
     friend class Engine;
     friend class SceneObject;
     friend class HookList;

@@ -1,5 +1,5 @@
 // Sections: hook lists; construction; scenes and the build; objects and their lifecycle;
-// cloning; destruction; the frame.
+// finding objects; cloning; destruction; the frame.
 #include "platform/engine.h"
 
 #include "platform/log.h"
@@ -11,29 +11,38 @@
 
 namespace seaside {
 namespace {
-thread_local Engine* currentEngine = nullptr;
 
-constexpr Hook kHookOfList[kHookListCount] = {HookFrame, HookLateFrame, HookPhysicsStep, HookDraw};
 enum HookListIndex { FrameList, LateFrameList, PhysicsStepList, DrawList };
+constexpr Hook kHookOfList[kHookListCount] = {HookFrame, HookLateFrame, HookPhysicsStep, HookDraw};
+constexpr void (Component::*kHookMethod[kHookListCount])() = {&Component::onFrame, &Component::onLateFrame,
+                                                              &Component::onPhysicsStep, &Component::onDraw};
 
 // Pre-order walk of a subtree.
 template <class Visit> void forSubtree(SceneObject& root, Visit&& visit) {
     visit(root);
     for (Transform* child : root.transform().children()) forSubtree(child->object(), visit);
 }
-} // namespace
 
-double routineClockNow(bool unscaled) {
-    Engine* engine = Engine::current();
-    if (!engine) return 0;
-    return unscaled ? engine->time().unscaledTime : engine->time().time;
+// Pre-order walk that stops as soon as visit returns false; false when it stopped.
+bool walkWhile(SceneObject& root, const std::function<bool(SceneObject&)>& visit) {
+    if (!visit(root)) return false;
+    for (Transform* child : root.transform().children())
+        if (!walkWhile(child->object(), visit)) return false;
+    return true;
 }
+
+std::string buildRange(int count) {
+    return count == 0 ? "the build has no scenes" : "the build's scenes are 0.." + std::to_string(count - 1);
+}
+
+} // namespace
 
 // ---- Hook lists ---------------------------------------------------------------------------------
 
 // The components to visit for one per-frame hook. Removal leaves a hole that is closed before the
 // next walk, so adding, removing and switching components during a walk is safe: a component
-// added during a walk is first visited by the next one, a removed one is not visited again.
+// added during a walk is first visited by the next one, a removed one is not visited again, and
+// none is visited twice.
 class HookList {
 public:
     void add(Component& component, int32_t& index) {
@@ -51,14 +60,23 @@ public:
         for (size_t i = 0; i < count; ++i)
             if (Component* c = items_[i]) call(*c);
     }
-    size_t size() const { return items_.size() - holes_; }
+
+    int list = 0;
 
 private:
-    void compact();
+    void compact() {
+        size_t out = 0;
+        for (Component* c : items_) {
+            if (!c) continue;
+            c->hookIndex_[list] = static_cast<int32_t>(out);
+            items_[out++] = c;
+        }
+        items_.resize(out);
+        holes_ = 0;
+    }
+
     std::vector<Component*> items_;
     size_t holes_ = 0;
-    friend class Engine;
-    int list_ = 0;
 };
 
 // ---- Construction -------------------------------------------------------------------------------
@@ -66,23 +84,26 @@ private:
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)), keptScene_(std::make_unique<Scene>()), templates_(std::make_unique<Scene>()),
       hookLists_(std::make_unique<HookList[]>(kHookListCount)), random_(config_.seed),
-      scheduler_(std::make_unique<Scheduler>()), routines_(std::make_unique<RoutineRunner>()) {
+      scheduler_(std::make_unique<Scheduler>()), routines_(std::make_unique<RoutineRunner>(time_)) {
     keptScene_->name = "KeptAcrossLoads";
     templates_->name = "Templates";
-    for (int i = 0; i < kHookListCount; ++i) hookLists_[i].list_ = i;
-    currentEngine = this;
+    for (int i = 0; i < kHookListCount; ++i) hookLists_[i].list = i;
 }
 
 Engine::~Engine() {
-    Engine* previous = currentEngine;
-    currentEngine = this;
-    for (auto& scene : scenes_) unloadScene(*scene);
-    unloadScene(*keptScene_);
-    unloadScene(*templates_);
-    currentEngine = previous == this ? nullptr : previous;
+    // Deactivation and destruction hooks still run; objects they make now stay dormant, so this ends.
+    shuttingDown_ = true;
+    while (!scenes_.empty() || !keptScene_->roots.empty() || !templates_->roots.empty()) {
+        while (!scenes_.empty()) {
+            std::unique_ptr<Scene> scene = std::move(scenes_.back());
+            scenes_.pop_back();
+            unloadScene(*scene);
+            if (activeScene_ == scene.get()) activeScene_ = nullptr;
+        }
+        unloadScene(*keptScene_);
+        unloadScene(*templates_);
+    }
 }
-
-Engine* Engine::current() { return currentEngine; }
 
 PreferenceStore& Engine::prefs() {
     if (!prefs_) {
@@ -94,41 +115,29 @@ PreferenceStore& Engine::prefs() {
     return *prefs_;
 }
 
-void HookList::compact() {
-    size_t out = 0;
-    for (Component* c : items_) {
-        if (!c) continue;
-        c->hookIndex_[list_] = static_cast<int32_t>(out);
-        items_[out++] = c;
-    }
-    items_.resize(out);
-    holes_ = 0;
-}
-
 // ---- Scenes and the build -----------------------------------------------------------------------
 
 void Engine::setBuild(std::vector<SceneSource> scenes) { build_ = std::move(scenes); }
 
+bool Engine::validBuildIndex(int buildIndex) const {
+    if (buildIndex >= 0 && buildIndex < sceneCount()) return true;
+    Log::error("Scene load refused: build index " + std::to_string(buildIndex) + " is out of range (" +
+               buildRange(sceneCount()) + ")");
+    return false;
+}
+
 void Engine::loadScene(int buildIndex, LoadMode mode) {
-    if (buildIndex < 0 || buildIndex >= sceneCount()) {
-        Log::error("Scene load refused: build index " + std::to_string(buildIndex) + " is outside 0.." +
-                   std::to_string(sceneCount() - 1));
-        return;
-    }
-    loadRequests_.push_back({buildIndex, mode});
+    if (validBuildIndex(buildIndex)) loadRequests_.push_back({buildIndex, mode});
 }
 
 bool Engine::loadSceneNow(int buildIndex, LoadMode mode) {
-    if (buildIndex < 0 || buildIndex >= sceneCount()) {
-        Log::error("Scene load refused: build index " + std::to_string(buildIndex) + " is outside 0.." +
-                   std::to_string(sceneCount() - 1));
-        return false;
+    if (!validBuildIndex(buildIndex)) return false;
+    // From inside a frame or a component's code the scenes being walked must stay.
+    if (inFrame_ || insideDispatch()) {
+        loadRequests_.push_back({buildIndex, mode});
+        return true;
     }
-    Engine* previous = currentEngine;
-    currentEngine = this;
-    bool loaded = performLoad(buildIndex, mode);
-    currentEngine = previous ? previous : this;
-    return loaded;
+    return performLoad(buildIndex, mode);
 }
 
 Scene& Engine::createScene(std::string name) {
@@ -139,26 +148,30 @@ Scene& Engine::createScene(std::string name) {
 }
 
 bool Engine::performLoad(int buildIndex, LoadMode mode) {
-    if (mode == LoadMode::Single) {
-        flushDestroyed();
-        for (auto& scene : scenes_) unloadScene(*scene);
-        scenes_.clear();
-        activeScene_ = nullptr;
-    }
     const SceneSource& source = build_[buildIndex];
     auto owned = std::make_unique<Scene>();
     Scene& scene = *owned;
     scene.name = source.name;
     scene.path = source.path;
     scene.buildIndex = buildIndex;
-    scenes_.push_back(std::move(owned));
+
+    // Built dormant beside the running scenes, so a scene that cannot be built changes nothing.
     if (!source.populate || !source.populate(*this, scene)) {
         Log::error("Scene '" + source.name + "' (build index " + std::to_string(buildIndex) + ") could not be loaded");
         unloadScene(scene);
-        scenes_.pop_back();
         return false;
     }
+
+    std::vector<std::unique_ptr<Scene>> replaced;
+    if (mode == LoadMode::Single) {
+        // Destruction asked for before the load happens first, also for objects kept across loads.
+        flushDestroyed();
+        replaced.swap(scenes_);
+    }
+    scenes_.push_back(std::move(owned));
     if (mode == LoadMode::Single || !activeScene_) activeScene_ = &scene;
+    // The new scene is already active, so objects the old scenes' hooks make land in it.
+    for (const auto& old : replaced) unloadScene(*old);
     loadHistory_.push_back(buildIndex);
     if (mode == LoadMode::Single) time_.sceneLoadTime = time_.time;
 
@@ -168,9 +181,8 @@ bool Engine::performLoad(int buildIndex, LoadMode mode) {
 }
 
 void Engine::unloadScene(Scene& scene) {
-    std::vector<SceneObject*> roots = scene.roots;
-    for (SceneObject* root : roots) destroyNow(*root);
-    scene.roots.clear();
+    // Hooks may add objects to the scene while it unloads; they go too.
+    while (!scene.roots.empty()) destroyNow(*scene.roots.front());
 }
 
 void Engine::applySceneLoads() {
@@ -183,15 +195,20 @@ void Engine::applySceneLoads() {
 
 // ---- Objects and their lifecycle ----------------------------------------------------------------
 
-SceneObject& Engine::createDormant(std::string name, Scene* scene) {
+SceneObject& Engine::newObject(std::string name) {
     auto* object = new SceneObject(*this, std::move(name));
     ++objectCount_;
-    adoptAsRoot(*object, scene ? scene : activeScene_);
     return *object;
 }
 
+SceneObject& Engine::createDormant(std::string name, Scene* scene) {
+    if (!scene) scene = activeScene_ ? activeScene_ : &createScene("Untitled");
+    SceneObject& object = newObject(std::move(name));
+    adoptAsRoot(object, scene);
+    return object;
+}
+
 SceneObject& Engine::createObject(std::string name, Scene* scene) {
-    if (!scene && !activeScene_) createScene("Untitled");
     SceneObject& object = createDormant(std::move(name), scene);
     wake(object);
     return object;
@@ -206,6 +223,7 @@ SceneObject& Engine::createTemplate(std::string name) {
 void Engine::wake(SceneObject& root) { wakeAll({&root}); }
 
 void Engine::wakeAll(std::vector<SceneObject*> roots) {
+    if (shuttingDown_) return;
     for (SceneObject* root : roots) forSubtree(*root, [](SceneObject& o) { o.live_ = !o.isTemplate_; });
     std::vector<SceneObject*> ready;
     for (SceneObject* root : roots) {
@@ -217,8 +235,14 @@ void Engine::wakeAll(std::vector<SceneObject*> roots) {
 
 void Engine::adoptAsRoot(SceneObject& object, Scene* scene) {
     object.transform_.parent_ = nullptr;
-    if (scene) scene->roots.push_back(&object);
+    scene->roots.push_back(&object);
     forSubtree(object, [&](SceneObject& o) { o.scene_ = scene; });
+}
+
+void Engine::attachChild(SceneObject& child, Transform& parent) {
+    child.transform_.parent_ = &parent;
+    parent.children_.push_back(&child.transform_);
+    forSubtree(child, [&](SceneObject& o) { o.scene_ = parent.object_->scene_; });
 }
 
 void Engine::detachFromParent(SceneObject& object) {
@@ -234,27 +258,24 @@ void Engine::detachFromParent(SceneObject& object) {
 void Engine::activateTree(SceneObject& root) { activateTrees({&root}); }
 
 void Engine::activateTrees(const std::vector<SceneObject*>& roots) {
-    // Objects that become active: live, active themselves, under an active parent.
+    // The objects that become active: live, active themselves, under an active parent.
     std::vector<SceneObject*> nodes;
-    std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
+    auto collect = [&](auto& self, SceneObject& o) -> void {
         if (!o.live_ || !o.activeSelf_ || o.activeInHierarchy_) return;
         nodes.push_back(&o);
-        for (Transform* child : o.transform_.children_) collect(child->object());
+        for (Transform* child : o.transform_.children_) self(self, child->object());
     };
-    for (SceneObject* root : roots) collect(*root);
+    for (SceneObject* root : roots) collect(collect, *root);
     for (SceneObject* o : nodes) o->activeInHierarchy_ = true;
 
-    // On creation for all of them first, then on activation; hooks may change the tree, so
-    // each step checks again that its object is still active.
+    // Creation for all of them first, then activation; hooks may change the tree, so each step
+    // checks again that its object is still active.
     for (SceneObject* o : nodes) {
-        if (!o->activeInHierarchy_) continue;
-        o->created_ = true;
-        for (size_t i = 0; i < o->components_.size(); ++i) {
+        for (size_t i = 0; i < o->components_.size() && o->activeInHierarchy_; ++i) {
             Component& c = *o->components_[i];
             if (c.created_ || c.destroyed_) continue;
             c.created_ = true;
             guarded(&c, [&] { c.onCreate(); });
-            if (!o->activeInHierarchy_) break;
         }
     }
     for (SceneObject* o : nodes)
@@ -264,16 +285,14 @@ void Engine::activateTrees(const std::vector<SceneObject*>& roots) {
 
 void Engine::deactivateTree(SceneObject& root) {
     std::vector<SceneObject*> nodes;
-    std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
-        if (!o.activeInHierarchy_) return;
-        nodes.push_back(&o);
-        for (Transform* child : o.transform_.children_) collect(child->object());
-    };
-    collect(root);
+    forSubtree(root, [&](SceneObject& o) {
+        if (o.activeInHierarchy_) nodes.push_back(&o);
+    });
     // "Active in hierarchy" is already false for the whole subtree during the hooks.
     for (SceneObject* o : nodes) o->activeInHierarchy_ = false;
     for (SceneObject* o : nodes)
-        for (size_t i = 0; i < o->components_.size(); ++i) {
+        // A hook may have activated the object again meanwhile; then it stays as it is.
+        for (size_t i = 0; i < o->components_.size() && !o->activeInHierarchy_; ++i) {
             Component& c = *o->components_[i];
             c.stopRoutines();
             deactivateComponent(c);
@@ -310,10 +329,10 @@ void Engine::unregisterHooks(Component& c) {
 }
 
 void Engine::runPendingStarts() {
+    // Components that first frames activate start in this same pass.
     while (!pendingStarts_.empty()) {
-        std::vector<Ref<Component>> starting;
-        starting.swap(pendingStarts_);
-        for (const Ref<Component>& ref : starting) {
+        startingNow_.swap(pendingStarts_);
+        for (const Ref<Component>& ref : startingNow_) {
             Component* c = ref.get();
             if (!c) continue;
             c->awaitingStart_ = false;
@@ -323,32 +342,30 @@ void Engine::runPendingStarts() {
             guarded(c, [&] { c->onFirstFrame(); });
             if (c->activated_) registerHooks(*c);
         }
-        starting.clear();
-        if (pendingStarts_.empty()) pendingStarts_.swap(starting);
+        startingNow_.clear();
     }
 }
 
 void Engine::keepAcrossLoads(SceneObject& object) {
+    if (object.scene_ == templates_.get()) {
+        Log::error("'" + object.name_ + "' is a template; only its clones can be kept across loads");
+        return;
+    }
     SceneObject* root = &object;
     while (root->transform_.parent_) root = root->transform_.parent_->object_;
-    if (root->keptAcrossLoads_) return;
+    if (root->scene_ == keptScene_.get()) return;
     detachFromParent(*root);
     adoptAsRoot(*root, keptScene_.get());
-    forSubtree(*root, [](SceneObject& o) { o.keptAcrossLoads_ = true; });
 }
 
+// ---- Finding objects ----------------------------------------------------------------------------
+
 void Engine::forEachObject(const std::function<bool(SceneObject&)>& visit) const {
-    std::function<bool(SceneObject&)> walk = [&](SceneObject& o) {
-        if (!visit(o)) return false;
-        for (Transform* child : o.transform_.children_)
-            if (!walk(child->object())) return false;
-        return true;
-    };
     for (const auto& scene : scenes_)
         for (SceneObject* root : scene->roots)
-            if (!walk(*root)) return;
+            if (!walkWhile(*root, visit)) return;
     for (SceneObject* root : keptScene_->roots)
-        if (!walk(*root)) return;
+        if (!walkWhile(*root, visit)) return;
 }
 
 SceneObject* Engine::findWithTag(std::string_view tag) const {
@@ -380,28 +397,30 @@ SceneObject* Engine::findByName(std::string_view name) const {
 
 // ---- Cloning ------------------------------------------------------------------------------------
 
+struct Engine::CopyMap {
+    std::unordered_map<const Identified*, Identified*> copyOf;
+    std::vector<Component*> components;
+};
+
 namespace {
 
-using CopyMap = std::unordered_map<const Identified*, Identified*>;
-
-void remapValue(const ValueOps& ops, void* value, const CopyMap& copies) {
+// Points a copied field that refers into the copied subtree at the copy.
+void remapValue(const ValueOps& ops, void* value, const std::unordered_map<const Identified*, Identified*>& copyOf) {
     switch (ops.kind) {
     case ValueKind::Object:
     case ValueKind::Component:
-        if (Identified* target = ops.getTarget(value)) {
-            auto it = copies.find(target);
-            if (it != copies.end()) ops.setTarget(value, it->second);
-        }
+        if (Identified* target = ops.getTarget(value))
+            if (auto it = copyOf.find(target); it != copyOf.end()) ops.setTarget(value, it->second);
         break;
     case ValueKind::ResponseList:
         for (ResponseCall& call : static_cast<ResponseList*>(value)->calls()) {
-            if (auto it = copies.find(call.object.get()); it != copies.end())
+            if (auto it = copyOf.find(call.object.get()); it != copyOf.end())
                 call.object = static_cast<SceneObject*>(it->second);
-            if (auto it = copies.find(call.target.get()); it != copies.end()) call.target = it->second;
+            if (auto it = copyOf.find(call.target.get()); it != copyOf.end()) call.target = it->second;
         }
         break;
     case ValueKind::List:
-        for (size_t i = 0, n = ops.size(value); i < n; ++i) remapValue(*ops.elementOps, ops.at(value, i), copies);
+        for (size_t i = 0, n = ops.size(value); i < n; ++i) remapValue(*ops.elementOps, ops.at(value, i), copyOf);
         break;
     default:
         break;
@@ -410,16 +429,15 @@ void remapValue(const ValueOps& ops, void* value, const CopyMap& copies) {
 
 } // namespace
 
-SceneObject& Engine::copyTree(const SceneObject& original, Scene* scene,
-                              std::vector<std::pair<const Identified*, Identified*>>& copies) {
-    SceneObject& copy = createDormant(original.name_, scene);
+SceneObject& Engine::copyTree(const SceneObject& original, CopyMap& copies) {
+    SceneObject& copy = newObject(original.name_);
     copy.tag_ = original.tag_;
     copy.layer_ = original.layer_;
     copy.activeSelf_ = original.activeSelf_;
     copy.transform_.localPosition_ = original.transform_.localPosition_;
     copy.transform_.localRotation_ = original.transform_.localRotation_;
     copy.transform_.localScale_ = original.transform_.localScale_;
-    copies.emplace_back(&original, &copy);
+    copies.copyOf.emplace(&original, &copy);
     for (const auto& component : original.components_) {
         if (component->destroyed_) continue;
         const TypeInfo& type = *component->type_;
@@ -429,59 +447,51 @@ SceneObject& Engine::copyTree(const SceneObject& original, Scene* scene,
         }
         std::unique_ptr<Component> clone = type.cloneComponent(*component);
         clone->object_ = &copy;
-        copies.emplace_back(component.get(), clone.get());
+        copies.copyOf.emplace(component.get(), clone.get());
+        copies.components.push_back(clone.get());
         copy.components_.push_back(std::move(clone));
     }
     for (Transform* child : original.transform_.children_) {
-        SceneObject& childCopy = copyTree(child->object(), scene, copies);
-        detachFromParent(childCopy);
+        SceneObject& childCopy = copyTree(child->object(), copies);
         childCopy.transform_.parent_ = &copy.transform_;
         copy.transform_.children_.push_back(&childCopy.transform_);
     }
     return copy;
 }
 
-SceneObject& Engine::instantiate(const SceneObject& original, Transform* parent) {
-    if (!activeScene_ && !parent) createScene("Untitled");
-    std::vector<std::pair<const Identified*, Identified*>> pairs;
-    SceneObject& copy = copyTree(original, parent ? parent->object_->scene_ : activeScene_, pairs);
-    copy.name_ += "(Clone)";
-    CopyMap copies(pairs.begin(), pairs.end());
-    for (auto& [from, to] : pairs) {
-        auto* component = dynamic_cast<Component*>(to);
-        if (!component) continue;
-        for (const FieldInfo& field : component->type_->fields) remapValue(*field.ops, field.address(component), copies);
+SceneObject& Engine::cloneTree(const SceneObject& original, Transform* parent, const Pose* pose) {
+    if (parent && parent->object_->destroyed_) {
+        Log::error("'" + original.name_ + "' is cloned at the scene root: its parent '" + parent->object_->name_ +
+                   "' is being destroyed");
+        parent = nullptr;
     }
-    if (parent) {
-        detachFromParent(copy);
-        copy.transform_.parent_ = parent;
-        parent->children_.push_back(&copy.transform_);
+    CopyMap copies;
+    SceneObject& copy = copyTree(original, copies);
+    copy.name_ += "(Clone)";
+    for (Component* component : copies.components)
+        for (const FieldInfo& field : component->type_->fields)
+            remapValue(*field.ops, field.address(component), copies.copyOf);
+    if (parent)
+        attachChild(copy, *parent);
+    else
+        adoptAsRoot(copy, activeScene_ ? activeScene_ : &createScene("Untitled"));
+    // Placed before it wakes, so its hooks see the final pose.
+    if (pose) {
+        copy.transform_.setPosition(pose->position);
+        copy.transform_.setRotation(pose->rotation);
     }
     wake(copy);
     return copy;
 }
 
+SceneObject& Engine::instantiate(const SceneObject& original, Transform* parent) {
+    return cloneTree(original, parent, nullptr);
+}
+
 SceneObject& Engine::instantiate(const SceneObject& original, const Vector3& position, const Quaternion& rotation,
                                  Transform* parent) {
-    // Placed before it wakes, so its hooks see the final pose.
-    if (!activeScene_ && !parent) createScene("Untitled");
-    std::vector<std::pair<const Identified*, Identified*>> pairs;
-    SceneObject& copy = copyTree(original, parent ? parent->object_->scene_ : activeScene_, pairs);
-    copy.name_ += "(Clone)";
-    CopyMap copies(pairs.begin(), pairs.end());
-    for (auto& [from, to] : pairs)
-        if (auto* component = dynamic_cast<Component*>(to))
-            for (const FieldInfo& field : component->type_->fields)
-                remapValue(*field.ops, field.address(component), copies);
-    if (parent) {
-        detachFromParent(copy);
-        copy.transform_.parent_ = parent;
-        parent->children_.push_back(&copy.transform_);
-    }
-    copy.transform_.setPosition(position);
-    copy.transform_.setRotation(rotation);
-    wake(copy);
-    return copy;
+    const Pose pose{position, rotation};
+    return cloneTree(original, parent, &pose);
 }
 
 // ---- Destruction --------------------------------------------------------------------------------
@@ -516,6 +526,7 @@ void Engine::destroyComponentNow(Component& c) {
     deactivateComponent(c);
     c.destroyed_ = true;
     if (c.created_) guarded(&c, [&] { c.onDestroy(); });
+    unregisterHooks(c);
     auto& list = c.object_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);
@@ -524,21 +535,23 @@ void Engine::destroyComponentNow(Component& c) {
 void Engine::destroyNow(SceneObject& object) {
     if (object.destroyed_) return;
     if (object.activeInHierarchy_) deactivateTree(object);
+    // Marked first, so the destruction hooks can neither re-parent into the tree nor out of it.
     std::vector<SceneObject*> nodes;
     forSubtree(object, [&](SceneObject& o) { nodes.push_back(&o); });
-    for (SceneObject* o : nodes) {
-        o->destroyed_ = true;
-        for (auto& c : o->components_) {
-            c->stopRoutines();
-            c->destroyed_ = true;
-            if (c->created_) guarded(c.get(), [&] { c->onDestroy(); });
+    for (SceneObject* o : nodes) o->destroyed_ = true;
+    for (SceneObject* o : nodes)
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.destroyed_) continue;
+            c.stopRoutines();
+            c.destroyed_ = true;
+            if (c.created_) guarded(&c, [&] { c.onDestroy(); });
         }
-    }
     detachFromParent(object);
     // Children before parents, so no object outlives its subtree.
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         SceneObject* o = *it;
-        for (auto& c : o->components_) unregisterHooks(*c);
+        for (const auto& c : o->components_) unregisterHooks(*c);
         delete o;
         --objectCount_;
     }
@@ -547,59 +560,84 @@ void Engine::destroyNow(SceneObject& object) {
 // ---- The frame ----------------------------------------------------------------------------------
 
 void Engine::runHookList(int list) {
-    auto call = [list](Component& c) {
-        switch (list) {
-        case FrameList: guarded(&c, [&] { c.onFrame(); }); break;
-        case LateFrameList: guarded(&c, [&] { c.onLateFrame(); }); break;
-        case PhysicsStepList: guarded(&c, [&] { c.onPhysicsStep(); }); break;
-        case DrawList: guarded(&c, [&] { c.onDraw(); }); break;
-        }
-    };
-    hookLists_[list].walk(call);
+    const auto hook = kHookMethod[list];
+    hookLists_[list].walk([hook](Component& c) { guarded(&c, [&] { (c.*hook)(); }); });
+}
+
+void Engine::advanceTime(float unscaledDelta) {
+    // The real length, cut at the maximum, stretched by the time scale; NaN and negative values
+    // count as 0.
+    const float real = unscaledDelta > 0 ? unscaledDelta : 0.0f;
+    const float cut = time_.maximumDeltaTime > 0 ? std::min(real, time_.maximumDeltaTime) : real;
+    const float scale = time_.timeScale > 0 ? time_.timeScale : 0.0f;
+    time_.unscaledDeltaTime = real;
+    time_.deltaTime = cut * scale;
+    time_.unscaledTime += real;
+    time_.time += time_.deltaTime;
+    ++time_.frameCount;
+}
+
+void Engine::runPhysicsSteps() {
+    const float step = time_.fixedDeltaTime;
+    if (!(step > 0)) {
+        // No physics while the step length is not positive, and no burst when it comes back.
+        time_.fixedTime = time_.time;
+        return;
+    }
+    const double frameTime = time_.time;
+    const float frameDelta = time_.deltaTime;
+    time_.inPhysicsStep = true;
+    time_.deltaTime = step;
+    // The tolerance absorbs rounding between sums of frame lengths and sums of steps.
+    while (time_.fixedTime + step <= frameTime + 1e-9 && time_.fixedTime + step > time_.fixedTime) {
+        time_.fixedTime += step;
+        time_.time = time_.fixedTime;
+        runHookList(PhysicsStepList);
+    }
+    time_.time = frameTime;
+    time_.deltaTime = frameDelta;
+    time_.inPhysicsStep = false;
 }
 
 void Engine::frame(float unscaledDelta) {
-    Engine* previous = currentEngine;
-    currentEngine = this;
-
-    // Time: the frame's real length, cut at the maximum, stretched by the time scale.
-    time_.unscaledDeltaTime = unscaledDelta;
-    time_.deltaTime = std::min(unscaledDelta, time_.maximumDeltaTime) * time_.timeScale;
-    time_.unscaledTime += unscaledDelta;
-    ++time_.frameCount;
-
-    runPendingStarts();
-
-    // Physics: fixed steps that catch up with scaled time; each step runs its hooks, then the
-    // simulation and its contact and volume callbacks.
-    physicsAccumulator_ += time_.deltaTime;
-    const double physicsStart = time_.time;
-    double stepped = 0;
-    while (time_.fixedDeltaTime > 0 && physicsAccumulator_ >= time_.fixedDeltaTime) {
-        physicsAccumulator_ -= time_.fixedDeltaTime;
-        stepped += time_.fixedDeltaTime;
-        time_.time = physicsStart + stepped;
-        time_.inPhysicsStep = true;
-        runHookList(PhysicsStepList);
-        time_.inPhysicsStep = false;
+    if (inFrame_ || insideDispatch()) {
+        Log::error("A frame was asked for inside a frame or a component's code; it is ignored");
+        return;
     }
-    time_.time = physicsStart + time_.deltaTime;
+    struct FrameScope {
+        bool& inFrame;
+        explicit FrameScope(bool& flag) : inFrame(flag) { inFrame = true; }
+        ~FrameScope() { inFrame = false; }
+    } scope(inFrame_);
 
-    // Frame hooks, then due scheduled calls and routines.
+    // Time: the clocks move to the end of this frame.
+    advanceTime(unscaledDelta);
+
+    // First frames: components activated since the last frame start now, before any of their
+    // per-frame hooks; one activated later in this frame starts at the next frame's start.
     runPendingStarts();
-    runHookList(FrameList);
-    scheduler_->runDue(time_.time);
-    routines_->resumeDue(time_.time, time_.unscaledTime, time_.frameCount);
 
-    // After-frame hooks, then drawing.
+    // Physics: the fixed steps that scaled time has reached, each with its hooks.
+    runPhysicsSteps();
+
+    // Frame hooks.
+    runHookList(FrameList);
+
+    // Scheduled calls and routines that fell due.
+    scheduler_->runDue(time_.time);
+    routines_->resumeDue();
+
+    // After-frame hooks.
     runHookList(LateFrameList);
+
+    // Drawing.
     runHookList(DrawList);
 
-    // Structural changes: destruction, then scene loads.
+    // Destruction asked for during the frame.
     flushDestroyed();
-    applySceneLoads();
 
-    currentEngine = previous ? previous : this;
+    // Scene loads asked for during the frame.
+    applySceneLoads();
 }
 
 void Engine::runFrames(int count) {

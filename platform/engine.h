@@ -64,8 +64,11 @@ public:
     int sceneCount() const { return static_cast<int>(build_.size()); }
     const SceneSource& buildScene(int index) const { return build_.at(index); }
     // Requests a load at the end of the frame; out-of-range indices log an error and do nothing.
+    // A single load destroys every object except those kept across loads; an additive one keeps
+    // the loaded scenes. A scene that cannot be built is logged and leaves everything as it was.
     void loadScene(int buildIndex, LoadMode mode = LoadMode::Single);
-    // Loads at once (start-up, tests); false when it failed.
+    // Loads at once (start-up, tests); false when it failed. Inside a frame or from a component's
+    // code it only requests the load, as loadScene does, so the objects being walked stay.
     bool loadSceneNow(int buildIndex, LoadMode mode = LoadMode::Single);
     Scene* activeScene() const { return activeScene_; }
     int activeSceneIndex() const { return activeScene_ ? activeScene_->buildIndex : -1; }
@@ -77,9 +80,10 @@ public:
 
     // ---- Objects ------------------------------------------------------------------------------
 
-    // A live object at the root of the scene (the active one by default), active at once.
+    // A live object at the root of the scene (the active one by default; an empty "Untitled"
+    // scene is made when there is none), created and activated at once.
     SceneObject& createObject(std::string name, Scene* scene = nullptr);
-    // An object being built: no hooks run until wake() (loader, cloning).
+    // An object being built: no hooks run until wake() (loader). Null: the active scene.
     SceneObject& createDormant(std::string name, Scene* scene);
     // Makes a dormant tree live: on creation for every object of it that is active, then on
     // activation, each in tree order.
@@ -87,15 +91,20 @@ public:
     // A template object: lives outside every scene, never runs, is only cloned.
     SceneObject& createTemplate(std::string name);
 
-    // Copies an object and its subtree (components with their settings; references into the
-    // copied subtree point at the copy) into the active scene, under parent if given.
+    // Copies an object and its subtree into the active scene, or under parent (keeping the local
+    // pose) if given: the components with their settings, where registered object, component and
+    // response-list fields that point into the copied subtree point at the copy. The copy is
+    // named "<name>(Clone)" and wakes at once (creation, then activation, when its parent is
+    // active).
     SceneObject& instantiate(const SceneObject& original, Transform* parent = nullptr);
     SceneObject& instantiate(const SceneObject& original, const Vector3& position, const Quaternion& rotation,
                              Transform* parent = nullptr);
 
-    // Destruction happens at the end of the frame's phase list; it deactivates first.
+    // Destruction happens at the end of the frame's phase list; it deactivates first, then runs
+    // the destruction hooks. An object takes its subtree with it.
     void destroy(SceneObject& object);
     void destroy(Component& component);
+    // The object's whole tree (from its root) survives single loads from now on.
     void keepAcrossLoads(SceneObject& object);
 
     // First component of the type in the loaded scenes, in scene order, then tree order.
@@ -120,6 +129,7 @@ public:
     // Active objects only.
     SceneObject* findWithTag(std::string_view tag) const;
     std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    // Active objects only.
     SceneObject* findByName(std::string_view name) const;
     // Walks every object of the loaded scenes in order until visit returns false.
     void forEachObject(const std::function<bool(SceneObject&)>& visit) const;
@@ -127,7 +137,9 @@ public:
 
     // ---- The frame ----------------------------------------------------------------------------
 
-    // One frame of `unscaledDelta` real seconds (headless: 1 / target frame rate).
+    // One frame of `unscaledDelta` real seconds (headless: 1 / target frame rate): first frames,
+    // physics steps, frame hooks, due scheduled calls and routines, after-frame hooks, drawing,
+    // destruction, scene loads. Asked for from a component's code it logs an error and does nothing.
     void frame(float unscaledDelta);
     void frame() { frame(time_.headlessFrameDelta()); }
     void runFrames(int count);
@@ -146,14 +158,12 @@ public:
     Scheduler& scheduler() { return *scheduler_; }
     RoutineRunner& routines() { return *routines_; }
 
-    // The engine running a frame or a start-up call on this thread.
-    static Engine* current();
-
 private:
     friend class Component;
     friend class SceneObject;
     friend class Transform;
 
+    SceneObject& newObject(std::string name);
     void wakeAll(std::vector<SceneObject*> roots);
     void activateTree(SceneObject& root);
     void activateTrees(const std::vector<SceneObject*>& roots);
@@ -163,16 +173,26 @@ private:
     void registerHooks(Component& component);
     void unregisterHooks(Component& component);
     void runPendingStarts();
+    void advanceTime(float unscaledDelta);
+    void runPhysicsSteps();
     void runHookList(int list);
     void flushDestroyed();
     void destroyNow(SceneObject& object);
     void destroyComponentNow(Component& component);
     void applySceneLoads();
+    bool validBuildIndex(int buildIndex) const;
     bool performLoad(int buildIndex, LoadMode mode);
     void unloadScene(Scene& scene);
     void detachFromParent(SceneObject& object);
     void adoptAsRoot(SceneObject& object, Scene* scene);
-    SceneObject& copyTree(const SceneObject& original, Scene* scene, std::vector<std::pair<const Identified*, Identified*>>& map);
+    void attachChild(SceneObject& child, Transform& parent);
+    struct Pose {
+        Vector3 position;
+        Quaternion rotation;
+    };
+    SceneObject& cloneTree(const SceneObject& original, Transform* parent, const Pose* pose);
+    struct CopyMap;
+    SceneObject& copyTree(const SceneObject& original, CopyMap& copies);
 
     EngineConfig config_;
     std::vector<SceneSource> build_;
@@ -189,11 +209,14 @@ private:
     std::vector<Ref<SceneObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Ref<Component>> startingNow_;
     std::unique_ptr<HookList[]> hookLists_;
     size_t objectCount_ = 0;
+    bool inFrame_ = false;
+    // Set while the engine is destroyed: objects made by hooks then stay dormant.
+    bool shuttingDown_ = false;
 
     Time time_;
-    double physicsAccumulator_ = 0;
     Random random_;
     AssetLibrary assets_;
     std::unique_ptr<PreferenceStore> prefs_;

@@ -20,7 +20,19 @@ public:
 // becomes one error line naming the owner, and the caller carries on.
 void reportFault(const Identified* owner, const char* what);
 
+namespace detail {
+inline thread_local int dispatchDepth = 0;
+}
+
+// True while component or asset code runs under guarded(): the engine then defers what would
+// pull objects from under the caller (immediate scene loads, nested frames).
+inline bool insideDispatch() { return detail::dispatchDepth > 0; }
+
 template <class Work> bool guarded(const Identified* owner, Work&& work) {
+    struct Depth {
+        Depth() { ++detail::dispatchDepth; }
+        ~Depth() { --detail::dispatchDepth; }
+    } depth;
     try {
         work();
         return true;

@@ -26,7 +26,7 @@ public:
     }
 
 private:
-    static std::vector<uint32_t>& generations();
+    static const std::vector<uint32_t>& generations();
 };
 
 // Base of everything a Ref can point at.

@@ -42,8 +42,12 @@ void Log::setQuiet(bool quiet) { state().quiet = quiet; }
 LogCapture::LogCapture() : outer_(state().capture) { state().capture = this; }
 
 LogCapture::~LogCapture() {
-    // Captures nest, so the innermost is always the one that ends first.
-    state().capture = outer_;
+    // Unlinked wherever it sits, so a capture that outlives an inner one cannot leave it dangling.
+    for (LogCapture** link = &state().capture; *link; link = &(*link)->outer_)
+        if (*link == this) {
+            *link = outer_;
+            return;
+        }
 }
 
 int LogCapture::count(LogLevel level) const {

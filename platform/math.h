@@ -1,5 +1,5 @@
 // Value types of the game: 32-bit float vectors, quaternions and colours, with the game's
-// conventions (y up, forward (0, 0, 1), Euler angles in degrees applied z, then x, then y).
+// conventions (docs/coordinates.md): y up, forward (0, 0, 1), Euler angles in degrees.
 #pragma once
 
 #include <cmath>
@@ -46,20 +46,32 @@ struct Vector3 {
     static float distance(const Vector3& a, const Vector3& b) { return (a - b).length(); }
     // Equal when the squared length of the difference is below 1e-10.
     static bool approximately(const Vector3& a, const Vector3& b) { return (a - b).sqrLength() < 1e-10f; }
+    // One step of the critically damped spring from current towards goal: smoothing time in
+    // seconds (at least 0.0001), no speed limit; velocity is kept by the caller between steps.
+    // It never overshoots the goal, and a step of dt = 0 changes nothing.
+    static Vector3 smoothDamp(const Vector3& current, const Vector3& goal, Vector3& velocity, float smoothTime,
+                              float dt);
 };
 
 struct Quaternion {
     float x = 0, y = 0, z = 0, w = 1;
 
     static constexpr Quaternion identity() { return {0, 0, 0, 1}; }
-    // Degrees, applied about z, then x, then y.
+    // Degrees; turns about z first, then about x, then about y (all world axes), so
+    // euler(v) == angleAxis(v.y, up) * angleAxis(v.x, right) * angleAxis(v.z, forward).
     static Quaternion euler(const Vector3& degrees);
     static Quaternion angleAxis(float degrees, const Vector3& axis);
-    // Euler angles in degrees, each in [0, 360).
+    // The rotation that turns (0, 0, 1) into forward and keeps (0, 1, 0) as close to up as it can;
+    // identity for a zero forward.
+    static Quaternion lookRotation(const Vector3& forward, const Vector3& up = Vector3::up());
+    // Euler angles in degrees, each in [0, 360), such that euler() gives this rotation back. At
+    // x = 90 or 270 only y and z together are fixed; z then reads 0.
     Vector3 eulerAngles() const;
+    // The inverse of a unit quaternion.
     Quaternion inverse() const { return {-x, -y, -z, w}; }
     Quaternion normalized() const;
 
+    // a * b turns by b first, then by a.
     Quaternion operator*(const Quaternion& o) const;
     Vector3 operator*(const Vector3& v) const;
     friend bool operator==(const Quaternion&, const Quaternion&) = default;
@@ -71,5 +83,10 @@ struct Color {
 };
 
 inline float clamp01(float t) { return t < 0 ? 0 : (t > 1 ? 1 : t); }
+
+// The shortest signed turn from one angle to another, in (-180, 180] degrees.
+float deltaAngle(float fromDegrees, float toDegrees);
+// Interpolates angles along the shorter arc; t is clamped to 0..1.
+float lerpAngle(float fromDegrees, float toDegrees, float t);
 
 } // namespace seaside

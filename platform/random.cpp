@@ -1,5 +1,7 @@
 #include "platform/random.h"
 
+#include <algorithm>
+
 namespace seaside {
 namespace {
 
@@ -32,20 +34,23 @@ uint64_t Random::next() {
 }
 
 int32_t Random::range(int32_t min, int32_t max) {
-    if (max <= min) return min;
-    uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min);
+    if (max == min) return min;
+    const int64_t low = std::min(min, max), high = std::max(min, max);
+    const uint64_t span = static_cast<uint64_t>(high - low);
     // Rejection keeps every value equally likely.
-    uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+    const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     uint64_t draw;
     do draw = next();
     while (draw >= limit);
-    return static_cast<int32_t>(min + static_cast<int64_t>(draw % span));
+    const int64_t offset = static_cast<int64_t>(draw % span);
+    return static_cast<int32_t>(min < max ? min + offset : min - offset);
 }
 
 float Random::range(float min, float max) {
-    // 24 random bits over [0, 1], both ends reachable.
-    float unit = static_cast<float>(next() >> 40) / static_cast<float>((1u << 24) - 1);
-    return min + (max - min) * unit;
+    // 24 random bits over [0, 1], both ends reachable; the clamp keeps rounding inside the range.
+    const float unit = static_cast<float>(next() >> 40) / static_cast<float>((1u << 24) - 1);
+    const float value = min + (max - min) * unit;
+    return std::clamp(value, std::min(min, max), std::max(min, max));
 }
 
 } // namespace seaside

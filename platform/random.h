@@ -10,9 +10,9 @@ public:
     explicit Random(uint64_t seed = 0) { reseed(seed); }
     void reseed(uint64_t seed);
 
-    // [min, max): the upper bound is excluded; min when the range is empty.
+    // The bound `max` is never drawn: [min, max), or (max, min] when min > max; min when equal.
     int32_t range(int32_t min, int32_t max);
-    // [min, max]: both ends included.
+    // Both ends included, in either order.
     float range(float min, float max);
     // [0, 1]
     float value() { return range(0.0f, 1.0f); }

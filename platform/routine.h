@@ -1,5 +1,6 @@
 // Resumable routines: C++20 coroutines owned by a component, resumed in the frame's scheduler
-// phase, stopped when their object is deactivated or destroyed.
+// phase, stopped when their object is deactivated or destroyed (the coroutine frame is destroyed
+// then, so its locals' destructors run).
 //
 //     Routine Blink::flash() {
 //         renderer->setEnabled(false);
@@ -7,8 +8,10 @@
 //         renderer->setEnabled(true);
 //     }
 //     ...
-//     startRoutine(flash());
+//     startRoutine(flash());   // runs up to its first wait at once
 #pragma once
+
+#include "platform/time.h"
 
 #include <coroutine>
 #include <exception>
@@ -19,14 +22,15 @@ namespace seaside {
 class Routine {
 public:
     struct promise_type {
-        double wakeTime = 0;      // scaled seconds
-        bool waitFrame = false;   // wake at the next frame
-        bool waitUnscaled = false;
+        const Time* clock = nullptr;  // set when the routine is started
+        double wakeTime = 0;
+        bool waitFrame = false;       // wake at the next frame
+        bool waitUnscaled = false;    // wakeTime is in real seconds
         std::exception_ptr failure;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        // Runs up to its first wait when started.
-        std::suspend_never initial_suspend() noexcept { return {}; }
+        // Nothing runs until the runner starts it.
+        std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { failure = std::current_exception(); }
@@ -46,7 +50,6 @@ public:
     ~Routine() { reset(); }
 
     Handle release() { return std::exchange(handle_, {}); }
-    bool done() const { return !handle_ || handle_.done(); }
 
 private:
     void reset() {
@@ -56,17 +59,17 @@ private:
     Handle handle_;
 };
 
-// Waits read the engine's clock when they suspend.
-double routineClockNow(bool unscaled);
-
 struct WaitSeconds {
     float seconds;
     bool unscaled = false;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle handle) const noexcept {
-        handle.promise().wakeTime = routineClockNow(unscaled) + seconds;
-        handle.promise().waitUnscaled = unscaled;
-        handle.promise().waitFrame = false;
+        auto& promise = handle.promise();
+        const double now = unscaled ? promise.clock->unscaledTime : promise.clock->time;
+        // A negative or NaN wait is no wait: the routine goes on at the next resume.
+        promise.wakeTime = now + (seconds > 0 ? seconds : 0.0f);
+        promise.waitUnscaled = unscaled;
+        promise.waitFrame = false;
     }
     void await_resume() const noexcept {}
 };
@@ -77,7 +80,7 @@ struct WaitFrame {
     void await_resume() const noexcept {}
 };
 
-// Wait in scaled seconds (stretches with the time scale).
+// Wait in scaled seconds (stretches with the time scale; stops while it is 0).
 inline WaitSeconds seconds(float s) { return {s, false}; }
 // Wait in real seconds.
 inline WaitSeconds realSeconds(float s) { return {s, true}; }

@@ -9,10 +9,7 @@ namespace seaside {
 
 // ---- Transform ----------------------------------------------------------------------------------
 
-Vector3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    return parent_->transformPoint(localPosition_);
-}
+Vector3 Transform::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
 
 void Transform::setPosition(const Vector3& position) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(position) : position;
@@ -33,15 +30,19 @@ Vector3 Transform::lossyScale() const {
     return Vector3::scale(parent_->lossyScale(), localScale_);
 }
 
+// Through each transform of the chain in turn, so the result is exact for any scale.
 Vector3 Transform::transformPoint(const Vector3& local) const {
-    return position() + rotation() * Vector3::scale(lossyScale(), local);
+    Vector3 inParent = localPosition_ + localRotation_ * Vector3::scale(localScale_, local);
+    return parent_ ? parent_->transformPoint(inParent) : inParent;
 }
 
 Vector3 Transform::inverseTransformPoint(const Vector3& world) const {
-    Vector3 unrotated = rotation().inverse() * (world - position());
-    Vector3 scale = lossyScale();
+    Vector3 inParent = parent_ ? parent_->inverseTransformPoint(world) : world;
+    Vector3 unrotated = localRotation_.inverse() * (inParent - localPosition_);
+    // A zero scale flattens an axis; points on it read 0 there.
     auto divide = [](float v, float s) { return s == 0 ? 0.0f : v / s; };
-    return {divide(unrotated.x, scale.x), divide(unrotated.y, scale.y), divide(unrotated.z, scale.z)};
+    return {divide(unrotated.x, localScale_.x), divide(unrotated.y, localScale_.y),
+            divide(unrotated.z, localScale_.z)};
 }
 
 void Transform::translate(const Vector3& delta, Space space) {
@@ -58,32 +59,19 @@ void Transform::rotate(const Vector3& degrees, Space space) {
 }
 
 void Transform::lookAt(const Vector3& target, const Vector3& worldUp) {
-    Vector3 forward = (target - position()).normalized();
-    if (forward == Vector3::zero()) return;
-    Vector3 right = Vector3::cross(worldUp, forward).normalized();
-    if (right == Vector3::zero()) right = Vector3::cross(Vector3::forward(), forward).normalized();
-    Vector3 up = Vector3::cross(forward, right);
-    // Quaternion from the basis (right, up, forward) as matrix columns.
-    float trace = right.x + up.y + forward.z;
-    Quaternion q;
-    if (trace > 0) {
-        float s = std::sqrt(trace + 1.0f) * 2;
-        q = {(up.z - forward.y) / s, (forward.x - right.z) / s, (right.y - up.x) / s, 0.25f * s};
-    } else if (right.x > up.y && right.x > forward.z) {
-        float s = std::sqrt(1.0f + right.x - up.y - forward.z) * 2;
-        q = {0.25f * s, (up.x + right.y) / s, (forward.x + right.z) / s, (up.z - forward.y) / s};
-    } else if (up.y > forward.z) {
-        float s = std::sqrt(1.0f + up.y - right.x - forward.z) * 2;
-        q = {(up.x + right.y) / s, 0.25f * s, (forward.y + up.z) / s, (forward.x - right.z) / s};
-    } else {
-        float s = std::sqrt(1.0f + forward.z - right.x - up.y) * 2;
-        q = {(forward.x + right.z) / s, (forward.y + up.z) / s, 0.25f * s, (right.y - up.x) / s};
-    }
-    setRotation(q);
+    Vector3 direction = target - position();
+    if (direction.normalized() == Vector3::zero()) return;
+    setRotation(Quaternion::lookRotation(direction, worldUp));
 }
 
 void Transform::setParent(Transform* parent, bool keepWorld) {
     if (parent == parent_) return;
+    if (object_->destroyed_ || (parent && parent->object_->destroyed_)) {
+        Log::error("'" + object_->name() + "' cannot be re-parented: " +
+                   (object_->destroyed_ ? "it is" : "its new parent '" + parent->object_->name() + "' is") +
+                   " being destroyed");
+        return;
+    }
     for (Transform* p = parent; p; p = p->parent_)
         if (p == this) {
             Log::error("'" + object_->name() + "' cannot become a child of its own subtree");
@@ -97,13 +85,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     Engine& engine = object_->engine();
     engine.detachFromParent(*object_);
     if (parent) {
-        parent_ = parent;
-        parent->children_.push_back(this);
-        std::function<void(SceneObject&)> moveScene = [&](SceneObject& o) {
-            o.scene_ = parent->object_->scene_;
-            for (Transform* child : o.transform_.children_) moveScene(child->object());
-        };
-        moveScene(*object_);
+        engine.attachChild(*object_, *parent);
     } else {
         engine.adoptAsRoot(*object_, object_->scene_);
     }
@@ -142,6 +124,8 @@ SceneObject::SceneObject(Engine& engine, std::string name)
     : engine_(&engine), name_(std::move(name)), transform_(*this) {}
 
 SceneObject::~SceneObject() = default;
+
+bool SceneObject::keptAcrossLoads() const { return scene_ && scene_ == engine_->keptScene_.get(); }
 
 void SceneObject::setLayer(int layer) {
     if (layer < 0 || layer > 31) {

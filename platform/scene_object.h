@@ -51,10 +51,13 @@ public:
 
     void translate(const Vector3& delta, Space space = Space::Self);
     void rotate(const Vector3& degrees, Space space = Space::Self);
+    // Turns forward towards the target, up as close to worldUp as it can.
     void lookAt(const Vector3& target, const Vector3& worldUp = Vector3::up());
 
     Transform* parent() const { return parent_; }
-    // Re-parents; keeps the world pose unless keepWorld is false. Null makes it a scene root.
+    // Re-parents; keeps the world pose unless keepWorld is false. Null makes it a root of its
+    // scene. Refused (error logged) when it would make a cycle or either side is being destroyed.
+    // The object (de)activates at once when its parent's state says so.
     void setParent(Transform* parent, bool keepWorld = true);
     const std::vector<Transform*>& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
@@ -90,6 +93,7 @@ public:
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
+    // Layers are 0..31; another value is refused with an error and the layer stays.
     void setLayer(int layer);
 
     bool activeSelf() const { return activeSelf_; }
@@ -99,16 +103,18 @@ public:
     // The built-in entry point of response lists.
     void SetActive(bool active) { setActive(active); }
 
-    bool keptAcrossLoads() const { return keptAcrossLoads_; }
+    // Lives in the engine's scene of objects that survive loads.
+    bool keptAcrossLoads() const;
     bool isTemplate() const { return isTemplate_; }
     bool destroyed() const { return destroyed_; }
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
 
+    // On a live active object the component is created and activated at once; otherwise when the
+    // object first becomes active in the hierarchy.
     template <class T> T& addComponent() { return static_cast<T&>(addComponent(Registry::typeOf<T>())); }
     Component& addComponent(const TypeInfo& type);
-    Component& addComponent(std::unique_ptr<Component> component);
 
     template <class T> T* getComponent() const {
         for (const auto& c : components_)
@@ -137,6 +143,8 @@ private:
     friend class Transform;
     friend class Component;
 
+    Component& addComponent(std::unique_ptr<Component> component);
+
     Engine* engine_;
     Scene* scene_ = nullptr;
     std::string name_;
@@ -146,8 +154,6 @@ private:
     bool activeInHierarchy_ = false;
     // False while the object is being built (loading, cloning) or is a template: no hooks run.
     bool live_ = false;
-    bool created_ = false;
-    bool keptAcrossLoads_ = false;
     bool isTemplate_ = false;
     bool destroyed_ = false;
     Transform transform_;

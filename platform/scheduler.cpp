@@ -3,6 +3,8 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace seaside {
 namespace {
@@ -149,7 +151,8 @@ void Scheduler::runDue(double now) {
             continue;
         }
         if (entry.repeating) {
-            entry.due = entry.interval > 0 ? entry.due + entry.interval : now;
+            entry.due = entry.interval > 0 ? entry.due + entry.interval
+                                           : std::nextafter(now, std::numeric_limits<double>::infinity());
             entry.sequence = nextSequence_++;
             push(entry);
         } else {
@@ -165,70 +168,78 @@ void Scheduler::runDue(double now) {
 
 // ---- RoutineRunner ------------------------------------------------------------------------------
 
-void RoutineRunner::start(Component& owner, Routine routine, int64_t frame) {
+RoutineRunner::~RoutineRunner() {
+    for (Running& running : running_)
+        if (running.handle) Routine::Handle::from_address(running.handle).destroy();
+}
+
+void RoutineRunner::start(Component& owner, Routine routine) {
     Routine::Handle handle = routine.release();
     if (!handle) return;
-    if (handle.done()) {
-        if (handle.promise().failure) guarded(&owner, [&] { std::rethrow_exception(handle.promise().failure); });
-        handle.destroy();
-        return;
-    }
+    handle.promise().clock = clock_;
     ++owner.routineCount_;
-    running_.push_back({handle.address(), &owner, frame});
+    running_.push_back({handle.address(), &owner, clock_->frameCount});
+    step(running_.size() - 1);
 }
 
-void RoutineRunner::finish(Running& running) {
+bool RoutineRunner::due(const Running& running) const {
+    // At most one resume a frame, so a zero wait cannot spin.
+    if (running.lastFrame >= clock_->frameCount) return false;
+    const auto& promise = Routine::Handle::from_address(running.handle).promise();
+    return promise.waitFrame || promise.wakeTime <= (promise.waitUnscaled ? clock_->unscaledTime : clock_->time);
+}
+
+void RoutineRunner::step(size_t index) {
+    Routine::Handle handle = Routine::Handle::from_address(running_[index].handle);
+    const Ref<Component> owner = running_[index].owner;
+    running_[index].lastFrame = clock_->frameCount;
+    running_[index].resuming = true;
+    handle.resume();
+    // The routine may have started others, so running_ may have moved: index it again.
+    Running& after = running_[index];
+    after.resuming = false;
+    if (!handle.done() && !after.stopRequested) return;
+    if (std::exception_ptr failure = handle.promise().failure)
+        guarded(owner.get(), [&] { std::rethrow_exception(failure); });
+    finish(index);
+}
+
+void RoutineRunner::finish(size_t index) {
+    Running& running = running_[index];
     Routine::Handle handle = Routine::Handle::from_address(running.handle);
-    handle.destroy();
     running.handle = nullptr;
-    if (Component* owner = running.owner.get()) --owner->routineCount_;
     ++holes_;
+    if (Component* owner = running.owner.get()) --owner->routineCount_;
+    // Last: the frame's locals may run engine code in their destructors.
+    handle.destroy();
 }
 
-void RoutineRunner::resumeDue(double scaledNow, double unscaledNow, int64_t frame) {
+void RoutineRunner::resumeDue() {
     if (holes_ > 0 && holes_ * 2 >= running_.size()) {
         std::erase_if(running_, [](const Running& r) { return r.handle == nullptr; });
         holes_ = 0;
     }
-    // Routines started during this pass wait for the next frame.
     const size_t count = running_.size();
     for (size_t i = 0; i < count; ++i) {
-        Running& running = running_[i];
-        if (!running.handle) continue;
-        Component* owner = running.owner.get();
-        if (!owner) {
-            finish(running_[i]);
+        if (!running_[i].handle) continue;
+        if (!running_[i].owner) {
+            finish(i);
             continue;
         }
-        Routine::Handle handle = Routine::Handle::from_address(running.handle);
-        auto& promise = handle.promise();
-        bool due = promise.waitFrame ? running.lastFrame < frame
-                                     : promise.wakeTime <= (promise.waitUnscaled ? unscaledNow : scaledNow);
-        if (!due) continue;
-        running.lastFrame = frame;
-        resuming_ = running.handle;
-        stopResuming_ = false;
-        handle.resume();
-        resuming_ = nullptr;
-        // Resuming may have started routines, so the vector may have moved.
-        Running& after = running_[i];
-        if (stopResuming_) {
-            finish(after);
-        } else if (handle.done()) {
-            if (promise.failure) guarded(owner, [&] { std::rethrow_exception(promise.failure); });
-            finish(after);
-        }
+        if (due(running_[i])) step(i);
     }
 }
 
 void RoutineRunner::stopFor(Component& owner) {
-    for (Running& running : running_)
-        if (running.handle && running.owner.get() == &owner) {
-            if (running.handle == resuming_)
-                stopResuming_ = true;
-            else
-                finish(running);
-        }
+    // By index: a destroyed frame's locals may start routines.
+    for (size_t i = 0; i < running_.size(); ++i) {
+        Running& running = running_[i];
+        if (!running.handle || running.owner.get() != &owner) continue;
+        if (running.resuming)
+            running.stopRequested = true;
+        else
+            finish(i);
+    }
 }
 
 } // namespace seaside

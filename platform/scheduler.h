@@ -15,7 +15,9 @@ class Component;
 
 class Scheduler {
 public:
-    // `interval` is used only when `repeating`.
+    // `interval` is used only when `repeating`: the next call falls due `interval` seconds after
+    // this one was due, or, for an interval of 0 or less, at the next frame in which scaled time
+    // has moved on.
     void schedule(Component& component, const MethodInfo& method, double due, bool repeating, float interval);
     bool isPending(const Component& component, MethodId method) const;
     void cancel(const Component& component, MethodId method);
@@ -83,8 +85,17 @@ private:
 // Running routines; resumed in the scheduler phase of the frame.
 class RoutineRunner {
 public:
-    void start(Component& owner, Routine routine, int64_t frame);
-    void resumeDue(double scaledNow, double unscaledNow, int64_t frame);
+    explicit RoutineRunner(const Time& clock) : clock_(&clock) {}
+    ~RoutineRunner();
+    RoutineRunner(const RoutineRunner&) = delete;
+    RoutineRunner& operator=(const RoutineRunner&) = delete;
+
+    // Runs the routine up to its first wait, then keeps it until it ends or is stopped.
+    void start(Component& owner, Routine routine);
+    // Resumes the routines whose wait is over; routines started meanwhile wait for the next pass.
+    void resumeDue();
+    // Destroys the owner's routines; one that is running right now is destroyed when it next
+    // waits or ends.
     void stopFor(Component& owner);
     size_t count() const { return running_.size() - holes_; }
 
@@ -92,14 +103,18 @@ private:
     struct Running {
         void* handle;  // Routine::Handle address; null once finished or stopped
         Ref<Component> owner;
-        int64_t lastFrame;
+        int64_t lastFrame;  // frame it last ran in
+        bool resuming = false;
+        bool stopRequested = false;
     };
-    void finish(Running& running);
+    bool due(const Running& running) const;
+    // Resumes running_[index], then finishes it if it ended, failed or was stopped meanwhile.
+    void step(size_t index);
+    void finish(size_t index);
+
+    const Time* clock_;
     std::vector<Running> running_;
     size_t holes_ = 0;
-    // The routine being resumed is finished after it suspends, never from inside itself.
-    void* resuming_ = nullptr;
-    bool stopResuming_ = false;
 };
 
 } // namespace seaside

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -14,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct Outcome {
     int status = -1;
     std::string out;
     std::string err;
@@ -40,12 +41,12 @@ protected:
 
     // Runs the executable with its output captured; XDG_DATA_HOME points into the test folder so
     // no run touches the user's own store.
-    Run run(const std::string& arguments) {
+    Outcome run(const std::string& arguments) {
         const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
         const std::string command = "XDG_DATA_HOME='" + (dir_ / "data").string() + "' '" SEASIDE_EXE "' " +
                                     arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
         const int raw = std::system(command.c_str());
-        Run result;
+        Outcome result;
         result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         result.out = readFile(out);
         result.err = readFile(err);
@@ -65,30 +66,30 @@ protected:
 };
 
 TEST_F(CommandTest, HelpAndVersionPrintToStandardOutput) {
-    Run help = run("--help");
+    Outcome help = run("--help");
     EXPECT_EQ(help.status, 0);
     for (const char* word : {"play", "lint", "schema"}) EXPECT_NE(help.out.find(word), std::string::npos) << word;
 
-    Run playHelp = run("play --help");
+    Outcome playHelp = run("play --help");
     EXPECT_EQ(playHelp.status, 0);
     for (const char* flag : {"--headless", "--seconds", "--frames", "--scene", "--seed", "--prefs", "--report"})
         EXPECT_NE(playHelp.out.find(flag), std::string::npos) << flag;
 
-    Run version = run("--version");
+    Outcome version = run("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("seaside ", 0), 0u) << version.out;
 }
 
 TEST_F(CommandTest, UsageErrorsExitWithTwo) {
     for (const char* arguments : {"", "fly", "play --no-such-flag", "play --frames many", "play --scene -1"}) {
-        Run result = run(arguments);
+        Outcome result = run(arguments);
         EXPECT_EQ(result.status, 2) << arguments << "\n" << result.err;
     }
 }
 
 TEST_F(CommandTest, HeadlessPlayWritesTheReport) {
     const fs::path report = dir_ / "report.json";
-    Run result = run("play --headless " + sample() + " --frames 30 --seed 7 --prefs '" + (dir_ / "p.db").string() +
+    Outcome result = run("play --headless " + sample() + " --frames 30 --seed 7 --prefs '" + (dir_ / "p.db").string() +
                      "' --report '" + report.string() + "'");
     ASSERT_EQ(result.status, 0) << result.err;
     const nlohmann::json json = nlohmann::json::parse(readFile(report));
@@ -105,7 +106,7 @@ TEST_F(CommandTest, HeadlessPlayWritesTheReport) {
 
 TEST_F(CommandTest, SecondsAreSimulatedAtTheTargetFrameRate) {
     const fs::path report = dir_ / "report.json";
-    Run result = run("play --headless " + sample() + " --seconds 2 --prefs '" + (dir_ / "p.db").string() +
+    Outcome result = run("play --headless " + sample() + " --seconds 2 --prefs '" + (dir_ / "p.db").string() +
                      "' --report '" + report.string() + "'");
     ASSERT_EQ(result.status, 0) << result.err;
     const nlohmann::json json = nlohmann::json::parse(readFile(report));
@@ -115,7 +116,7 @@ TEST_F(CommandTest, SecondsAreSimulatedAtTheTargetFrameRate) {
 TEST_F(CommandTest, SameSeedGivesTheSameReport) {
     auto reportOf = [&](const std::string& name) {
         const fs::path report = dir_ / name;
-        Run result = run("play --headless " + sample() + " --frames 120 --seed 3 --prefs '" +
+        Outcome result = run("play --headless " + sample() + " --frames 120 --seed 3 --prefs '" +
                          (dir_ / (name + ".db")).string() + "' --report '" + report.string() + "'");
         EXPECT_EQ(result.status, 0) << result.err;
         nlohmann::json json = nlohmann::json::parse(readFile(report));
@@ -129,7 +130,7 @@ TEST_F(CommandTest, FaultyBuildPlaysNothingAndLeavesThePrefsAlone) {
     const fs::path manifest = write("broken/build.json", R"({ "format": 1, "scenes": ["scenes/a.scene.json"] })");
     write("broken/scenes/a.scene.json", "{ \"format\": 1,\n  \"objects\": [ { \"id\": \"x\", \"components\": [ { \"type\": \"NoSuchType\" } ] } ] }");
     const fs::path prefs = dir_ / "untouched.db";
-    Run result = run("play --headless '" + manifest.string() + "' --frames 5 --prefs '" + prefs.string() + "'");
+    Outcome result = run("play --headless '" + manifest.string() + "' --frames 5 --prefs '" + prefs.string() + "'");
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("scenes/a.scene.json"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("NoSuchType"), std::string::npos) << result.err;
@@ -137,26 +138,26 @@ TEST_F(CommandTest, FaultyBuildPlaysNothingAndLeavesThePrefsAlone) {
 }
 
 TEST_F(CommandTest, SceneOutsideTheBuildIsAFault) {
-    Run result = run("play --headless " + sample() + " --scene 99 --prefs '" + (dir_ / "p.db").string() + "'");
+    Outcome result = run("play --headless " + sample() + " --scene 99 --prefs '" + (dir_ / "p.db").string() + "'");
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("--scene 99"), std::string::npos) << result.err;
 }
 
 TEST_F(CommandTest, LintReportsEveryFaultAndPassesTheSample) {
-    Run clean = run("lint " + sample());
+    Outcome clean = run("lint " + sample());
     EXPECT_EQ(clean.status, 0) << clean.err;
 
     const fs::path manifest = write("broken/build.json", R"({ "format": 1, "scenes": ["scenes/a.scene.json", "scenes/b.scene.json"] })");
     write("broken/scenes/a.scene.json", R"({ "format": 1, "objects": [ { "id": "x" }, { "id": "x" } ] })");
     write("broken/scenes/b.scene.json", R"({ "format": 1, "objects": [ )");
-    Run broken = run("lint '" + manifest.string() + "'");
+    Outcome broken = run("lint '" + manifest.string() + "'");
     EXPECT_EQ(broken.status, 1);
     EXPECT_NE(broken.err.find("scenes/a.scene.json"), std::string::npos) << broken.err;
     EXPECT_NE(broken.err.find("scenes/b.scene.json"), std::string::npos) << broken.err;
 }
 
 TEST_F(CommandTest, SchemaIsJson) {
-    Run result = run("schema");
+    Outcome result = run("schema");
     ASSERT_EQ(result.status, 0) << result.err;
     const nlohmann::json schema = nlohmann::json::parse(result.out);
     EXPECT_TRUE(schema.is_object());

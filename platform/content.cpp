@@ -1,0 +1,640 @@
+// The content loader: the build manifest, asset files, scenes and templates are checked in full
+// into plans; only a build without faults creates its assets and sets the engine's build, whose
+// scenes are then built from the plans each time they load.
+//
+// Sections: types by name; the manifest; asset files; objects, scenes and templates; building;
+// Content.
+#include "platform/content_detail.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <set>
+
+namespace seaside {
+
+struct Content::State : content::Store {
+    explicit State(Engine& e) : engine(&e) {}
+    Engine* engine;
+};
+
+namespace content {
+namespace {
+
+constexpr std::string_view kSceneSuffix = ".scene.json";
+
+std::string sceneName(const std::string& path) {
+    std::string file = fs::path(path).filename().string();
+    return file.substr(0, file.size() - kSceneSuffix.size());
+}
+
+} // namespace
+
+// ---- Types by name -------------------------------------------------------------------------------
+
+const TypeInfo* Checker::findType(const Json& name, bool asset, const Document& doc, const std::string& pointer) {
+    const char* sort = asset ? "data asset type" : "component type";
+    if (!name.is_string() || name.get_ref<const std::string&>().empty()) {
+        issue(doc, pointer, std::string("expected the name of a ") + sort + ", found " + describe(name));
+        return nullptr;
+    }
+    const std::string& text = name.get_ref<const std::string&>();
+    const TypeInfo* type = Registry::global().find(text);
+    if (!type) {
+        std::vector<std::string> sameShort, candidates;
+        for (const TypeInfo* t : Registry::global().all()) {
+            if (t->shortName == text) sameShort.push_back(t->qualifiedName);
+            if (t->isAsset == asset) candidates.push_back(t->shortName);
+        }
+        if (sameShort.size() > 1)
+            issue(doc, pointer, "\"" + text + "\" names several types; write one of " + joinNames(sameShort));
+        else
+            issue(doc, pointer, std::string("unknown ") + sort + " \"" + text + "\"" + closest(text, candidates));
+        return nullptr;
+    }
+    if (type->isAsset != asset) {
+        issue(doc, pointer, type->shortName + (asset ? " is a component type, not a data asset type"
+                                                      : " is a data asset type, not a component type"));
+        return nullptr;
+    }
+    if (!asset && !type->createComponent) {
+        issue(doc, pointer, type->shortName + " cannot be made from content (it has no default constructor)");
+        return nullptr;
+    }
+    return type;
+}
+
+bool Checker::isA(const TypeInfo& candidate, const TypeInfo& target) {
+    if (&candidate == &target) return true;
+    // An instance is needed to ask the C++ type; one default-made prototype per type serves.
+    std::unique_ptr<Identified>& prototype = prototypes_[&candidate];
+    if (!prototype) {
+        if (candidate.createComponent) prototype = candidate.createComponent();
+        else if (candidate.createAsset) prototype = candidate.createAsset();
+        else return false;
+    }
+    return target.isInstance(prototype.get());
+}
+
+const NodePlan* Checker::resolvedNode(const Plan& plan, int node, bool& faulty) const {
+    const Plan* p = &plan;
+    const NodePlan* n = &plan.nodes[node];
+    faulty = false;
+    while (n->instance || n->unresolved) {
+        if (n->unresolved || n->instance->nodes.empty()) {
+            faulty = true;
+            return nullptr;
+        }
+        p = n->instance.get();
+        n = &p->nodes[0];
+        faulty = faulty || p->faulty;
+    }
+    return n;
+}
+
+int Checker::findComponent(const Plan& plan, int node, const TypeInfo& type) {
+    bool faulty = false;
+    const NodePlan* n = resolvedNode(plan, node, faulty);
+    if (!n) return kUnknownComponent;
+    for (size_t i = 0; i < n->components.size(); ++i) {
+        const TypeInfo* candidate = n->components[i].type;
+        if (!candidate) faulty = true;
+        else if (isA(*candidate, type)) return static_cast<int>(i);
+    }
+    return faulty ? kUnknownComponent : kNoComponent;
+}
+
+// ---- The manifest --------------------------------------------------------------------------------
+
+Manifest Checker::manifest(const Document& doc) {
+    Manifest result;
+    if (!checkFormat(doc)) return result;
+    checkKeys(doc.json, {"format", "scenes", "assets"}, doc, "", "the build manifest");
+
+    auto scenes = doc.json.find("scenes");
+    if (scenes == doc.json.end()) {
+        issue(doc, "", "missing \"scenes\" (the scene files in build-index order)");
+    } else if (!scenes->is_array() || scenes->empty()) {
+        issue(doc, "/scenes", "expected a list of at least one scene file, found " + describe(*scenes));
+    } else {
+        std::map<std::string, std::string> byPath, byName;
+        for (size_t i = 0; i < scenes->size(); ++i) {
+            const std::string pointer = childPointer("/scenes", i);
+            std::optional<std::string> path = contentPath((*scenes)[i], doc, pointer);
+            if (!path) continue;
+            if (!path->ends_with(kSceneSuffix) || fs::path(*path).filename() == kSceneSuffix) {
+                issue(doc, pointer, *path + ": a scene file's name ends in " + std::string(kSceneSuffix));
+                continue;
+            }
+            if (auto [it, added] = byPath.emplace(*path, pointer); !added) {
+                issue(doc, pointer, *path + " is already in the build at " + it->second);
+                continue;
+            }
+            if (auto [it, added] = byName.emplace(sceneName(*path), *path); !added) {
+                issue(doc, pointer, "scene name \"" + it->first + "\" is already used by " + it->second);
+                continue;
+            }
+            result.scenes.push_back(*path);
+        }
+    }
+
+    auto assets = doc.json.find("assets");
+    if (assets != doc.json.end()) {
+        if (!assets->is_array()) {
+            issue(doc, "/assets", "expected a list of asset files and folders, found " + describe(*assets));
+            return result;
+        }
+        std::vector<std::string> files;
+        for (size_t i = 0; i < assets->size(); ++i) {
+            const std::string pointer = childPointer("/assets", i);
+            std::optional<std::string> path = contentPath((*assets)[i], doc, pointer, true);
+            if (!path) continue;
+            std::error_code ec;
+            if (fs::is_directory(*path == "." ? root_ : root_ / *path, ec))
+                listAssetFolder(*path, doc, pointer, files);
+            else
+                files.push_back(*path);
+        }
+        // A file named twice (on its own and through its folder) is read once.
+        std::set<std::string> seen;
+        for (std::string& file : files)
+            if (seen.insert(file).second) result.assetFiles.push_back(std::move(file));
+    }
+    return result;
+}
+
+// ---- Asset files ---------------------------------------------------------------------------------
+
+void Checker::declareAssets(const std::vector<std::string>& files) {
+    // First every name, so that asset fields may name assets declared anywhere in the build.
+    struct Pending {
+        const Document* doc;
+        const Json* json;
+        std::string pointer;
+        size_t declaration;
+    };
+    std::vector<Pending> pending;
+    for (const std::string& file : files) {
+        const Document* doc = open(file);
+        if (!doc || !checkFormat(*doc)) continue;
+        checkKeys(doc->json, {"format", "assets"}, *doc, "", "an asset file");
+        auto list = doc->json.find("assets");
+        if (list == doc->json.end()) {
+            issue(*doc, "", "missing \"assets\"");
+            continue;
+        }
+        if (!list->is_array()) {
+            issue(*doc, "/assets", "expected a list of assets, found " + describe(*list));
+            continue;
+        }
+        for (size_t i = 0; i < list->size(); ++i) {
+            const Json& entry = (*list)[i];
+            const std::string pointer = childPointer("/assets", i);
+            if (!entry.is_object()) {
+                issue(*doc, pointer, "expected an asset { \"type\": ..., \"name\": ... }, found " + describe(entry));
+                continue;
+            }
+            auto type = entry.find("type");
+            auto name = entry.find("name");
+            if (type == entry.end()) issue(*doc, pointer, "missing \"type\"");
+            if (name == entry.end()) issue(*doc, pointer, "missing \"name\"");
+            if (type == entry.end() || name == entry.end()) continue;
+            const TypeInfo* info = findType(*type, true, *doc, childPointer(pointer, "type"));
+            const std::string namePointer = childPointer(pointer, "name");
+            if (!name->is_string() || name->get_ref<const std::string&>().empty()) {
+                issue(*doc, namePointer, "expected the asset's name, found " + describe(*name));
+                continue;
+            }
+            const std::string& assetName = name->get_ref<const std::string&>();
+            auto [it, added] = assetTable_.emplace(assetName, AssetEntry{info, doc->name + " at " + pointer});
+            if (!added) {
+                issue(*doc, namePointer, "an asset named \"" + assetName + "\" already exists (" + it->second.place + ")");
+                continue;
+            }
+            if (!info) {
+                assetTable_.erase(it);
+                continue;
+            }
+            declared_.push_back({info, assetName, {}});
+            pending.push_back({doc, &entry, pointer, declared_.size() - 1});
+        }
+    }
+    for (const Pending& p : pending) {
+        Scope scope{*p.doc, nullptr, "asset file", {}, {}, {}};
+        AssetDeclaration& declaration = declared_[p.declaration];
+        compileFields(*declaration.type, *p.json, p.pointer, scope, declaration.fields, {"type", "name"});
+    }
+}
+
+// ---- Objects, scenes and templates ---------------------------------------------------------------
+
+void Checker::compileFields(const TypeInfo& type, const Json& json, const std::string& pointer, Scope& scope,
+                            std::vector<FieldPlan>& fields, std::initializer_list<std::string_view> reserved) {
+    for (const auto& [key, value] : json.items()) {
+        if (std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;
+        const std::string at = childPointer(pointer, key);
+        const FieldInfo* field = type.field(key);
+        if (!field) {
+            std::vector<std::string> names;
+            for (const FieldInfo& f : type.fields) names.push_back(f.name);
+            std::string hint = closest(key, names);
+            if (hint.empty())
+                hint = names.empty() ? " (" + type.shortName + " has no fields)" : " (its fields: " + joinNames(names) + ")";
+            issue(scope.doc, at, "unknown field \"" + key + "\" of " + type.shortName + hint);
+            continue;
+        }
+        if (std::optional<Setter> setter = this->value(*field->ops, *field, value, scope, at))
+            fields.push_back({field, std::move(*setter)});
+    }
+}
+
+void Checker::registerId(const Json& value, const std::string& pointer, int node, Scope& scope) {
+    auto it = value.find("id");
+    if (it == value.end()) return;
+    const std::string at = childPointer(pointer, "id");
+    if (!it->is_string() || it->get_ref<const std::string&>().empty()) {
+        issue(scope.doc, at, "expected a non-empty text, found " + describe(*it));
+        return;
+    }
+    const std::string& id = it->get_ref<const std::string&>();
+    if (id.starts_with('@')) {
+        issue(scope.doc, at, "\"" + id + "\": an id cannot begin with '@', which marks an asset target");
+        return;
+    }
+    if (auto [known, added] = scope.ids.emplace(id, node); !added) {
+        issue(scope.doc, at, "duplicate id \"" + id + "\" (also at " + scope.idPointers[id] + ")");
+        return;
+    }
+    scope.idPointers[id] = pointer;
+}
+
+void Checker::properties(const Json& value, const std::string& pointer, Scope& scope, Properties& out) {
+    auto find = [&](const char* key) { return value.find(key); };
+    auto vector3 = [&](const char* key, std::optional<Vector3>& target) {
+        auto it = find(key);
+        if (it == value.end()) return;
+        float n[3] = {};
+        bool ok = it->is_array() && it->size() == 3;
+        for (size_t i = 0; ok && i < 3; ++i) {
+            const Json& part = (*it)[i];
+            const double number = part.is_number() ? part.get<double>() : 0;
+            ok = part.is_number() && number >= -FLT_MAX && number <= FLT_MAX;
+            n[i] = static_cast<float>(number);
+        }
+        if (!ok) issue(scope.doc, childPointer(pointer, key), "expected [x, y, z], found " + describe(*it));
+        else target = Vector3{n[0], n[1], n[2]};
+    };
+    if (auto it = find("name"); it != value.end()) {
+        if (it->is_string()) out.name = it->get<std::string>();
+        else issue(scope.doc, childPointer(pointer, "name"), "expected a text, found " + describe(*it));
+    }
+    if (auto it = find("tag"); it != value.end()) {
+        if (it->is_string() && !it->get_ref<const std::string&>().empty()) out.tag = it->get<std::string>();
+        else issue(scope.doc, childPointer(pointer, "tag"), "expected a non-empty text, found " + describe(*it));
+    }
+    if (auto it = find("layer"); it != value.end()) {
+        std::optional<int64_t> layer = integerOf(*it);
+        if (layer && *layer >= 0 && *layer <= 31) out.layer = static_cast<int>(*layer);
+        else issue(scope.doc, childPointer(pointer, "layer"), "expected a layer 0..31, found " + describe(*it));
+    }
+    if (auto it = find("active"); it != value.end()) {
+        if (it->is_boolean()) out.active = it->get<bool>();
+        else issue(scope.doc, childPointer(pointer, "active"), "expected true or false, found " + describe(*it));
+    }
+    vector3("position", out.position);
+    vector3("rotation", out.rotation);
+    vector3("scale", out.scale);
+}
+
+void Checker::component(const Json& value, const std::string& pointer, int node, Scope& scope) {
+    ComponentPlan plan;
+    if (!value.is_object()) {
+        issue(scope.doc, pointer, "expected a component { \"type\": ... }, found " + describe(value));
+    } else if (auto type = value.find("type"); type == value.end()) {
+        issue(scope.doc, pointer, "missing \"type\"");
+    } else {
+        plan.type = findType(*type, false, scope.doc, childPointer(pointer, "type"));
+        if (auto enabled = value.find("enabled"); enabled != value.end()) {
+            if (enabled->is_boolean()) plan.enabled = enabled->get<bool>();
+            else issue(scope.doc, childPointer(pointer, "enabled"), "expected true or false, found " + describe(*enabled));
+        }
+    }
+    std::vector<ComponentPlan>& components = scope.plan->nodes[node].components;
+    if (plan.type) scope.components.push_back({node, components.size(), &value, pointer});
+    components.push_back(std::move(plan));
+}
+
+void Checker::object(const Json& value, const std::string& pointer, int parent, Scope& scope, int depth,
+                     const std::string& rootName) {
+    if (!value.is_object()) {
+        issue(scope.doc, pointer, "expected an object, found " + describe(value));
+        return;
+    }
+    if (depth > kMaxObjectDepth) {
+        issue(scope.doc, pointer, fmt::format("objects nest deeper than {} levels", kMaxObjectDepth));
+        return;
+    }
+    const int index = static_cast<int>(scope.plan->nodes.size());
+    scope.plan->nodes.emplace_back().parent = parent;
+    registerId(value, pointer, index, scope);
+
+    if (auto path = value.find("template"); path != value.end()) {
+        checkKeys(value, {"template", "id", "name", "tag", "layer", "active", "position", "rotation", "scale"}, scope.doc,
+                  pointer, "a template instance");
+        const std::string at = childPointer(pointer, "template");
+        std::optional<std::string> file = contentPath(*path, scope.doc, at);
+        std::shared_ptr<const Plan> plan = file ? templatePlan(*file, scope.doc, at) : nullptr;
+        NodePlan& node = scope.plan->nodes[index];
+        node.instance = plan;
+        node.unresolved = !plan || plan->nodes.empty();
+        properties(value, pointer, scope, node.properties);
+        return;
+    }
+
+    checkKeys(value, {"id", "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"},
+              scope.doc, pointer, "an object");
+    {
+        NodePlan& node = scope.plan->nodes[index];
+        auto id = value.find("id");
+        node.defaultName = id != value.end() && id->is_string() ? id->get<std::string>() : rootName;
+        properties(value, pointer, scope, node.properties);
+    }
+    if (auto list = value.find("components"); list != value.end()) {
+        const std::string at = childPointer(pointer, "components");
+        if (!list->is_array()) issue(scope.doc, at, "expected a list of components, found " + describe(*list));
+        else
+            for (size_t i = 0; i < list->size(); ++i) component((*list)[i], childPointer(at, i), index, scope);
+    }
+    if (auto list = value.find("children"); list != value.end()) {
+        const std::string at = childPointer(pointer, "children");
+        if (!list->is_array()) issue(scope.doc, at, "expected a list of objects, found " + describe(*list));
+        else
+            for (size_t i = 0; i < list->size(); ++i) object((*list)[i], childPointer(at, i), index, scope, depth + 1, "Object");
+    }
+}
+
+void Checker::compileComponents(Scope& scope) {
+    // After every object of the file is known, so fields may point at objects written later.
+    for (const Scope::PendingComponent& c : scope.components) {
+        ComponentPlan& plan = scope.plan->nodes[c.node].components[c.component];
+        compileFields(*plan.type, *c.json, c.pointer, scope, plan.fields, {"type", "enabled"});
+    }
+}
+
+std::shared_ptr<Plan> Checker::scenePlan(const Document& doc) {
+    auto plan = std::make_shared<Plan>();
+    plan->file = doc.name;
+    if (!checkFormat(doc)) {
+        plan->faulty = true;
+        return plan;
+    }
+    const size_t before = issues_.size();
+    checkKeys(doc.json, {"format", "objects"}, doc, "", "a scene file");
+    Scope scope{doc, plan.get(), "scene", {}, {}, {}};
+    auto objects = doc.json.find("objects");
+    if (objects == doc.json.end()) {
+        issue(doc, "", "missing \"objects\"");
+    } else if (!objects->is_array()) {
+        issue(doc, "/objects", "expected a list of objects, found " + describe(*objects));
+    } else {
+        for (size_t i = 0; i < objects->size(); ++i)
+            object((*objects)[i], childPointer("/objects", i), -1, scope, 1, "Object");
+    }
+    compileComponents(scope);
+    plan->faulty = issues_.size() > before;
+    return plan;
+}
+
+std::shared_ptr<const Plan> Checker::templatePlan(const std::string& path, const Document& from,
+                                                  const std::string& pointer) {
+    if (auto cycle = std::find(templateStack_.begin(), templateStack_.end(), path); cycle != templateStack_.end()) {
+        std::string chain;
+        for (auto it = cycle; it != templateStack_.end(); ++it) chain += *it + " -> ";
+        issue(from, pointer, "template includes itself: " + chain + path);
+        return nullptr;
+    }
+    if (auto known = templates_.find(path); known != templates_.end()) return known->second;
+
+    std::shared_ptr<Plan> plan;
+    if (const Document* doc = open(path)) {
+        plan = std::make_shared<Plan>();
+        plan->file = path;
+        const size_t before = issues_.size();
+        if (checkFormat(*doc)) {
+            checkKeys(doc->json, {"format", "object"}, *doc, "", "a template file");
+            auto object = doc->json.find("object");
+            if (object == doc->json.end()) {
+                issue(*doc, "", "missing \"object\"");
+            } else {
+                templateStack_.push_back(path);
+                Scope scope{*doc, plan.get(), "template", {}, {}, {}};
+                // An unnamed template object is named after its file.
+                this->object(*object, "/object", -1, scope, 1, fs::path(path).stem().string());
+                compileComponents(scope);
+                templateStack_.pop_back();
+            }
+        }
+        plan->faulty = issues_.size() > before || plan->nodes.empty();
+    }
+    templates_[path] = plan;
+    return plan;
+}
+
+bool Checker::fieldTemplate(const std::string& path, const Document& from, const std::string& pointer) {
+    // A template may point at its own template object; that is no inclusion.
+    if (std::find(templateStack_.begin(), templateStack_.end(), path) != templateStack_.end()) return true;
+    return templatePlan(path, from, pointer) != nullptr;
+}
+
+// ---- Building ------------------------------------------------------------------------------------
+
+namespace {
+
+void apply(const Properties& p, SceneObject& object) {
+    if (p.name) object.setName(*p.name);
+    if (p.tag) object.setTag(*p.tag);
+    if (p.layer) object.setLayer(*p.layer);
+    if (p.active) object.setActive(*p.active);
+    Transform& t = object.transform();
+    if (p.position) t.setLocalPosition(*p.position);
+    if (p.rotation) t.setLocalEulerAngles(*p.rotation);
+    if (p.scale) t.setLocalScale(*p.scale);
+}
+
+} // namespace
+
+SceneObject* Builder::build(const Plan& plan, Transform* parent, Pending& pending) {
+    auto frame = std::make_shared<Frame>();
+    frame->objects.resize(plan.nodes.size(), nullptr);
+    for (size_t i = 0; i < plan.nodes.size(); ++i) {
+        const NodePlan& node = plan.nodes[i];
+        Transform* under = node.parent < 0 ? parent : &frame->objects[node.parent]->transform();
+        SceneObject* object = nullptr;
+        if (node.instance) {
+            object = build(*node.instance, under, pending);
+        } else {
+            object = scene_ ? &engine_.createDormant(node.defaultName, scene_) : &engine_.createTemplate(node.defaultName);
+            if (under) object->transform().setParent(under, false);
+            for (const ComponentPlan& c : node.components) {
+                Component& component = object->addComponent(*c.type);
+                if (!c.enabled) component.setEnabled(false);
+                for (const FieldPlan& f : c.fields)
+                    pending.push_back([this, &f, &component, frame] { f.set(f.field->address(&component), *this, *frame); });
+            }
+        }
+        apply(node.properties, *object);
+        frame->objects[i] = object;
+    }
+    return frame->objects.empty() ? nullptr : frame->objects[0];
+}
+
+SceneObject* Builder::templateObject(const std::string& path) {
+    if (SceneObject* made = store_.templateObjects[path].get()) return made;
+    auto plan = store_.templates.find(path);
+    if (plan == store_.templates.end() || !plan->second) return nullptr;
+    Builder templates(engine_, store_, nullptr);
+    Pending pending;
+    SceneObject* root = templates.build(*plan->second, nullptr, pending);
+    // Known before its fields are set, so a template may point at its own template object.
+    store_.templateObjects[path] = root;
+    for (const auto& set : pending) set();
+    return root;
+}
+
+SceneObject* Builder::resolve(const ObjectTarget& target, const Frame& frame) {
+    if (target.node >= 0) return frame.objects[target.node];
+    if (!target.templatePath.empty()) return templateObject(target.templatePath);
+    return nullptr;
+}
+
+ResponseCall Builder::call(const CallPlan& plan, const Frame& frame) {
+    ResponseCall call;
+    call.method = plan.method;
+    if (!plan.asset.empty()) {
+        call.target = Ref<Identified>(engine_.assets().find(plan.asset));
+    } else {
+        SceneObject* object = frame.objects[plan.node];
+        call.object = object;
+        if (plan.component >= 0) call.target = Ref<Identified>(object->components()[plan.component].get());
+    }
+    if (const auto* target = std::get_if<ObjectTarget>(&plan.argument)) {
+        call.argument = Ref<SceneObject>(resolve(*target, frame));
+    } else {
+        std::visit(
+            [&](const auto& value) {
+                if constexpr (!std::is_same_v<std::decay_t<decltype(value)>, ObjectTarget>) call.argument = value;
+            },
+            plan.argument);
+    }
+    return call;
+}
+
+} // namespace content
+
+// ---- Content -------------------------------------------------------------------------------------
+
+Content::Content(Engine& engine) : state_(std::make_shared<State>(engine)) {}
+
+Content::~Content() = default;
+
+const std::vector<ContentIssue>& Content::issues() const { return state_->issues; }
+
+const std::filesystem::path& Content::root() const { return state_->root; }
+
+bool Content::loadBuild(const std::filesystem::path& manifest) {
+    namespace fs = std::filesystem;
+    using namespace content;
+    Engine& engine = *state_->engine;
+    // A folder stands for the build.json in it.
+    std::error_code ec;
+    fs::path file = fs::absolute(manifest, ec).lexically_normal();
+    if (fs::is_directory(file, ec)) file /= "build.json";
+    const fs::path root = file.parent_path();
+
+    Checker checker(engine, root);
+    std::vector<std::pair<std::string, std::shared_ptr<Plan>>> scenes;
+    if (!fs::is_regular_file(file, ec)) {
+        checker.issue(file.filename().string(), "no build manifest at " + file.generic_string());
+    } else if (const Document* doc = checker.open(file.filename().string())) {
+        Manifest m = checker.manifest(*doc);
+        checker.declareAssets(m.assetFiles);
+        for (const std::string& path : m.scenes)
+            if (const Document* scene = checker.open(path)) scenes.emplace_back(path, checker.scenePlan(*scene));
+    }
+
+    if (!checker.issues().empty()) {
+        if (!state_->buildLoaded) state_->root = root;
+        state_->issues = std::move(checker.issues());
+        return false;
+    }
+
+    // Everything checked: make the assets, then give the engine the scenes.
+    auto state = std::make_shared<State>(engine);
+    state->root = root;
+    state->buildLoaded = true;
+    state->templates = std::move(checker.templates());
+    std::vector<std::pair<DataAsset*, const AssetDeclaration*>> made;
+    for (const AssetDeclaration& declaration : checker.declaredAssets())
+        made.emplace_back(engine.assets().create(*declaration.type, declaration.name), &declaration);
+    Builder builder(engine, *state, nullptr);
+    const Frame noObjects;
+    for (auto& [asset, declaration] : made)
+        for (const FieldPlan& f : declaration->fields) f.set(f.field->address(asset), builder, noObjects);
+
+    std::vector<SceneSource> sources;
+    for (auto& [path, plan] : scenes) {
+        std::shared_ptr<const Plan> checked = plan;
+        std::shared_ptr<Store> store = state;
+        sources.push_back({sceneName(path), path, [store, checked](Engine& e, Scene& scene) {
+                               Builder sceneBuilder(e, *store, &scene);
+                               Pending pending;
+                               sceneBuilder.build(*checked, nullptr, pending);
+                               for (const auto& set : pending) set();
+                               return true;
+                           }});
+    }
+    engine.setBuild(std::move(sources));
+    state_ = std::move(state);
+    return true;
+}
+
+bool Content::checkScene(const std::filesystem::path& scene) {
+    namespace fs = std::filesystem;
+    using namespace content;
+    Engine& engine = *state_->engine;
+    std::error_code ec;
+    const fs::path file = fs::absolute(scene, ec).lexically_normal();
+
+    // The loaded build's root and assets; without one, the nearest folder above holding a
+    // build.json lends its root and asset files; else the scene's own folder, with no assets.
+    fs::path root = state_->root;
+    bool manifestFound = false;
+    if (!state_->buildLoaded) {
+        root = file.parent_path();
+        for (fs::path dir = root;; dir = dir.parent_path()) {
+            if (fs::is_regular_file(dir / "build.json", ec)) {
+                root = dir;
+                manifestFound = true;
+                break;
+            }
+            if (dir == dir.parent_path()) break;
+        }
+    }
+
+    Checker checker(engine, root);
+    if (manifestFound) {
+        if (const Document* doc = checker.open("build.json")) checker.declareAssets(checker.manifest(*doc).assetFiles);
+    }
+    if (!fs::is_regular_file(file, ec)) {
+        checker.issue(file.generic_string(), "no such file");
+    } else if (std::optional<std::string> name = checker.rootRelative(file)) {
+        if (const Document* doc = checker.open(*name)) checker.scenePlan(*doc);
+    }
+
+    if (!state_->buildLoaded) state_->root = root;
+    state_->issues = std::move(checker.issues());
+    return state_->issues.empty();
+}
+
+} // namespace seaside

@@ -1,0 +1,526 @@
+// Field values of content files, typed by the registry: each value is checked against its kind and
+// turned into a setter that stores it when the object is built. Response lists are resolved here.
+#include "platform/content_detail.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <cfloat>
+#include <cstring>
+
+namespace seaside::content {
+namespace {
+
+template <class T> Setter store(T value) {
+    return [value = std::move(value)](void* address, Builder&, const Frame&) { *static_cast<T*>(address) = value; };
+}
+
+// Enums are stored as 32-bit integers (reflect_impl.h checks their size).
+Setter storeEnum(int32_t value) {
+    return [value](void* address, Builder&, const Frame&) { std::memcpy(address, &value, sizeof value); };
+}
+
+std::optional<float> floatOf(const Json& value) {
+    if (!value.is_number()) return std::nullopt;
+    const double number = value.get<double>();
+    if (!(number >= -FLT_MAX && number <= FLT_MAX)) return std::nullopt;
+    return static_cast<float>(number);
+}
+
+std::optional<int32_t> int32Of(const Json& value) {
+    const std::optional<int64_t> number = integerOf(value);
+    if (!number || *number < INT32_MIN || *number > INT32_MAX) return std::nullopt;
+    return static_cast<int32_t>(*number);
+}
+
+// A bit set given as a number: 0..4294967295, or a negative 32-bit integer for its bits (-1: all).
+std::optional<uint32_t> bitsOf(const Json& value) {
+    const std::optional<int64_t> number = integerOf(value);
+    if (!number || *number < INT32_MIN || *number > int64_t(UINT32_MAX)) return std::nullopt;
+    return static_cast<uint32_t>(*number);
+}
+
+// A list of 2..4 numbers; the rest of out stays as it was.
+bool numbersOf(const Json& value, size_t count, std::array<float, 4>& out) {
+    if (!value.is_array() || value.size() != count) return false;
+    for (size_t i = 0; i < count; ++i) {
+        std::optional<float> number = floatOf(value[i]);
+        if (!number) return false;
+        out[i] = *number;
+    }
+    return true;
+}
+
+const char* kindWanted(ValueKind kind) {
+    switch (kind) {
+    case ValueKind::Bool: return "true or false";
+    case ValueKind::Int: return "an integer";
+    case ValueKind::Float: return "a number";
+    case ValueKind::String: return "a text";
+    case ValueKind::Vector2: return "[x, y]";
+    case ValueKind::Vector3: return "[x, y, z]";
+    case ValueKind::Color: return "[r, g, b] or [r, g, b, a]";
+    default: return "a value";
+    }
+}
+
+std::string splitCall(const std::string& call, std::string& entry) {
+    const size_t dot = call.rfind('.');
+    if (dot == std::string::npos) {
+        entry = call;
+        return "";
+    }
+    entry = call.substr(dot + 1);
+    return call.substr(0, dot);
+}
+
+std::string entryHint(const TypeInfo& type, const std::string& wrong) {
+    std::vector<std::string> names;
+    for (const MethodInfo& m : type.entryPoints) names.push_back(m.name);
+    if (names.empty()) return " (" + type.shortName + " has no entry points)";
+    std::string hint = closest(wrong, names);
+    return hint.empty() ? " (its entry points: " + joinNames(names) + ")" : hint;
+}
+
+} // namespace
+
+bool Checker::inRange(const FieldInfo& field, double number, const Json& value, Scope& scope,
+                      const std::string& pointer) {
+    if (!field.hasRange || (number >= field.rangeMin && number <= field.rangeMax)) return true;
+    issue(scope.doc, pointer,
+          fmt::format("expected a value in {}..{}, found {}", field.rangeMin, field.rangeMax, describe(value)));
+    return false;
+}
+
+std::optional<Setter> Checker::value(const ValueOps& ops, const FieldInfo& field, const Json& value, Scope& scope,
+                                     const std::string& pointer) {
+    auto expected = [&](const std::string& what) -> std::optional<Setter> {
+        issue(scope.doc, pointer, "expected " + what + ", found " + describe(value));
+        return std::nullopt;
+    };
+    const ValueOps* o = &ops;
+
+    switch (ops.kind) {
+    case ValueKind::Bool:
+        if (!value.is_boolean()) return expected(kindWanted(ops.kind));
+        return store(value.get<bool>());
+
+    case ValueKind::Int: {
+        if (!value.is_number_integer()) return expected(kindWanted(ops.kind));
+        const std::optional<int32_t> number = int32Of(value);
+        if (!number) return expected("a 32-bit integer");
+        if (!inRange(field, *number, value, scope, pointer)) return std::nullopt;
+        return store(*number);
+    }
+
+    case ValueKind::Float: {
+        if (!value.is_number()) return expected(kindWanted(ops.kind));
+        const std::optional<float> number = floatOf(value);
+        if (!number) return expected("a number within the 32-bit float range");
+        if (!inRange(field, *number, value, scope, pointer)) return std::nullopt;
+        return store(*number);
+    }
+
+    case ValueKind::String:
+        if (!value.is_string()) return expected(kindWanted(ops.kind));
+        return store(value.get<std::string>());
+
+    case ValueKind::Vector2: {
+        std::array<float, 4> n{};
+        if (!numbersOf(value, 2, n)) return expected(kindWanted(ops.kind));
+        return store(Vector2{n[0], n[1]});
+    }
+
+    case ValueKind::Vector3: {
+        std::array<float, 4> n{};
+        if (!numbersOf(value, 3, n)) return expected(kindWanted(ops.kind));
+        return store(Vector3{n[0], n[1], n[2]});
+    }
+
+    case ValueKind::Color: {
+        std::array<float, 4> n{0, 0, 0, 1};
+        if (!numbersOf(value, 3, n) && !numbersOf(value, 4, n)) return expected(kindWanted(ops.kind));
+        return store(Color{n[0], n[1], n[2], n[3]});
+    }
+
+    case ValueKind::Enum: {
+        const std::vector<std::string>& names = field.enumNames;
+        const std::string members = names.empty() ? "" : joinNames(names);
+        auto memberIndex = [&](const Json& v) -> int {
+            if (!v.is_string()) return -1;
+            auto it = std::find(names.begin(), names.end(), v.get_ref<const std::string&>());
+            return it == names.end() ? -1 : static_cast<int>(it - names.begin());
+        };
+        if (field.mask) {
+            const std::string wanted = names.empty() ? "a number" : "a list of " + members + ", or a number";
+            if (std::optional<uint32_t> bits = bitsOf(value)) return storeEnum(static_cast<int32_t>(*bits));
+            if (!value.is_array() || names.empty()) return expected(wanted);
+            uint32_t bits = 0;
+            bool ok = true;
+            for (size_t i = 0; i < value.size(); ++i) {
+                const int member = memberIndex(value[i]);
+                if (member < 0 || member > 31) {
+                    std::string hint = value[i].is_string() ? closest(value[i].get<std::string>(), names) : "";
+                    issue(scope.doc, childPointer(pointer, i),
+                          "expected one of " + members + ", found " + describe(value[i]) + hint);
+                    ok = false;
+                    continue;
+                }
+                bits |= 1u << member;
+            }
+            if (!ok) return std::nullopt;
+            return storeEnum(static_cast<int32_t>(bits));
+        }
+        if (value.is_number_integer()) {
+            const std::optional<int32_t> number = int32Of(value);
+            if (!number || (!names.empty() && (*number < 0 || *number >= static_cast<int32_t>(names.size()))))
+                return expected(names.empty() ? std::string("a 32-bit integer")
+                                              : fmt::format("one of {} or its number 0..{}", members, names.size() - 1));
+            return storeEnum(*number);
+        }
+        const int member = memberIndex(value);
+        if (member < 0) {
+            if (names.empty()) return expected("a number");
+            std::string hint = value.is_string() ? closest(value.get<std::string>(), names) : "";
+            issue(scope.doc, pointer, "expected one of " + members + ", found " + describe(value) + hint);
+            return std::nullopt;
+        }
+        return storeEnum(member);
+    }
+
+    case ValueKind::LayerMask: {
+        if (std::optional<uint32_t> bits = bitsOf(value)) return store(LayerMask{*bits});
+        if (!value.is_array()) return expected("a list of layers 0..31, or a number");
+        LayerMask mask;
+        bool ok = true;
+        for (size_t i = 0; i < value.size(); ++i) {
+            const std::optional<int64_t> layer = integerOf(value[i]);
+            if (!layer || *layer < 0 || *layer > 31) {
+                issue(scope.doc, childPointer(pointer, i), "expected a layer 0..31, found " + describe(value[i]));
+                ok = false;
+                continue;
+            }
+            mask.bits |= 1u << *layer;
+        }
+        if (!ok) return std::nullopt;
+        return store(mask);
+    }
+
+    case ValueKind::Asset: {
+        std::string name;
+        if (!assetName(value, ops.targetType(), scope, pointer, name)) return std::nullopt;
+        return Setter([o, name](void* address, Builder& builder, const Frame&) {
+            o->setTarget(address, name.empty() ? nullptr : builder.engine().assets().find(name));
+        });
+    }
+
+    case ValueKind::Object: {
+        std::optional<ObjectTarget> target = objectTarget(value, scope, pointer);
+        if (!target) return std::nullopt;
+        return Setter([o, target = *target](void* address, Builder& builder, const Frame& frame) {
+            o->setTarget(address, builder.resolve(target, frame));
+        });
+    }
+
+    case ValueKind::Component: {
+        const TypeInfo& type = ops.targetType();
+        if (value.is_null()) return Setter([o](void* address, Builder&, const Frame&) { o->setTarget(address, nullptr); });
+        if (!value.is_string()) return expected("the id of an object with a " + type.shortName + " component");
+        const std::optional<int> node = objectId(value, scope, pointer);
+        if (!node) return std::nullopt;
+        const int index = findComponent(*scope.plan, *node, type);
+        if (index == kUnknownComponent) return std::nullopt;
+        if (index == kNoComponent) {
+            issue(scope.doc, pointer, "object \"" + value.get<std::string>() + "\" has no " + type.shortName + " component");
+            return std::nullopt;
+        }
+        return Setter([o, node = *node, index](void* address, Builder&, const Frame& frame) {
+            o->setTarget(address, frame.objects[node]->components()[index].get());
+        });
+    }
+
+    case ValueKind::ResponseList: {
+        if (!value.is_array()) return expected("a list of calls");
+        std::vector<CallPlan> calls;
+        bool ok = true;
+        for (size_t i = 0; i < value.size(); ++i) {
+            std::optional<CallPlan> c = call(value[i], scope, childPointer(pointer, i));
+            if (c) calls.push_back(std::move(*c));
+            else ok = false;
+        }
+        if (!ok) return std::nullopt;
+        return Setter([calls = std::move(calls)](void* address, Builder& builder, const Frame& frame) {
+            std::vector<ResponseCall>& list = static_cast<ResponseList*>(address)->calls();
+            list.clear();
+            for (const CallPlan& c : calls) list.push_back(builder.call(c, frame));
+        });
+    }
+
+    case ValueKind::Reference: {
+        const TypeInfo& variableType = ops.targetType();
+        bool useConstant = true;
+        std::optional<Setter> constant;
+        std::string variable;
+        if (value.is_object()) {
+            if (!checkKeys(value, {"useConstant", "constantValue", "variable"}, scope.doc, pointer, "a reference"))
+                return std::nullopt;
+            bool ok = true;
+            auto variableAt = value.find("variable");
+            useConstant = variableAt == value.end();
+            if (variableAt != value.end())
+                ok = assetName(*variableAt, variableType, scope, childPointer(pointer, "variable"), variable);
+            if (auto at = value.find("useConstant"); at != value.end()) {
+                if (at->is_boolean()) {
+                    useConstant = at->get<bool>();
+                } else {
+                    issue(scope.doc, childPointer(pointer, "useConstant"), "expected true or false, found " + describe(*at));
+                    ok = false;
+                }
+            }
+            if (auto at = value.find("constantValue"); at != value.end()) {
+                constant = this->value(*ops.constantOps, field, *at, scope, childPointer(pointer, "constantValue"));
+                ok = ok && constant;
+            }
+            if (!ok) return std::nullopt;
+        } else {
+            constant = this->value(*ops.constantOps, field, value, scope, pointer);
+            if (!constant) return std::nullopt;
+        }
+        return Setter([o, useConstant, constant, variable](void* address, Builder& builder, const Frame& frame) {
+            *o->useConstant(address) = useConstant;
+            if (constant) (*constant)(o->constant(address), builder, frame);
+            o->setTarget(address, variable.empty() ? nullptr : builder.engine().assets().find(variable));
+        });
+    }
+
+    case ValueKind::List: {
+        if (!value.is_array()) return expected("a list");
+        std::vector<Setter> elements;
+        bool ok = true;
+        for (size_t i = 0; i < value.size(); ++i) {
+            std::optional<Setter> element = this->value(*ops.elementOps, field, value[i], scope, childPointer(pointer, i));
+            if (element) elements.push_back(std::move(*element));
+            else ok = false;
+        }
+        if (!ok) return std::nullopt;
+        return Setter([o, elements = std::move(elements)](void* address, Builder& builder, const Frame& frame) {
+            o->resize(address, elements.size());
+            for (size_t i = 0; i < elements.size(); ++i) elements[i](o->at(address, i), builder, frame);
+        });
+    }
+    }
+    return expected("a value");
+}
+
+// ---- Names of assets and objects ----------------------------------------------------------------
+
+bool Checker::assetName(const Json& value, const TypeInfo& target, Scope& scope, const std::string& pointer,
+                        std::string& name) {
+    name.clear();
+    if (value.is_null()) return true;
+    if (!value.is_string() || value.get_ref<const std::string&>().empty()) {
+        issue(scope.doc, pointer, "expected the name of a " + target.shortName + " asset, found " + describe(value));
+        return false;
+    }
+    const std::string& wanted = value.get_ref<const std::string&>();
+    auto it = assetTable_.find(wanted);
+    if (it == assetTable_.end()) {
+        std::vector<std::string> names;
+        for (const auto& [candidate, entry] : assetTable_)
+            if (isA(*entry.type, target)) names.push_back(candidate);
+        issue(scope.doc, pointer, "no asset named \"" + wanted + "\"" + closest(wanted, names));
+        return false;
+    }
+    if (!isA(*it->second.type, target)) {
+        issue(scope.doc, pointer,
+              "asset \"" + wanted + "\" is a " + it->second.type->shortName + ", expected a " + target.shortName);
+        return false;
+    }
+    name = wanted;
+    return true;
+}
+
+std::optional<int> Checker::objectId(const Json& value, Scope& scope, const std::string& pointer) {
+    const std::string& id = value.get_ref<const std::string&>();
+    if (!scope.plan) {
+        issue(scope.doc, pointer,
+              "\"" + id + "\": an asset file has no objects to point at (a template object is written { \"template\": path })");
+        return std::nullopt;
+    }
+    auto it = scope.ids.find(id);
+    if (it == scope.ids.end()) {
+        std::vector<std::string> ids;
+        for (const auto& [candidate, node] : scope.ids) ids.push_back(candidate);
+        std::sort(ids.begin(), ids.end());
+        issue(scope.doc, pointer, "no object with id \"" + id + "\" in this " + scope.what + closest(id, ids));
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+std::optional<ObjectTarget> Checker::objectTarget(const Json& value, Scope& scope, const std::string& pointer) {
+    if (value.is_null()) return ObjectTarget{};
+    if (value.is_string()) {
+        std::optional<int> node = objectId(value, scope, pointer);
+        if (!node) return std::nullopt;
+        return ObjectTarget{*node, ""};
+    }
+    if (value.is_object() && value.contains("template")) {
+        if (!checkKeys(value, {"template"}, scope.doc, pointer, "a template object")) return std::nullopt;
+        const std::string at = childPointer(pointer, "template");
+        std::optional<std::string> path = contentPath(value["template"], scope.doc, at);
+        if (!path || !fieldTemplate(*path, scope.doc, at)) return std::nullopt;
+        return ObjectTarget{-1, *path};
+    }
+    issue(scope.doc, pointer, "expected an object id or { \"template\": path }, found " + describe(value));
+    return std::nullopt;
+}
+
+// ---- Response lists -----------------------------------------------------------------------------
+
+std::optional<CallPlan> Checker::call(const Json& value, Scope& scope, const std::string& pointer) {
+    if (!value.is_object()) {
+        issue(scope.doc, pointer, "expected a call { \"target\": ..., \"call\": ... }, found " + describe(value));
+        return std::nullopt;
+    }
+    bool ok = checkKeys(value, {"target", "call", "argument"}, scope.doc, pointer, "a call");
+    auto text = [&](const char* key) -> const std::string* {
+        auto it = value.find(key);
+        if (it == value.end()) {
+            issue(scope.doc, pointer, std::string("missing \"") + key + "\"");
+            return nullptr;
+        }
+        if (!it->is_string() || it->get_ref<const std::string&>().empty()) {
+            issue(scope.doc, childPointer(pointer, key), "expected a text, found " + describe(*it));
+            return nullptr;
+        }
+        return &it->get_ref<const std::string&>();
+    };
+    const std::string* target = text("target");
+    const std::string* callName = text("call");
+    if (!ok || !target || !callName) return std::nullopt;
+
+    const std::string targetPointer = childPointer(pointer, "target");
+    const std::string callPointer = childPointer(pointer, "call");
+    CallPlan plan;
+    ArgKind kind = ArgKind::None;
+    std::string entry;
+    const std::string typeName = splitCall(*callName, entry);
+
+    if (target->starts_with('@')) {
+        // A data asset: its type's entry point, optionally written Type.EntryPoint.
+        const std::string name = target->substr(1);
+        auto it = assetTable_.find(name);
+        if (it == assetTable_.end()) {
+            std::vector<std::string> names;
+            for (const auto& [candidate, e] : assetTable_) names.push_back(candidate);
+            issue(scope.doc, targetPointer, "no asset named \"" + name + "\"" + closest(name, names));
+            return std::nullopt;
+        }
+        const TypeInfo* type = it->second.type;
+        if (!typeName.empty()) {
+            const TypeInfo* named = findType(Json(typeName), true, scope.doc, callPointer);
+            if (!named) return std::nullopt;
+            if (!isA(*type, *named)) {
+                issue(scope.doc, callPointer, "asset \"" + name + "\" is a " + type->shortName + ", not a " + named->shortName);
+                return std::nullopt;
+            }
+            type = named;
+        }
+        plan.method = type->entryPoint(entry);
+        if (!plan.method) {
+            issue(scope.doc, callPointer, type->shortName + " has no entry point \"" + entry + "\"" + entryHint(*type, entry));
+            return std::nullopt;
+        }
+        plan.asset = name;
+        kind = plan.method->arg;
+    } else {
+        // An object: SetActive on itself, or Type.EntryPoint of one of its components.
+        const std::optional<int> node = objectId(*value.find("target"), scope, targetPointer);
+        if (!node) return std::nullopt;
+        plan.node = *node;
+        if (*callName == "SetActive") {
+            kind = ArgKind::Bool;
+        } else if (typeName.empty()) {
+            bool faulty = false;
+            const NodePlan* resolved = resolvedNode(*scope.plan, *node, faulty);
+            std::vector<std::string> offers;
+            if (resolved)
+                for (const ComponentPlan& c : resolved->components)
+                    if (c.type && c.type->entryPoint(entry)) offers.push_back(c.type->shortName + "." + entry);
+            std::string hint = offers.empty() ? "" : "; did you mean \"" + offers.front() + "\"?";
+            issue(scope.doc, callPointer,
+                  "\"" + *callName + "\": name the component as Type.EntryPoint, or call SetActive" + hint);
+            return std::nullopt;
+        } else {
+            const TypeInfo* type = findType(Json(typeName), false, scope.doc, callPointer);
+            if (!type) return std::nullopt;
+            plan.component = findComponent(*scope.plan, *node, *type);
+            if (plan.component == kUnknownComponent) return std::nullopt;
+            if (plan.component == kNoComponent) {
+                issue(scope.doc, targetPointer, "object \"" + *target + "\" has no " + type->shortName + " component");
+                return std::nullopt;
+            }
+            plan.method = type->entryPoint(entry);
+            if (!plan.method) {
+                issue(scope.doc, callPointer, type->shortName + " has no entry point \"" + entry + "\"" + entryHint(*type, entry));
+                return std::nullopt;
+            }
+            kind = plan.method->arg;
+        }
+    }
+
+    auto argumentAt = value.find("argument");
+    std::optional<ArgumentPlan> argument =
+        this->argument(kind, argumentAt == value.end() ? nullptr : &*argumentAt, entry, scope, pointer);
+    if (!argument) return std::nullopt;
+    plan.argument = std::move(*argument);
+    return plan;
+}
+
+std::optional<ArgumentPlan> Checker::argument(ArgKind kind, const Json* value, const std::string& entry, Scope& scope,
+                                              const std::string& callPointer) {
+    const std::string pointer = childPointer(callPointer, "argument");
+    if (kind == ArgKind::None) {
+        if (!value) return ArgumentPlan{};
+        issue(scope.doc, pointer, entry + " takes no argument");
+        return std::nullopt;
+    }
+    if (!value) {
+        // An object argument may be left out: the entry point is called with none.
+        if (kind == ArgKind::Object) return ArgumentPlan{ObjectTarget{}};
+        issue(scope.doc, callPointer, entry + " takes " + argKindName(kind) + " (\"argument\")");
+        return std::nullopt;
+    }
+    auto wrong = [&]() -> std::optional<ArgumentPlan> {
+        issue(scope.doc, pointer, entry + " takes " + argKindName(kind) + ", found " + describe(*value));
+        return std::nullopt;
+    };
+    switch (kind) {
+    case ArgKind::Bool:
+        if (!value->is_boolean()) return wrong();
+        return ArgumentPlan{value->get<bool>()};
+    case ArgKind::Int: {
+        std::optional<int32_t> number = value->is_number_integer() ? int32Of(*value) : std::nullopt;
+        if (!number) return wrong();
+        return ArgumentPlan{*number};
+    }
+    case ArgKind::Float: {
+        std::optional<float> number = floatOf(*value);
+        if (!number) return wrong();
+        return ArgumentPlan{*number};
+    }
+    case ArgKind::String:
+        if (!value->is_string()) return wrong();
+        return ArgumentPlan{value->get<std::string>()};
+    case ArgKind::Object: {
+        std::optional<ObjectTarget> target = objectTarget(*value, scope, pointer);
+        if (!target) return std::nullopt;
+        return ArgumentPlan{*target};
+    }
+    case ArgKind::None: break;
+    }
+    return wrong();
+}
+
+} // namespace seaside::content

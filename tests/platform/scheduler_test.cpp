@@ -1,0 +1,240 @@
+// Scheduled calls by method name: never inside the scheduling call, scheduling order for equal
+// due times, deactivation and destruction, pending tests and cancels, repeating calls, scaled time.
+#include "engine_fixture.h"
+
+#include "platform/scheduler.h"
+
+#include <cmath>
+
+namespace seaside::test {
+namespace {
+
+class Caller : public Component {
+public:
+    float againDelay = -1;  // TriggerAgain schedules itself with this delay when not negative
+    bool scheduleInFrame = false;
+    void onFrame() override {
+        if (!scheduleInFrame) return;
+        scheduleInFrame = false;
+        note("scheduling");
+        schedule("TriggerA", 0);
+        note("scheduled");
+    }
+    void TriggerA() { note(object().name() + ".A"); }
+    void TriggerB() { note(object().name() + ".B"); }
+    void TriggerC() { note(object().name() + ".C"); }
+    void TriggerAgain() {
+        note("again@" + std::to_string(engine().time().frameCount));
+        if (againDelay >= 0) schedule("TriggerAgain", againDelay);
+    }
+    void TriggerPendingInside() {
+        note(std::string("pending inside: ") + (isPending("TriggerPendingInside") ? "yes" : "no"));
+    }
+    static void reflect(TypeBuilder<Caller>& type) {
+        type.name("Test.Scheduler.Caller");
+        type.action("TriggerA", &Caller::TriggerA);
+        type.action("TriggerB", &Caller::TriggerB);
+        type.action("TriggerC", &Caller::TriggerC);
+        type.action("TriggerAgain", &Caller::TriggerAgain);
+        type.action("TriggerPendingInside", &Caller::TriggerPendingInside);
+    }
+};
+
+class SchedulerTest : public EngineTest {
+public:
+    SchedulerTest() : caller(engine.createObject("X").addComponent<Caller>()) {
+        engine.frame(0);  // first frame
+    }
+    // Frames of 0.01 s until `seconds` of scaled time have passed.
+    void runUntil(double seconds) {
+        while (engine.time().time < seconds - 1e-9) engine.frame(0.01f);
+    }
+    Caller& caller;
+};
+
+TEST_F(SchedulerTest, ZeroDelayRunsLaterNeverInsideTheSchedulingCall) {
+    caller.schedule("TriggerA", 0);
+    EXPECT_TRUE(takeTrace().empty());
+    EXPECT_TRUE(caller.isPending("TriggerA"));
+    engine.frame();
+    EXPECT_EQ(takeTrace(), (Events{"X.A"}));
+
+    caller.scheduleInFrame = true;
+    engine.frame();
+    EXPECT_EQ(takeTrace(), (Events{"scheduling", "scheduled", "X.A"})) << "runs in the frame's scheduler phase";
+}
+
+TEST_F(SchedulerTest, ACallThatSchedulesItselfRunsOncePerPass) {
+    struct Case {
+        float delay;
+        int frames;
+        Events expected;
+    };
+    const Case cases[] = {
+        {0, 3, {"again@1", "again@2", "again@3"}},
+        {0.025f, 8, {"again@1", "again@4", "again@7"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.delay);
+        caller.againDelay = c.delay;
+        caller.schedule("TriggerAgain", 0);
+        const int64_t start = engine.time().frameCount;
+        for (int i = 0; i < c.frames; ++i) engine.frame(0.01f);
+        Events events = takeTrace();
+        // Frames counted from this case's start.
+        for (std::string& e : events) e = "again@" + std::to_string(std::stoll(e.substr(6)) - start);
+        EXPECT_EQ(events, c.expected);
+        caller.cancel("TriggerAgain");
+        engine.frame(0.01f);
+        EXPECT_TRUE(takeTrace().empty());
+    }
+}
+
+TEST_F(SchedulerTest, CallsDueTogetherRunInSchedulingOrder) {
+    SceneObject& other = engine.createObject("Y");
+    Caller& second = other.addComponent<Caller>();
+    engine.frame(0);
+    caller.schedule("TriggerC", 0.1f);
+    second.schedule("TriggerA", 0.1f);
+    caller.schedule("TriggerA", 0.1f);
+    caller.schedule("TriggerB", 0.05f);
+    second.schedule("TriggerB", 0.1f);
+    engine.frame(0.2f);
+    EXPECT_EQ(takeTrace(), (Events{"X.B", "X.C", "Y.A", "X.A", "Y.B"}));
+}
+
+TEST_F(SchedulerTest, CallSurvivesDeactivationAndDisabling) {
+    caller.schedule("TriggerA", 0.05f);
+    caller.schedule("TriggerB", 0.05f);
+    caller.object().setActive(false);
+    caller.setEnabled(false);
+    runUntil(0.1);
+    EXPECT_EQ(takeTrace(), (Events{"X.A", "X.B"}));
+}
+
+TEST_F(SchedulerTest, CallDiesWithItsComponentAlsoWhenTheSlotIsReused) {
+    caller.schedule("TriggerA", 0.05f);
+    caller.scheduleRepeating("TriggerB", 0.02f, 0.01f);
+    const uint32_t oldSlot = caller.liveId().slot;
+    engine.destroy(caller.object());
+    engine.frame(0.01f);
+    EXPECT_TRUE(takeTrace().empty()) << "destroyed at the end of the frame before the calls fell due";
+
+    Caller& successor = engine.createObject("X").addComponent<Caller>();
+    ASSERT_EQ(successor.liveId().slot, oldSlot) << "the test needs the slot to be reused";
+    EXPECT_FALSE(successor.isPending("TriggerA"));
+    EXPECT_FALSE(successor.isPending("TriggerB"));
+    runUntil(0.2);
+    EXPECT_TRUE(takeTrace().empty());
+    EXPECT_EQ(engine.scheduler().pendingCount(), 0u);
+}
+
+TEST_F(SchedulerTest, PendingAndCancelByName) {
+    caller.schedule("TriggerA", 1);
+    EXPECT_TRUE(caller.isPending("TriggerA"));
+    EXPECT_FALSE(caller.isPending("TriggerB"));
+    caller.cancel("TriggerB");
+    caller.cancel("TriggerNeverRegistered");
+    EXPECT_TRUE(caller.isPending("TriggerA"));
+    caller.cancel("TriggerA");
+    EXPECT_FALSE(caller.isPending("TriggerA"));
+    runUntil(1.5);
+    EXPECT_TRUE(takeTrace().empty());
+    EXPECT_EQ(log.count(LogLevel::Error), 0) << "asking about and cancelling unknown names is quiet";
+}
+
+TEST_F(SchedulerTest, CancelThenRescheduleRunsOnlyTheNewCall) {
+    caller.schedule("TriggerA", 0.05f);
+    caller.cancel("TriggerA");
+    caller.schedule("TriggerA", 0.2f);
+    EXPECT_TRUE(caller.isPending("TriggerA"));
+    runUntil(0.15);
+    EXPECT_TRUE(takeTrace().empty());
+    runUntil(0.25);
+    EXPECT_EQ(takeTrace(), (Events{"X.A"}));
+    EXPECT_FALSE(caller.isPending("TriggerA"));
+    runUntil(0.5);
+    EXPECT_TRUE(takeTrace().empty());
+}
+
+TEST_F(SchedulerTest, CancelAllCancelsEveryName) {
+    caller.schedule("TriggerA", 0.05f);
+    caller.scheduleRepeating("TriggerB", 0, 0.02f);
+    caller.cancelAll();
+    EXPECT_FALSE(caller.isPending("TriggerA"));
+    EXPECT_FALSE(caller.isPending("TriggerB"));
+    runUntil(0.2);
+    EXPECT_TRUE(takeTrace().empty());
+}
+
+TEST_F(SchedulerTest, RepeatingCallRunsAtItsIntervalUntilCancelled) {
+    caller.scheduleRepeating("TriggerA", 0.1f, 0.25f);
+    runUntil(1.0);
+    EXPECT_EQ(takeTrace().size(), 4u) << "at 0.1, 0.35, 0.6 and 0.85";
+    EXPECT_TRUE(caller.isPending("TriggerA"));
+    caller.cancel("TriggerA");
+    runUntil(2.0);
+    EXPECT_TRUE(takeTrace().empty());
+}
+
+TEST_F(SchedulerTest, RepeatingCallWithoutAPositiveIntervalRunsOncePerFrame) {
+    for (float interval : {0.0f, -1.0f, std::nanf("")}) {
+        SCOPED_TRACE(interval);
+        caller.scheduleRepeating("TriggerA", 0, interval);
+        engine.runFrames(5);
+        EXPECT_EQ(takeTrace().size(), 5u);
+        // A frame longer than many intervals still runs it once.
+        engine.frame(1.0f);
+        EXPECT_EQ(takeTrace().size(), 1u);
+        // Scaled time stands still: the series waits with it.
+        engine.time().timeScale = 0;
+        engine.runFrames(3);
+        EXPECT_TRUE(takeTrace().empty());
+        engine.time().timeScale = 1;
+        engine.frame();
+        EXPECT_EQ(takeTrace().size(), 1u);
+        caller.cancel("TriggerA");
+    }
+}
+
+TEST_F(SchedulerTest, ScaledDelaysWaitWhileTimeIsPaused) {
+    caller.schedule("TriggerA", 0.05f);
+    engine.time().timeScale = 0;
+    for (int i = 0; i < 100; ++i) engine.frame(0.01f);
+    EXPECT_TRUE(takeTrace().empty());
+    EXPECT_TRUE(caller.isPending("TriggerA"));
+    engine.time().timeScale = 0.5f;
+    runUntil(0.04);
+    EXPECT_TRUE(takeTrace().empty()) << "half speed: 0.08 s of real time reach 0.04";
+    runUntil(0.06);
+    EXPECT_EQ(takeTrace(), (Events{"X.A"}));
+}
+
+TEST_F(SchedulerTest, OneShotIsNoLongerPendingInsideItsOwnCallARepeatingOneIs) {
+    caller.schedule("TriggerPendingInside", 0);
+    engine.frame();
+    caller.scheduleRepeating("TriggerPendingInside", 0, 1);
+    engine.frame();
+    EXPECT_EQ(takeTrace(), (Events{"pending inside: no", "pending inside: yes"}));
+}
+
+TEST_F(SchedulerTest, NegativeOrNaNDelayRunsAtTheNextPass) {
+    caller.schedule("TriggerA", -5);
+    caller.schedule("TriggerB", std::nanf(""));
+    caller.schedule("TriggerC", 0);
+    engine.frame();
+    EXPECT_EQ(takeTrace(), (Events{"X.A", "X.B", "X.C"}));
+}
+
+TEST_F(SchedulerTest, SchedulingANameTheTypeDidNotRegisterLogsAnError) {
+    caller.schedule("TriggerNope", 0);
+    caller.scheduleRepeating("TriggerNope", 0, 1);
+    EXPECT_EQ(log.count(LogLevel::Error), 2);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "Caller on 'X' has no scheduled method \"TriggerNope\""));
+    EXPECT_FALSE(caller.isPending("TriggerNope"));
+    engine.frame();
+    EXPECT_TRUE(takeTrace().empty());
+}
+
+} // namespace
+} // namespace seaside::test
