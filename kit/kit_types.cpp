@@ -9,6 +9,7 @@
 #include "kit/events/G_AddOnFrame.h"
 #include "kit/events/G_AddOnLateFrame.h"
 #include "kit/events/G_AddOnPhysicsStep.h"
+#include "kit/getset/G_AddGetSceneBuildIndex.h"
 #include "kit/getset/G_AddSetBoolean.h"
 #include "kit/getset/G_AddSetInteger.h"
 #include "kit/getset/G_AddSetLoadScene.h"
@@ -16,6 +17,9 @@
 #include "kit/getset/G_AddSetTimer.h"
 #include "kit/getset/G_AddSetTriggerEvents.h"
 #include "kit/getset/G_AddSetVector3.h"
+#include "kit/levels/G_AddLevel_Controller.h"
+#include "kit/levels/G_AddLevel_Initializer.h"
+#include "kit/levels/G_AddSetInitializeScenes.h"
 #include "kit/variables/Var_Boolean.h"
 #include "kit/variables/Var_Float.h"
 #include "kit/variables/Var_Integer.h"
@@ -62,6 +66,12 @@ void registerKitTypes() {
     Registry::typeOf<G_AddSetVector3>();
     Registry::typeOf<G_AddSetTimer>();
     Registry::typeOf<G_AddSetLoadScene>();
+    Registry::typeOf<G_AddGetSceneBuildIndex>();
+
+    // Levels
+    Registry::typeOf<G_AddLevel_Initializer>();
+    Registry::typeOf<G_AddSetInitializeScenes>();
+    Registry::typeOf<G_AddLevel_Controller>();
 }
 
 } // namespace seaside

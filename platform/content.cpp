@@ -384,7 +384,6 @@ void Checker::compileComponents(Scope& scope) {
 
 std::shared_ptr<Plan> Checker::scenePlan(const Document& doc) {
     auto plan = std::make_shared<Plan>();
-    plan->file = doc.name;
     if (!checkFormat(doc)) {
         plan->faulty = true;
         return plan;
@@ -419,7 +418,6 @@ std::shared_ptr<const Plan> Checker::templatePlan(const std::string& path, const
     std::shared_ptr<Plan> plan;
     if (const Document* doc = open(path)) {
         plan = std::make_shared<Plan>();
-        plan->file = path;
         const size_t before = issues_.size();
         if (checkFormat(*doc)) {
             checkKeys(doc->json, {"format", "object"}, *doc, "", "a template file");

@@ -36,6 +36,9 @@ public:
     bool loadBuild(const std::filesystem::path& manifest);
 
     // Checks one scene file against the assets of the build already loaded (lint of single scenes).
+    // With no build loaded, the nearest folder at or above the scene holding a build.json is the
+    // root and lends its asset files; with none, the scene's folder is the root, without assets.
+    // Sets nothing up.
     bool checkScene(const std::filesystem::path& scene);
 
     const std::vector<ContentIssue>& issues() const;

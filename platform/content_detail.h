@@ -118,7 +118,6 @@ struct NodePlan {
 
 // The checked form of a scene or template file.
 struct Plan {
-    std::string file;
     std::vector<NodePlan> nodes;
     bool faulty = false;
 };
@@ -196,7 +195,6 @@ class Checker {
 public:
     Checker(Engine& engine, fs::path root);
 
-    const fs::path& root() const { return root_; }
     std::vector<ContentIssue>& issues() { return issues_; }
 
     void issue(const Document& doc, const std::string& pointer, std::string message);
@@ -206,7 +204,7 @@ public:
     // A path written in content: relative, inside the root, naming a file (or a folder).
     std::optional<std::string> contentPath(const Json& value, const Document& doc, const std::string& pointer,
                                            bool folderAllowed = false);
-    // The root-relative name of a file given on the command line; an issue when it is outside.
+    // The root-relative name of an absolute path (a scene given to lint); an issue when it is outside.
     std::optional<std::string> rootRelative(const fs::path& file);
     // Reads and parses a file under the root, once; null when it cannot be read or is no JSON.
     const Document* open(const std::string& name);

@@ -1,12 +1,25 @@
-// The work of the fixed-value setters and the timer: what is written or invoked when the
-// scheduled action runs, and the authoring fault of a reference without its variable.
+// The value setters: what the fixed-value setters write when their scheduled action runs, the
+// authoring fault of a reference without its variable, the switch, the counters, the random
+// integer, the percentage and the float interpolation.
 #include "kit_fixture.h"
 
 #include "kit/getset/G_AddSetBoolean.h"
+#include "kit/getset/G_AddSetCounterFloat.h"
+#include "kit/getset/G_AddSetCounterInteger.h"
+#include "kit/getset/G_AddSetFloat.h"
 #include "kit/getset/G_AddSetInteger.h"
+#include "kit/getset/G_AddSetMathLerpFloat.h"
+#include "kit/getset/G_AddSetMathLerpInteger.h"
+#include "kit/getset/G_AddSetNumberToPercent.h"
+#include "kit/getset/G_AddSetPointToPercentage.h"
+#include "kit/getset/G_AddSetRandomInteger.h"
 #include "kit/getset/G_AddSetString.h"
-#include "kit/getset/G_AddSetTimer.h"
+#include "kit/getset/G_AddSetSwitchBoolean.h"
 #include "kit/getset/G_AddSetVector3.h"
+
+#include <cmath>
+#include <limits>
+#include <set>
 
 namespace seaside::kit::test {
 namespace {
@@ -157,58 +170,6 @@ TEST_F(SettersTest, TheVector3SetterWritesAllThreeComponents) {
     EXPECT_EQ(position.Value, (Vector3{1, 2, 3}));
 }
 
-class TimerTest : public KitTest {
-protected:
-    G_AddSetTimer& timer(std::initializer_list<G_AddSetTimer::TimerEvent> moments, float seconds) {
-        G_AddSetTimer& t = build<G_AddSetTimer>("Timer");
-        t.selectTriggerEvent = maskOf(moments);
-        t.triggerTime = seconds;
-        callProbe(t.targetEvents);
-        return t;
-    }
-};
-
-using Tmr = G_AddSetTimer::TimerEvent;
-
-TEST_F(TimerTest, DeactivationStopsTheTimerAndReactivationStartsAFullDelay) {
-    G_AddSetTimer& t = timer({Tmr::OnActivate}, 3);
-    wake(t);
-    run(2);
-    t.object().setActive(false);
-    run(2);
-    EXPECT_EQ(probe.count(), 0);
-    const double reactivatedAt = now();
-    t.object().setActive(true);
-    run(4);
-    ASSERT_EQ(probe.count(), 1);
-    expectDueAt(probe.times[0], reactivatedAt, 3);
-}
-
-TEST_F(TimerTest, AStartWhileRunningIsDroppedAndTheTimerFiresAtTheFirstDelay) {
-    G_AddSetTimer& t = timer({Tmr::OnTrigger}, 3);
-    wake(t);
-    const double startedAt = now();
-    t.OnTriggerActivateTimer();
-    run(1);
-    t.OnTriggerActivateTimer();
-    run(4);
-    ASSERT_EQ(probe.count(), 1);
-    expectDueAt(probe.times[0], startedAt, 3);
-}
-
-TEST_F(TimerTest, TheCancellingEntryPointStopsARunningTimer) {
-    G_AddSetTimer& t = timer({Tmr::OnTrigger}, 1);
-    wake(t);
-    t.OnTriggerDeactivateTimer();  // nothing running: no effect
-    t.OnTriggerActivateTimer();
-    run(0.5);
-    t.OnTriggerDeactivateTimer();
-    run(1);
-    EXPECT_EQ(probe.count(), 0);
-    t.OnTriggerActivateTimer();
-    run(1.1);
-    EXPECT_EQ(probe.count(), 1);
-}
-
+@@NEW@@
 } // namespace
 } // namespace seaside::kit::test
