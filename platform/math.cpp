@@ -89,24 +89,27 @@ Quaternion Quaternion::lookRotation(const Vector3& forwardDirection, const Vecto
 }
 
 Vector3 Quaternion::eulerAngles() const {
-    // Read back from the rotation matrix of y * x * z, in double so angles near the poles keep
-    // their precision: m12 = -sin x, m02 = cos x sin y, m22 = cos x cos y, m10 = cos x sin z,
-    // m11 = cos x cos z.
+    // Read back from the rotation matrix R = Ry Rx Rz, in double: R12 = -sin x,
+    // R02 = cos x sin y, R22 = cos x cos y.
     const Quaternion q = normalized();
     const double qx = q.x, qy = q.y, qz = q.z, qw = q.w;
-    const double sinX = 2.0 * (qw * qx - qy * qz);
-    const double m02 = 2.0 * (qx * qz + qw * qy), m22 = 1.0 - 2.0 * (qx * qx + qy * qy);
-    const double cosX = std::sqrt(m02 * m02 + m22 * m22);
-    const double ex = std::atan2(sinX, cosX);
+    const double r00 = 1 - 2 * (qy * qy + qz * qz), r01 = 2 * (qx * qy - qw * qz), r02 = 2 * (qx * qz + qw * qy);
+    const double r12 = 2 * (qy * qz - qw * qx);
+    const double r20 = 2 * (qx * qz - qw * qy), r21 = 2 * (qy * qz + qw * qx), r22 = 1 - 2 * (qx * qx + qy * qy);
+    const double cosX = std::sqrt(r02 * r02 + r22 * r22);
+    const double ex = std::atan2(-r12, cosX);
     double ey, ez;
-    if (cosX > 1e-4) {
-        ey = std::atan2(m02, m22);
-        ez = std::atan2(2.0 * (qx * qy + qw * qz), 1.0 - 2.0 * (qx * qx + qz * qz));
+    if (cosX > 1e-5) {
+        ey = std::atan2(r02, r22);
+        // z from Ry(-y) R = Rx Rz, whose first row is (cos z, -sin z, 0) whatever x is: z then
+        // agrees with the y just read, also close to the poles where y alone is imprecise.
+        const double cy = std::cos(ey), sy = std::sin(ey);
+        ez = std::atan2(-(cy * r01 - sy * r21), cy * r00 - sy * r20);
     } else {
         // At the pole only y - z (x = 90) or y + z (x = 270) is fixed: all of it goes to y.
-        // With z = 0: m00 = cos y, m20 = -sin y.
+        // With z = 0: R00 = cos y, R20 = -sin y.
         ez = 0;
-        ey = std::atan2(-2.0 * (qx * qz - qw * qy), 1.0 - 2.0 * (qy * qy + qz * qz));
+        ey = std::atan2(-r20, r00);
     }
     return {wrapDegrees(ex * kRadToDeg), wrapDegrees(ey * kRadToDeg), wrapDegrees(ez * kRadToDeg)};
 }

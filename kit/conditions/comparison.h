@@ -14,11 +14,16 @@ constexpr int32_t kComparisonCount = static_cast<int32_t>(Comparison::GreaterOrE
 // Target 1 against target 2; equality is exact, also for floats. Any other number never holds.
 template <class T> bool comparisonHolds(Comparison comparison, const T& target1, const T& target2) {
     switch (comparison) {
-    case Comparison::Less: return target1 < target2;
-    case Comparison::Greater: return target1 > target2;
-    case Comparison::Equal: return target1 == target2;
-    case Comparison::LessOrEqual: return target1 <= target2;
-    case Comparison::GreaterOrEqual: return target1 >= target2;
+    case Comparison::Less:
+        return target1 < target2;
+    case Comparison::Greater:
+        return target1 > target2;
+    case Comparison::Equal:
+        return target1 == target2;
+    case Comparison::LessOrEqual:
+        return target1 <= target2;
+    case Comparison::GreaterOrEqual:
+        return target1 >= target2;
     }
     return false;
 }

@@ -144,8 +144,10 @@ TEST_F(CommandTest, SceneOutsideTheBuildIsAFault) {
 }
 
 TEST_F(CommandTest, LintReportsEveryFaultAndPassesTheSample) {
-    Outcome clean = run("lint " + sample());
-    EXPECT_EQ(clean.status, 0) << clean.err;
+    for (const char* build : {"content/build.json", "content/kit/build.json"}) {
+        Outcome clean = run(std::string("lint '" SEASIDE_SOURCE_DIR "/") + build + "'");
+        EXPECT_EQ(clean.status, 0) << build << "\n" << clean.err;
+    }
 
     const fs::path manifest = write("broken/build.json", R"({ "format": 1, "scenes": ["scenes/a.scene.json", "scenes/b.scene.json"] })");
     write("broken/scenes/a.scene.json", R"({ "format": 1, "objects": [ { "id": "x" }, { "id": "x" } ] })");

@@ -57,7 +57,7 @@ TEST(QuaternionTest, EulerAnglesGiveTheRotationBackEverywhere) {
 }
 
 TEST(QuaternionTest, EulerAnglesNearThePolesKeepTheirPrecision) {
-    for (float x : {89.9f, 89.99f, 89.999f, 90.0f, -89.99f, -90.0f}) {
+    for (float x : {89.9f, 89.99f, 89.999f, 89.9999f, 90.0f, -89.99f, -89.9995f, -90.0f}) {
         const Quaternion q = Quaternion::euler({x, 25, 70});
         const Vector3 read = q.eulerAngles();
         EXPECT_NEAR(read.x > 180 ? read.x - 360 : read.x, x, 2e-3) << x;

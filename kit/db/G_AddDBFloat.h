@@ -1,0 +1,22 @@
+// Saves a float between a reference and the preference store, under a key that is itself a
+// text reference read anew at every call; both entry points act at once.
+#pragma once
+
+#include "kit/variables/Var_Float.h"
+#include "kit/variables/Var_String.h"
+#include "platform/component.h"
+
+namespace seaside::kit {
+
+class G_AddDBFloat : public Component {
+public:
+    Reference_String targetKey;
+    Reference_Float targetVariable;
+
+    void OnTriggerSetValue();
+    void OnTriggerGetValue();
+
+    static void reflect(TypeBuilder<G_AddDBFloat>& type);
+};
+
+} // namespace seaside::kit
