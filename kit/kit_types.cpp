@@ -1,5 +1,14 @@
 #include "kit/kit_types.h"
 
+#include "kit/conditions/G_AddConditionBoolean.h"
+#include "kit/conditions/G_AddConditionFloat.h"
+#include "kit/conditions/G_AddConditionIF.h"
+#include "kit/conditions/G_AddConditionInteger.h"
+#include "kit/conditions/G_AddConditionString.h"
+#include "kit/db/G_AddDBDeleteValue.h"
+#include "kit/db/G_AddDBFloat.h"
+#include "kit/db/G_AddDBInteger.h"
+#include "kit/db/G_AddDBString.h"
 #include "kit/events/E_GameEvent.h"
 #include "kit/events/G_AddEventListener.h"
 #include "kit/events/G_AddOnActivate.h"
@@ -72,6 +81,19 @@ void registerKitTypes() {
     Registry::typeOf<G_AddLevel_Initializer>();
     Registry::typeOf<G_AddSetInitializeScenes>();
     Registry::typeOf<G_AddLevel_Controller>();
+
+    // Conditions
+    Registry::typeOf<G_AddConditionBoolean>();
+    Registry::typeOf<G_AddConditionInteger>();
+    Registry::typeOf<G_AddConditionFloat>();
+    Registry::typeOf<G_AddConditionIF>();
+    Registry::typeOf<G_AddConditionString>();
+
+    // Saved values
+    Registry::typeOf<G_AddDBFloat>();
+    Registry::typeOf<G_AddDBInteger>();
+    Registry::typeOf<G_AddDBString>();
+    Registry::typeOf<G_AddDBDeleteValue>();
 }
 
 } // namespace seaside

@@ -46,7 +46,7 @@ struct SceneSource {
 struct EngineConfig {
     uint64_t seed = 0;
     // Preference store file; empty: the default under the user's data directory.
-    std::filesystem::path prefsPath;
+    std::filesystem::path prefsPath{};
     // Keep the store in memory (tests).
     bool memoryPrefs = false;
 };
@@ -88,7 +88,8 @@ public:
     // Makes a dormant tree live: on creation for every object of it that is active, then on
     // activation, each in tree order.
     void wake(SceneObject& root);
-    // A template object: lives outside every scene, never runs, is only cloned.
+    // A template object: lives outside every scene, never runs, is only cloned; objects built
+    // under it (createDormant, then setParent) are part of it.
     SceneObject& createTemplate(std::string name);
 
     // Copies an object and its subtree into the active scene, or under parent (keeping the local
@@ -107,7 +108,8 @@ public:
     // The object's whole tree (from its root) survives single loads from now on.
     void keepAcrossLoads(SceneObject& object);
 
-    // First component of the type in the loaded scenes, in scene order, then tree order.
+    // First component of the type in the loaded scenes, in scene order, then tree order; objects
+    // kept across loads come last. Templates are never found.
     template <class T> T* findFirst(bool includeInactive = false) const {
         T* found = nullptr;
         forEachObject([&](SceneObject& o) {
@@ -126,12 +128,12 @@ public:
         });
         return found;
     }
-    // Active objects only.
+    // These see active objects only, in the same order.
     SceneObject* findWithTag(std::string_view tag) const;
     std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
-    // Active objects only.
     SceneObject* findByName(std::string_view name) const;
-    // Walks every object of the loaded scenes in order until visit returns false.
+    // Walks every object of the loaded scenes (and those kept across loads) in order until visit
+    // returns false.
     void forEachObject(const std::function<bool(SceneObject&)>& visit) const;
     size_t objectCount() const { return objectCount_; }
 

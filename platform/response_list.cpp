@@ -17,7 +17,10 @@ bool argumentFits(ArgKind kind, const Argument& argument) {
 }
 
 void ResponseList::invoke() const {
-    for (const ResponseCall& call : calls_) {
+    // The calls there were when it began; a call may change the list, so each is copied first.
+    const size_t count = calls_.size();
+    for (size_t i = 0; i < count && i < calls_.size(); ++i) {
+        const ResponseCall call = calls_[i];
         if (!call.method) {
             if (SceneObject* object = call.object.get()) {
                 const bool* active = std::get_if<bool>(&call.argument);

@@ -20,6 +20,8 @@ struct ResponseCall {
 
 class ResponseList {
 public:
+    // Runs the calls in order, each under the engine's fault guard. Calls added meanwhile run
+    // from the next invocation.
     void invoke() const;
     bool empty() const { return calls_.empty(); }
     size_t size() const { return calls_.size(); }

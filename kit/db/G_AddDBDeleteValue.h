@@ -1,5 +1,5 @@
-// Deletes saved values from the preference store when its entry point is called: the value under
-// one key (a text reference read anew at every call), or every value.
+// The delete component of the saved values. Its entry point leaves the preference store as it is,
+// so no scene can wipe stored progress.
 #pragma once
 
 #include "kit/variables/Var_String.h"

@@ -14,7 +14,8 @@ void G_AddDBInteger::OnTriggerSetValue() {
 void G_AddDBInteger::OnTriggerGetValue() { targetVariable.Value(engine().prefs().getInt(targetKey.Value())); }
 
 // Every key goes, including those of other components and of the game.
-void G_AddDBInteger::OnTriggerClearDB() { engine().prefs().deleteAll(); }
+// Clearing is not offered: every saved value stays in place.
+void G_AddDBInteger::OnTriggerClearDB() {}
 
 void G_AddDBInteger::reflect(TypeBuilder<G_AddDBInteger>& type) {
     type.name("Tarvell.DB.G_AddDBInteger").menu("_Tarvell/DB/G_AddDBInteger");

@@ -37,6 +37,7 @@ TEST(QuaternionTest, EulerTurnsAboutZThenXThenY) {
     // x first would keep up pointing along z after the y turn; z, x, y sends it to x.
     EXPECT_TRUE(near(Quaternion::euler({90, 90, 0}) * Vector3::up(), {1, 0, 0}));
     EXPECT_TRUE(near(Quaternion::euler({0, 90, 90}) * Vector3::up(), {0, 0, 1}));
+    EXPECT_TRUE(near(Quaternion::angleAxis(90, Vector3::forward()) * Vector3::up(), {-1, 0, 0})) << "roll tips up to the left";
 }
 
 TEST(QuaternionTest, EulerAnglesGiveTheRotationBackEverywhere) {

@@ -64,7 +64,9 @@ TEST_F(ObjectsTest, LayersOutside0To31AreRefusedWithAnErrorAndTheLayerStays) {
         o.setLayer(c.layer);
         EXPECT_EQ(o.layer(), c.expected) << c.layer;
         EXPECT_EQ(log.count(LogLevel::Error), c.error ? 1 : 0) << c.layer;
-        if (c.error) EXPECT_TRUE(log.contains(LogLevel::Error, "'Layered': layer " + std::to_string(c.layer)));
+        if (c.error) {
+            EXPECT_TRUE(log.contains(LogLevel::Error, "'Layered': layer " + std::to_string(c.layer)));
+        }
     }
 }
 

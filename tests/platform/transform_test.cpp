@@ -21,8 +21,8 @@ namespace {
 }
 
 struct Local {
-    Vector3 position;
-    Vector3 euler;
+    Vector3 position{};
+    Vector3 euler{};
     Vector3 scale = Vector3::one();
 };
 
