@@ -18,12 +18,26 @@
 #include "kit/events/G_AddOnFrame.h"
 #include "kit/events/G_AddOnLateFrame.h"
 #include "kit/events/G_AddOnPhysicsStep.h"
+#include "kit/getset/G_AddGetRealTime.h"
 #include "kit/getset/G_AddGetSceneBuildIndex.h"
+#include "kit/getset/G_AddGetSystemTime.h"
 #include "kit/getset/G_AddSetBoolean.h"
+#include "kit/getset/G_AddSetCounterFloat.h"
+#include "kit/getset/G_AddSetCounterInteger.h"
+#include "kit/getset/G_AddSetFloat.h"
 #include "kit/getset/G_AddSetInteger.h"
 #include "kit/getset/G_AddSetLoadScene.h"
+#include "kit/getset/G_AddSetMathLerpFloat.h"
+#include "kit/getset/G_AddSetMathLerpInteger.h"
+#include "kit/getset/G_AddSetNumberToPercent.h"
+#include "kit/getset/G_AddSetPointToPercentage.h"
+#include "kit/getset/G_AddSetRandomInteger.h"
+#include "kit/getset/G_AddSetSlowMotion.h"
 #include "kit/getset/G_AddSetString.h"
+#include "kit/getset/G_AddSetSwitchBoolean.h"
+#include "kit/getset/G_AddSetTargetFPS.h"
 #include "kit/getset/G_AddSetTimer.h"
+#include "kit/getset/G_AddSetTimerRepeat.h"
 #include "kit/getset/G_AddSetTriggerEvents.h"
 #include "kit/getset/G_AddSetVector3.h"
 #include "kit/levels/G_AddLevel_Controller.h"
@@ -38,6 +52,7 @@
 #include "kit/variables/Var_Transform.h"
 #include "kit/variables/Var_Vector2.h"
 #include "kit/variables/Var_Vector3.h"
+
 #include "platform/engine.h"
 
 namespace seaside {
@@ -76,6 +91,20 @@ void registerKitTypes() {
     Registry::typeOf<G_AddSetTimer>();
     Registry::typeOf<G_AddSetLoadScene>();
     Registry::typeOf<G_AddGetSceneBuildIndex>();
+    Registry::typeOf<G_AddSetFloat>();
+    Registry::typeOf<G_AddSetSwitchBoolean>();
+    Registry::typeOf<G_AddSetCounterFloat>();
+    Registry::typeOf<G_AddSetCounterInteger>();
+    Registry::typeOf<G_AddSetRandomInteger>();
+    Registry::typeOf<G_AddSetNumberToPercent>();
+    Registry::typeOf<G_AddSetMathLerpFloat>();
+    Registry::typeOf<G_AddSetPointToPercentage>();
+    Registry::typeOf<G_AddSetMathLerpInteger>();
+    Registry::typeOf<G_AddSetTimerRepeat>();
+    Registry::typeOf<G_AddSetSlowMotion>();
+    Registry::typeOf<G_AddSetTargetFPS>();
+    Registry::typeOf<G_AddGetRealTime>();
+    Registry::typeOf<G_AddGetSystemTime>();
 
     // Levels
     Registry::typeOf<G_AddLevel_Initializer>();

@@ -1,5 +1,7 @@
 #include "kit/db/G_AddDBDeleteValue.h"
 
+#include "platform/engine.h"
+
 #include <iterator>
 
 namespace seaside::kit {

@@ -26,7 +26,7 @@ void G_AddSetMathLerpFloat::onFrame() {
     const float start = currentValue.Value();
     const float end = targetValue.Value();
     targetVariable.Value(start + (end - start) * std::clamp(targetTime, 0.0f, 1.0f));
-    targetTime += 0.5f * engine().time().deltaTime;
+    advanceTargetTime(0.5f * engine().time().deltaTime);
     if (targetVariable.Value() == targetValue.Value() || targetTime == lerpTime.Value()) {
         isEnableLerp = false;
         targetEvents.invoke();
