@@ -16,13 +16,18 @@ const MethodInfo* actionNamed(const TypeInfo& type, std::string_view name) {
 
 } // namespace
 
-Component::Component(const Component& other) : Identified(other), type_(other.type_), enabled_(other.enabled_) {}
+Component::Component(const Component& other)
+    : Identified(other), type_(other.type_), enabled_(other.enabled_) {}
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
 
-Engine& Component::engine() const { return object_->engine(); }
+Engine& Component::engine() const {
+    return object_->engine();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -62,8 +67,8 @@ void Component::scheduleAction(const MethodInfo& action, float delay, bool repea
 }
 
 void Component::reportUnknownAction(std::string_view method) const {
-    Log::error(type_->shortName + " on '" + object_->name() + "' has no scheduled method \"" + std::string(method) +
-               "\"");
+    Log::error(type_->shortName + " on '" + object_->name() + "' has no scheduled method \"" +
+               std::string(method) + "\"");
 }
 
 bool Component::isPending(std::string_view method) const {
@@ -71,14 +76,20 @@ bool Component::isPending(std::string_view method) const {
     return action && isPending(action->id);
 }
 
-bool Component::isPending(MethodId method) const { return engine().scheduler().isPending(*this, method); }
+bool Component::isPending(MethodId method) const {
+    return engine().scheduler().isPending(*this, method);
+}
 
 void Component::cancel(std::string_view method) {
     if (const MethodInfo* action = actionNamed(*type_, method)) cancel(action->id);
 }
 
-void Component::cancel(MethodId method) { engine().scheduler().cancel(*this, method); }
-void Component::cancelAll() { engine().scheduler().cancelAll(*this); }
+void Component::cancel(MethodId method) {
+    engine().scheduler().cancel(*this, method);
+}
+void Component::cancelAll() {
+    engine().scheduler().cancelAll(*this);
+}
 
 void Component::startRoutine(Routine routine) {
     // It would never be stopped: routines stop when their object is deactivated.

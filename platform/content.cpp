@@ -33,13 +33,17 @@ std::string sceneName(const std::string& path) {
 
 // ---- Types by name -------------------------------------------------------------------------------
 
-const TypeInfo* Checker::findType(const Json& name, bool asset, const Document& doc, const std::string& pointer) {
-    const char* sort = asset ? "data asset type" : "component type";
-    if (!name.is_string() || name.get_ref<const std::string&>().empty()) {
-        issue(doc, pointer, std::string("expected the name of a ") + sort + ", found " + describe(name));
+const TypeInfo* Checker::findType(const Value& name, bool asset, const Document& doc, const std::string& pointer) {
+    if (!name.isString() || name.text().empty()) {
+        issue(doc, pointer, std::string("expected the name of a ") + (asset ? "data asset type" : "component type") +
+                                ", found " + describe(name));
         return nullptr;
     }
-    const std::string& text = name.get_ref<const std::string&>();
+    return findType(std::string(name.text()), asset, doc, pointer);
+}
+
+const TypeInfo* Checker::findType(const std::string& text, bool asset, const Document& doc, const std::string& pointer) {
+    const char* sort = asset ? "data asset type" : "component type";
     const TypeInfo* type = Registry::global().find(text);
     if (!type) {
         std::vector<std::string> sameShort, candidates;
@@ -110,12 +114,12 @@ int Checker::findComponent(const Plan& plan, int node, const TypeInfo& type) {
 Manifest Checker::manifest(const Document& doc) {
     Manifest result;
     if (!checkFormat(doc)) return result;
-    checkKeys(doc.json, {"format", "scenes", "assets"}, doc, "", "the build manifest");
+    checkKeys(doc.root(), {"format", "scenes", "assets"}, doc, "", "the build manifest");
 
-    auto scenes = doc.json.find("scenes");
-    if (scenes == doc.json.end()) {
+    const Value* scenes = doc.root().find("scenes");
+    if (!scenes) {
         issue(doc, "", "missing \"scenes\" (the scene files in build-index order)");
-    } else if (!scenes->is_array() || scenes->empty()) {
+    } else if (!scenes->isArray() || scenes->size() == 0) {
         issue(doc, "/scenes", "expected a list of at least one scene file, found " + describe(*scenes));
     } else {
         std::map<std::string, std::string> byPath, byName;
@@ -139,9 +143,8 @@ Manifest Checker::manifest(const Document& doc) {
         }
     }
 
-    auto assets = doc.json.find("assets");
-    if (assets != doc.json.end()) {
-        if (!assets->is_array()) {
+    if (const Value* assets = doc.root().find("assets")) {
+        if (!assets->isArray()) {
             issue(doc, "/assets", "expected a list of asset files and folders, found " + describe(*assets));
             return result;
         }
@@ -170,7 +173,7 @@ void Checker::declareAssets(const std::vector<std::string>& files) {
     // First every name, so that asset fields may name assets declared anywhere in the build.
     struct Pending {
         const Document* doc;
-        const Json* json;
+        const Value* value;
         std::string pointer;
         size_t declaration;
     };
@@ -178,35 +181,35 @@ void Checker::declareAssets(const std::vector<std::string>& files) {
     for (const std::string& file : files) {
         const Document* doc = open(file);
         if (!doc || !checkFormat(*doc)) continue;
-        checkKeys(doc->json, {"format", "assets"}, *doc, "", "an asset file");
-        auto list = doc->json.find("assets");
-        if (list == doc->json.end()) {
+        checkKeys(doc->root(), {"format", "assets"}, *doc, "", "an asset file");
+        const Value* list = doc->root().find("assets");
+        if (!list) {
             issue(*doc, "", "missing \"assets\"");
             continue;
         }
-        if (!list->is_array()) {
+        if (!list->isArray()) {
             issue(*doc, "/assets", "expected a list of assets, found " + describe(*list));
             continue;
         }
         for (size_t i = 0; i < list->size(); ++i) {
-            const Json& entry = (*list)[i];
+            const Value& entry = (*list)[i];
             const std::string pointer = childPointer("/assets", i);
-            if (!entry.is_object()) {
+            if (!entry.isObject()) {
                 issue(*doc, pointer, "expected an asset { \"type\": ..., \"name\": ... }, found " + describe(entry));
                 continue;
             }
-            auto type = entry.find("type");
-            auto name = entry.find("name");
-            if (type == entry.end()) issue(*doc, pointer, "missing \"type\"");
-            if (name == entry.end()) issue(*doc, pointer, "missing \"name\"");
-            if (type == entry.end() || name == entry.end()) continue;
+            const Value* type = entry.find("type");
+            const Value* name = entry.find("name");
+            if (!type) issue(*doc, pointer, "missing \"type\"");
+            if (!name) issue(*doc, pointer, "missing \"name\"");
+            if (!type || !name) continue;
             const TypeInfo* info = findType(*type, true, *doc, childPointer(pointer, "type"));
             const std::string namePointer = childPointer(pointer, "name");
-            if (!name->is_string() || name->get_ref<const std::string&>().empty()) {
+            if (!name->isString() || name->text().empty()) {
                 issue(*doc, namePointer, "expected the asset's name, found " + describe(*name));
                 continue;
             }
-            const std::string& assetName = name->get_ref<const std::string&>();
+            const std::string assetName(name->text());
             auto [it, added] = assetTable_.emplace(assetName, AssetEntry{info, doc->name + " at " + pointer});
             if (!added) {
                 issue(*doc, namePointer, "an asset named \"" + assetName + "\" already exists (" + it->second.place + ")");
@@ -217,21 +220,22 @@ void Checker::declareAssets(const std::vector<std::string>& files) {
                 continue;
             }
             declared_.push_back({info, assetName, {}});
-            pending.push_back({doc, &entry, pointer, declared_.size() - 1});
+            pending.push_back({doc, &entry, std::move(pointer), declared_.size() - 1});
         }
     }
     for (const Pending& p : pending) {
-        Scope scope{*p.doc, nullptr, "asset file", {}, {}, {}};
+        Scope scope{*p.doc, nullptr, "asset file", {}, {}};
         AssetDeclaration& declaration = declared_[p.declaration];
-        compileFields(*declaration.type, *p.json, p.pointer, scope, declaration.fields, {"type", "name"});
+        compileFields(*declaration.type, *p.value, p.pointer, scope, declaration.fields, {"type", "name"});
     }
 }
 
 // ---- Objects, scenes and templates ---------------------------------------------------------------
 
-void Checker::compileFields(const TypeInfo& type, const Json& json, const std::string& pointer, Scope& scope,
+void Checker::compileFields(const TypeInfo& type, const Value& object, const std::string& pointer, Scope& scope,
                             std::vector<FieldPlan>& fields, std::initializer_list<std::string_view> reserved) {
-    for (const auto& [key, value] : json.items()) {
+    for (const Value& value : object.children()) {
+        const std::string_view key = value.key();
         if (std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;
         const std::string at = childPointer(pointer, key);
         const FieldInfo* field = type.field(key);
@@ -241,7 +245,7 @@ void Checker::compileFields(const TypeInfo& type, const Json& json, const std::s
             std::string hint = closest(key, names);
             if (hint.empty())
                 hint = names.empty() ? " (" + type.shortName + " has no fields)" : " (its fields: " + joinNames(names) + ")";
-            issue(scope.doc, at, "unknown field \"" + key + "\" of " + type.shortName + hint);
+            issue(scope.doc, at, "unknown field \"" + std::string(key) + "\" of " + type.shortName + hint);
             continue;
         }
         if (std::optional<Setter> setter = this->value(*field->ops, *field, value, scope, at))
@@ -249,85 +253,81 @@ void Checker::compileFields(const TypeInfo& type, const Json& json, const std::s
     }
 }
 
-void Checker::registerId(const Json& value, const std::string& pointer, int node, Scope& scope) {
-    auto it = value.find("id");
-    if (it == value.end()) return;
-    const std::string at = childPointer(pointer, "id");
-    if (!it->is_string() || it->get_ref<const std::string&>().empty()) {
-        issue(scope.doc, at, "expected a non-empty text, found " + describe(*it));
+void Checker::registerId(const Value& value, const std::string& pointer, int node, Scope& scope) {
+    const Value* written = value.find("id");
+    if (!written) return;
+    if (!written->isString() || written->text().empty()) {
+        issue(scope.doc, childPointer(pointer, "id"), "expected a non-empty text, found " + describe(*written));
         return;
     }
-    const std::string& id = it->get_ref<const std::string&>();
+    std::string id(written->text());
     if (id.starts_with('@')) {
-        issue(scope.doc, at, "\"" + id + "\": an id cannot begin with '@', which marks an asset target");
+        issue(scope.doc, childPointer(pointer, "id"), "\"" + id + "\": an id cannot begin with '@', which marks an asset target");
         return;
     }
-    if (auto [known, added] = scope.ids.emplace(id, node); !added) {
-        issue(scope.doc, at, "duplicate id \"" + id + "\" (also at " + scope.idPointers[id] + ")");
-        return;
-    }
-    scope.idPointers[id] = pointer;
+    if (auto [known, added] = scope.ids.try_emplace(std::move(id), node, pointer); !added)
+        issue(scope.doc, childPointer(pointer, "id"),
+              "duplicate id \"" + known->first + "\" (also at " + known->second.pointer + ")");
 }
 
-void Checker::properties(const Json& value, const std::string& pointer, Scope& scope, Properties& out) {
-    auto find = [&](const char* key) { return value.find(key); };
+void Checker::properties(const Value& value, const std::string& pointer, Scope& scope, Properties& out) {
     auto vector3 = [&](const char* key, std::optional<Vector3>& target) {
-        auto it = find(key);
-        if (it == value.end()) return;
+        const Value* written = value.find(key);
+        if (!written) return;
         float n[3] = {};
-        bool ok = it->is_array() && it->size() == 3;
+        bool ok = written->isArray() && written->size() == 3;
         for (size_t i = 0; ok && i < 3; ++i) {
-            const Json& part = (*it)[i];
-            const double number = part.is_number() ? part.get<double>() : 0;
-            ok = part.is_number() && number >= -FLT_MAX && number <= FLT_MAX;
+            const Value& part = (*written)[i];
+            const double number = part.number();
+            ok = part.isNumber() && number >= -FLT_MAX && number <= FLT_MAX;
             n[i] = static_cast<float>(number);
         }
-        if (!ok) issue(scope.doc, childPointer(pointer, key), "expected [x, y, z], found " + describe(*it));
+        if (!ok) issue(scope.doc, childPointer(pointer, key), "expected [x, y, z], found " + describe(*written));
         else target = Vector3{n[0], n[1], n[2]};
     };
-    if (auto it = find("name"); it != value.end()) {
-        if (it->is_string()) out.name = it->get<std::string>();
-        else issue(scope.doc, childPointer(pointer, "name"), "expected a text, found " + describe(*it));
+    if (const Value* name = value.find("name")) {
+        if (name->isString()) out.name = std::string(name->text());
+        else issue(scope.doc, childPointer(pointer, "name"), "expected a text, found " + describe(*name));
     }
-    if (auto it = find("tag"); it != value.end()) {
-        if (it->is_string() && !it->get_ref<const std::string&>().empty()) out.tag = it->get<std::string>();
-        else issue(scope.doc, childPointer(pointer, "tag"), "expected a non-empty text, found " + describe(*it));
+    if (const Value* tag = value.find("tag")) {
+        if (tag->isString() && !tag->text().empty()) out.tag = std::string(tag->text());
+        else issue(scope.doc, childPointer(pointer, "tag"), "expected a non-empty text, found " + describe(*tag));
     }
-    if (auto it = find("layer"); it != value.end()) {
-        std::optional<int64_t> layer = integerOf(*it);
+    if (const Value* written = value.find("layer")) {
+        std::optional<int64_t> layer = written->integer();
         if (layer && *layer >= 0 && *layer <= 31) out.layer = static_cast<int>(*layer);
-        else issue(scope.doc, childPointer(pointer, "layer"), "expected a layer 0..31, found " + describe(*it));
+        else issue(scope.doc, childPointer(pointer, "layer"), "expected a layer 0..31, found " + describe(*written));
     }
-    if (auto it = find("active"); it != value.end()) {
-        if (it->is_boolean()) out.active = it->get<bool>();
-        else issue(scope.doc, childPointer(pointer, "active"), "expected true or false, found " + describe(*it));
+    if (const Value* active = value.find("active")) {
+        if (active->isBoolean()) out.active = active->boolean();
+        else issue(scope.doc, childPointer(pointer, "active"), "expected true or false, found " + describe(*active));
     }
     vector3("position", out.position);
     vector3("rotation", out.rotation);
     vector3("scale", out.scale);
 }
 
-void Checker::component(const Json& value, const std::string& pointer, int node, Scope& scope) {
+void Checker::component(const Value& value, std::string pointer, int node, Scope& scope) {
     ComponentPlan plan;
-    if (!value.is_object()) {
+    if (!value.isObject()) {
         issue(scope.doc, pointer, "expected a component { \"type\": ... }, found " + describe(value));
-    } else if (auto type = value.find("type"); type == value.end()) {
+    } else if (const Value* type = value.find("type"); !type) {
         issue(scope.doc, pointer, "missing \"type\"");
     } else {
         plan.type = findType(*type, false, scope.doc, childPointer(pointer, "type"));
-        if (auto enabled = value.find("enabled"); enabled != value.end()) {
-            if (enabled->is_boolean()) plan.enabled = enabled->get<bool>();
+        if (const Value* enabled = value.find("enabled")) {
+            if (enabled->isBoolean()) plan.enabled = enabled->boolean();
             else issue(scope.doc, childPointer(pointer, "enabled"), "expected true or false, found " + describe(*enabled));
         }
     }
     std::vector<ComponentPlan>& components = scope.plan->nodes[node].components;
-    if (plan.type) scope.components.push_back({node, components.size(), &value, pointer});
+    if (plan.type) scope.components.push_back({node, components.size(), &value, std::move(pointer)});
     components.push_back(std::move(plan));
 }
 
-void Checker::object(const Json& value, const std::string& pointer, int parent, Scope& scope, int depth,
+void Checker::object(const Value& value, const std::string& pointer, int parent, Scope& scope, int depth,
                      const std::string& rootName) {
-    if (!value.is_object()) {
+    if (!value.isObject()) {
         issue(scope.doc, pointer, "expected an object, found " + describe(value));
         return;
     }
@@ -339,15 +339,15 @@ void Checker::object(const Json& value, const std::string& pointer, int parent, 
     scope.plan->nodes.emplace_back().parent = parent;
     registerId(value, pointer, index, scope);
 
-    if (auto path = value.find("template"); path != value.end()) {
+    if (const Value* path = value.find("template")) {
         checkKeys(value, {"template", "id", "name", "tag", "layer", "active", "position", "rotation", "scale"}, scope.doc,
                   pointer, "a template instance");
         const std::string at = childPointer(pointer, "template");
         std::optional<std::string> file = contentPath(*path, scope.doc, at);
         std::shared_ptr<const Plan> plan = file ? templatePlan(*file, scope.doc, at) : nullptr;
         NodePlan& node = scope.plan->nodes[index];
-        node.instance = plan;
         node.unresolved = !plan || plan->nodes.empty();
+        node.instance = std::move(plan);
         properties(value, pointer, scope, node.properties);
         return;
     }
@@ -356,19 +356,19 @@ void Checker::object(const Json& value, const std::string& pointer, int parent, 
               scope.doc, pointer, "an object");
     {
         NodePlan& node = scope.plan->nodes[index];
-        auto id = value.find("id");
-        node.defaultName = id != value.end() && id->is_string() ? id->get<std::string>() : rootName;
+        const Value* id = value.find("id");
+        node.defaultName = id && id->isString() ? std::string(id->text()) : rootName;
         properties(value, pointer, scope, node.properties);
     }
-    if (auto list = value.find("components"); list != value.end()) {
+    if (const Value* list = value.find("components")) {
         const std::string at = childPointer(pointer, "components");
-        if (!list->is_array()) issue(scope.doc, at, "expected a list of components, found " + describe(*list));
+        if (!list->isArray()) issue(scope.doc, at, "expected a list of components, found " + describe(*list));
         else
             for (size_t i = 0; i < list->size(); ++i) component((*list)[i], childPointer(at, i), index, scope);
     }
-    if (auto list = value.find("children"); list != value.end()) {
+    if (const Value* list = value.find("children")) {
         const std::string at = childPointer(pointer, "children");
-        if (!list->is_array()) issue(scope.doc, at, "expected a list of objects, found " + describe(*list));
+        if (!list->isArray()) issue(scope.doc, at, "expected a list of objects, found " + describe(*list));
         else
             for (size_t i = 0; i < list->size(); ++i) object((*list)[i], childPointer(at, i), index, scope, depth + 1, "Object");
     }
@@ -378,7 +378,7 @@ void Checker::compileComponents(Scope& scope) {
     // After every object of the file is known, so fields may point at objects written later.
     for (const Scope::PendingComponent& c : scope.components) {
         ComponentPlan& plan = scope.plan->nodes[c.node].components[c.component];
-        compileFields(*plan.type, *c.json, c.pointer, scope, plan.fields, {"type", "enabled"});
+        compileFields(*plan.type, *c.value, c.pointer, scope, plan.fields, {"type", "enabled"});
     }
 }
 
@@ -389,12 +389,12 @@ std::shared_ptr<Plan> Checker::scenePlan(const Document& doc) {
         return plan;
     }
     const size_t before = issues_.size();
-    checkKeys(doc.json, {"format", "objects"}, doc, "", "a scene file");
-    Scope scope{doc, plan.get(), "scene", {}, {}, {}};
-    auto objects = doc.json.find("objects");
-    if (objects == doc.json.end()) {
+    checkKeys(doc.root(), {"format", "objects"}, doc, "", "a scene file");
+    Scope scope{doc, plan.get(), "scene", {}, {}};
+    const Value* objects = doc.root().find("objects");
+    if (!objects) {
         issue(doc, "", "missing \"objects\"");
-    } else if (!objects->is_array()) {
+    } else if (!objects->isArray()) {
         issue(doc, "/objects", "expected a list of objects, found " + describe(*objects));
     } else {
         for (size_t i = 0; i < objects->size(); ++i)
@@ -420,13 +420,13 @@ std::shared_ptr<const Plan> Checker::templatePlan(const std::string& path, const
         plan = std::make_shared<Plan>();
         const size_t before = issues_.size();
         if (checkFormat(*doc)) {
-            checkKeys(doc->json, {"format", "object"}, *doc, "", "a template file");
-            auto object = doc->json.find("object");
-            if (object == doc->json.end()) {
+            checkKeys(doc->root(), {"format", "object"}, *doc, "", "a template file");
+            const Value* object = doc->root().find("object");
+            if (!object) {
                 issue(*doc, "", "missing \"object\"");
             } else {
                 templateStack_.push_back(path);
-                Scope scope{*doc, plan.get(), "template", {}, {}, {}};
+                Scope scope{*doc, plan.get(), "template", {}, {}};
                 // An unnamed template object is named after its file.
                 this->object(*object, "/object", -1, scope, 1, fs::path(path).stem().string());
                 compileComponents(scope);

@@ -7,13 +7,12 @@
 #include "platform/content.h"
 #include "platform/engine.h"
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,8 +22,6 @@
 namespace seaside::content {
 
 namespace fs = std::filesystem;
-// Keys keep their file order, so faults are reported in the order they appear.
-using Json = nlohmann::ordered_json;
 
 // The newest format this runtime reads.
 inline constexpr int kFormat = 1;
@@ -33,13 +30,74 @@ inline constexpr int kMaxObjectDepth = 200;
 
 // ---- Documents ---------------------------------------------------------------------------------
 
-// One parsed file and the line of every JSON pointer in it (the key's line for object members).
+// One value of a parsed file. Values live in their Document, which owns every string and child
+// they point at; object members keep their file order and carry their key.
+class Value {
+public:
+    enum class Kind : uint8_t { Null, Boolean, Integer, Unsigned, Float, String, Array, Object };
+
+    Kind kind() const { return kind_; }
+    bool isNull() const { return kind_ == Kind::Null; }
+    bool isBoolean() const { return kind_ == Kind::Boolean; }
+    // Integers written without fraction or exponent, negative (Integer) or not (Unsigned).
+    bool isInteger() const { return kind_ == Kind::Integer || kind_ == Kind::Unsigned; }
+    bool isNumber() const { return isInteger() || kind_ == Kind::Float; }
+    bool isString() const { return kind_ == Kind::String; }
+    bool isArray() const { return kind_ == Kind::Array; }
+    bool isObject() const { return kind_ == Kind::Object; }
+
+    bool boolean() const { return boolean_; }
+    double number() const;
+    // An integer value; those above INT64_MAX read as INT64_MAX.
+    std::optional<int64_t> integer() const;
+    int64_t signedInteger() const { return integer_; }
+    uint64_t unsignedInteger() const { return unsigned_; }
+    std::string_view text() const { return {text_, size_}; }
+
+    // Elements of an array or members of an object; empty for other values.
+    std::span<const Value> children() const {
+        return isArray() || isObject() ? std::span<const Value>(children_, size_) : std::span<const Value>();
+    }
+    size_t size() const { return children().size(); }
+    const Value& operator[](size_t index) const { return children()[index]; }
+    // The member of an object under key; null when there is none or this is no object.
+    const Value* find(std::string_view key) const;
+    // The key of an object member.
+    std::string_view key() const { return {key_, keySize_}; }
+    // Where the value starts (the key's line for an object member).
+    int line() const { return static_cast<int>(line_); }
+
+private:
+    friend class Parser;
+
+    union {
+        bool boolean_;
+        int64_t integer_ = 0;
+        uint64_t unsigned_;
+        double float_;
+        const char* text_;
+        const Value* children_;
+        size_t firstChild_;  // while parsing: index of the first child in the document's values
+    };
+    const char* key_ = nullptr;
+    uint32_t size_ = 0;  // string bytes or number of children
+    uint32_t keySize_ = 0;
+    uint32_t line_ = 0;
+    Kind kind_ = Kind::Null;
+};
+
+// One parsed file. Its values point into it, so it stays where it was made.
 struct Document {
     std::string name;  // relative to the content root, forward slashes
-    Json json;
-    std::unordered_map<std::string, int> lines;
+    std::vector<char> strings;  // every string and key, unescaped
+    std::vector<Value> values;  // children before their containers; the root last
 
-    // Line of the pointer, else of its nearest ancestor that has one; 0 when unknown.
+    Document() = default;
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    const Value& root() const { return values.back(); }
+    // Line of the pointer, else of its nearest ancestor in the file; 0 when unknown.
     int lineOf(std::string_view pointer) const;
 };
 
@@ -49,11 +107,10 @@ std::unique_ptr<Document> parseDocument(std::string name, const std::string& tex
 std::string childPointer(const std::string& pointer, std::string_view key);
 std::string childPointer(const std::string& pointer, size_t index);
 // What an error message says was found: "\"fast\"", "12", "a list", "an object".
-std::string describe(const Json& value);
+std::string describe(const Value& value);
 // "; did you mean \"x\"?" for the closest candidate, or "" when none is close.
 std::string closest(std::string_view wrong, const std::vector<std::string>& candidates);
 std::string joinNames(const std::vector<std::string>& names);
-std::optional<int64_t> integerOf(const Json& value);
 
 // ---- Plans -------------------------------------------------------------------------------------
 
@@ -179,12 +236,15 @@ struct Scope {
     const Document& doc;
     Plan* plan;        // null in asset files, which hold no objects
     const char* what;  // "scene", "template", "asset file"
-    std::unordered_map<std::string, int> ids;
-    std::unordered_map<std::string, std::string> idPointers;
+    struct Id {
+        int node;
+        std::string pointer;  // of the object
+    };
+    std::unordered_map<std::string, Id> ids;
     struct PendingComponent {
         int node;
         size_t component;
-        const Json* json;
+        const Value* value;
         std::string pointer;
     };
     std::vector<PendingComponent> components;
@@ -202,7 +262,7 @@ public:
 
     // ---- files (content_files.cpp)
     // A path written in content: relative, inside the root, naming a file (or a folder).
-    std::optional<std::string> contentPath(const Json& value, const Document& doc, const std::string& pointer,
+    std::optional<std::string> contentPath(const Value& value, const Document& doc, const std::string& pointer,
                                            bool folderAllowed = false);
     // The root-relative name of an absolute path (a scene given to lint); an issue when it is outside.
     std::optional<std::string> rootRelative(const fs::path& file);
@@ -210,7 +270,7 @@ public:
     const Document* open(const std::string& name);
     // False when the file should not be checked further.
     bool checkFormat(const Document& doc);
-    bool checkKeys(const Json& object, std::initializer_list<std::string_view> allowed, const Document& doc,
+    bool checkKeys(const Value& object, std::initializer_list<std::string_view> allowed, const Document& doc,
                    const std::string& pointer, std::string_view what);
     void listAssetFolder(const std::string& folder, const Document& doc, const std::string& pointer,
                          std::vector<std::string>& files);
@@ -223,24 +283,25 @@ public:
     std::map<std::string, std::shared_ptr<const Plan>>& templates() { return templates_; }
 
     // ---- values (content_values.cpp)
-    std::optional<Setter> value(const ValueOps& ops, const FieldInfo& field, const Json& value, Scope& scope,
+    std::optional<Setter> value(const ValueOps& ops, const FieldInfo& field, const Value& value, Scope& scope,
                                 const std::string& pointer);
 
 private:
-    void object(const Json& value, const std::string& pointer, int parent, Scope& scope, int depth,
+    void object(const Value& value, const std::string& pointer, int parent, Scope& scope, int depth,
                 const std::string& rootName);
-    void properties(const Json& value, const std::string& pointer, Scope& scope, Properties& properties);
-    void component(const Json& value, const std::string& pointer, int node, Scope& scope);
-    void registerId(const Json& value, const std::string& pointer, int node, Scope& scope);
+    void properties(const Value& value, const std::string& pointer, Scope& scope, Properties& properties);
+    void component(const Value& value, std::string pointer, int node, Scope& scope);
+    void registerId(const Value& value, const std::string& pointer, int node, Scope& scope);
     void compileComponents(Scope& scope);
-    void compileFields(const TypeInfo& type, const Json& json, const std::string& pointer, Scope& scope,
+    void compileFields(const TypeInfo& type, const Value& object, const std::string& pointer, Scope& scope,
                        std::vector<FieldPlan>& fields, std::initializer_list<std::string_view> reserved);
     std::shared_ptr<const Plan> templatePlan(const std::string& path, const Document& from, const std::string& pointer);
     // A template named by an object field's { "template": path } form.
     bool fieldTemplate(const std::string& path, const Document& from, const std::string& pointer);
 
     // Types by name: short or qualified; null (and an issue) when unknown or of the wrong sort.
-    const TypeInfo* findType(const Json& name, bool asset, const Document& doc, const std::string& pointer);
+    const TypeInfo* findType(const Value& name, bool asset, const Document& doc, const std::string& pointer);
+    const TypeInfo* findType(const std::string& name, bool asset, const Document& doc, const std::string& pointer);
     // Whether an instance of `candidate` is a `target`.
     bool isA(const TypeInfo& candidate, const TypeInfo& target);
     // The first component of the type on a node; kNoComponent, or kUnknownComponent when the node's
@@ -250,14 +311,14 @@ private:
     int findComponent(const Plan& plan, int node, const TypeInfo& type);
     const NodePlan* resolvedNode(const Plan& plan, int node, bool& faulty) const;
 
-    std::optional<int> objectId(const Json& value, Scope& scope, const std::string& pointer);
-    std::optional<ObjectTarget> objectTarget(const Json& value, Scope& scope, const std::string& pointer);
-    bool assetName(const Json& value, const TypeInfo& target, Scope& scope, const std::string& pointer,
+    std::optional<int> objectId(const Value& value, Scope& scope, const std::string& pointer);
+    std::optional<ObjectTarget> objectTarget(const Value& value, Scope& scope, const std::string& pointer);
+    bool assetName(const Value& value, const TypeInfo& target, Scope& scope, const std::string& pointer,
                    std::string& name);
-    std::optional<CallPlan> call(const Json& value, Scope& scope, const std::string& pointer);
-    std::optional<ArgumentPlan> argument(ArgKind kind, const Json* value, const std::string& entry, Scope& scope,
+    std::optional<CallPlan> call(const Value& value, Scope& scope, const std::string& pointer);
+    std::optional<ArgumentPlan> argument(ArgKind kind, const Value* value, const std::string& entry, Scope& scope,
                                          const std::string& callPointer);
-    bool inRange(const FieldInfo& field, double number, const Json& value, Scope& scope, const std::string& pointer);
+    bool inRange(const FieldInfo& field, double number, const Value& value, Scope& scope, const std::string& pointer);
 
     Engine& engine_;
     fs::path root_;

@@ -1,15 +1,17 @@
-// Content files: reading and parsing with the line of every JSON pointer, paths kept inside the
+// Content files: reading and parsing them (with the line of every value), paths kept inside the
 // content root, format versions, key checks and the wording of faults.
 #include "platform/content_detail.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <fstream>
 #include <set>
 #include <sstream>
-#include <unordered_set>
+#include <tuple>
 
 namespace seaside {
 
@@ -22,118 +24,399 @@ std::string ContentIssue::text() const {
 }
 
 namespace content {
-namespace {
 
-// Records the line of every value by JSON pointer (the key's line for object members) and finds
-// duplicate keys, which the parser would silently let the last one win. Runs only on text the
-// parser accepted, so it need not handle malformed input; it keeps its own stack, so deep nesting
-// cannot exhaust the call stack.
-class LineScanner {
+using Json = nlohmann::json;
+
+// Reads JSON text into a Document in one pass, noting the line of every value and every duplicate
+// key, which would otherwise silently let the last one win. It keeps its own stack, so deep
+// nesting cannot exhaust the call stack. It accepts what nlohmann's strict parser accepts; text
+// it refuses is left to that parser, whose wording the fault keeps.
+class Parser {
 public:
-    LineScanner(const std::string& text, Document& doc) : text_(text), doc_(doc) {}
-
-    std::vector<std::pair<std::string, int>> run() {
-        if (text_.starts_with("\xEF\xBB\xBF")) pos_ = 3;
-        skipSpace();
-        doc_.lines.emplace("", line_);
+    struct Duplicate {
         std::string pointer;
-        while (pos_ < text_.size()) {
-            const char c = text_[pos_];
-            if (c == '{' || c == '[') {
-                ++pos_;
-                stack_.push_back({c == '{', pointer, 0, {}});
+        std::string key;
+        int line;
+    };
+
+    Parser(const std::string& text, Document& doc) : text_(text), doc_(doc) {}
+
+    // False when the text is no JSON.
+    bool run() {
+        // Unescaped text is never longer than its source, so this keeps the strings where they
+        // are while values point at them.
+        doc_.strings.reserve(text_.size());
+        if (text_.starts_with("\xEF\xBB\xBF")) pos_ = 3;
+        bool wantValue = true;
+        while (true) {
+            if (wantValue) {
                 skipSpace();
-                if (pos_ < text_.size() && (text_[pos_] == '}' || text_[pos_] == ']')) {
+                if (!keyed_) line_ = currentLine_;
+                if (pos_ >= text_.size()) return false;
+                const char c = text_[pos_];
+                if (c == '{' || c == '[') {
                     ++pos_;
-                    stack_.pop_back();
-                } else {
-                    startMember(pointer);
+                    open(c == '{' ? Value::Kind::Object : Value::Kind::Array);
+                    skipSpace();
+                    if (pos_ < text_.size() && text_[pos_] == (c == '{' ? '}' : ']')) {
+                        ++pos_;
+                        close();
+                        wantValue = false;
+                    } else if (c == '{' && !readKey()) {
+                        return false;
+                    }
                     continue;
                 }
-            } else if (c == '"') {
-                readString();
-            } else {
-                while (pos_ < text_.size() && !isDelimiter(text_[pos_])) ++pos_;
+                Value value = start();
+                if (!scalar(value)) return false;
+                add(value);
+                wantValue = false;
+                continue;
             }
-            // After a value: close finished containers, then step to the next member.
-            if (!nextMember(pointer)) break;
+            // After a value: the next member, or the end of the innermost container.
+            if (levels_.empty()) break;
+            skipSpace();
+            if (pos_ >= text_.size()) return false;
+            const bool inObject = levels_.back().container.kind_ == Value::Kind::Object;
+            const char c = text_[pos_++];
+            if (c == ',') {
+                if (inObject && !readKey()) return false;
+                wantValue = true;
+            } else if (c == (inObject ? '}' : ']')) {
+                close();
+            } else {
+                return false;
+            }
         }
-        return std::move(duplicates_);
+        skipSpace();
+        if (pos_ != text_.size()) return false;
+        doc_.values.push_back(pending_.back());
+        Value* base = doc_.values.data();
+        for (Value& value : doc_.values)
+            if (value.kind_ == Value::Kind::Array || value.kind_ == Value::Kind::Object) {
+                const size_t first = value.firstChild_;
+                value.children_ = base + first;
+            }
+        return true;
     }
+
+    std::vector<Duplicate>& duplicates() { return duplicates_; }
 
 private:
     struct Level {
-        bool object;
-        std::string pointer;
-        size_t index;
-        std::unordered_set<std::string> keys;
+        Value container;
+        size_t firstChild;                   // in pending_
+        std::optional<size_t> replacedChild; // the member a duplicate key's value replaces
     };
-
-    static bool isDelimiter(char c) { return c == ',' || c == ']' || c == '}' || std::isspace(static_cast<unsigned char>(c)); }
 
     void skipSpace() {
         for (; pos_ < text_.size(); ++pos_) {
             const char c = text_[pos_];
-            if (c == '\n') ++line_;
+            if (c == '\n') ++currentLine_;
             else if (c != ' ' && c != '\t' && c != '\r') break;
         }
     }
 
-    std::string readString() {
-        const size_t start = pos_++;
-        bool escaped = false;
-        while (pos_ < text_.size() && text_[pos_] != '"') {
-            if (text_[pos_] == '\\') {
-                escaped = true;
-                ++pos_;
+    // A value starting here, with the key and line read before it.
+    Value start() {
+        Value value;
+        value.line_ = line_;
+        if (keyed_) {
+            value.key_ = key_.data();
+            value.keySize_ = static_cast<uint32_t>(key_.size());
+            keyed_ = false;
+        }
+        return value;
+    }
+
+    void open(Value::Kind kind) {
+        Value container = start();
+        container.kind_ = kind;
+        levels_.push_back({container, pending_.size(), std::nullopt});
+    }
+
+    // Children move to the document in one block, so a container's children are contiguous.
+    void close() {
+        Level level = levels_.back();
+        levels_.pop_back();
+        level.container.firstChild_ = doc_.values.size();
+        level.container.size_ = static_cast<uint32_t>(pending_.size() - level.firstChild);
+        doc_.values.insert(doc_.values.end(), pending_.begin() + static_cast<std::ptrdiff_t>(level.firstChild),
+                           pending_.end());
+        pending_.resize(level.firstChild);
+        add(level.container);
+    }
+
+    void add(const Value& value) {
+        if (!levels_.empty()) {
+            Level& top = levels_.back();
+            if (top.replacedChild) {
+                // The earlier member keeps its place and line and takes the later value.
+                Value& earlier = pending_[*top.replacedChild];
+                const Value kept = earlier;
+                earlier = value;
+                earlier.key_ = kept.key_;
+                earlier.keySize_ = kept.keySize_;
+                earlier.line_ = kept.line_;
+                top.replacedChild.reset();
+                return;
             }
-            ++pos_;
         }
+        pending_.push_back(value);
+    }
+
+    // An object member's key and its colon.
+    bool readKey() {
+        skipSpace();
+        if (pos_ >= text_.size() || text_[pos_] != '"') return false;
+        const uint32_t keyLine = currentLine_;
+        if (!readString(key_)) return false;
+        skipSpace();
+        if (pos_ >= text_.size() || text_[pos_] != ':') return false;
         ++pos_;
-        if (!escaped) return text_.substr(start + 1, pos_ - start - 2);
-        return Json::parse(text_.substr(start, pos_ - start)).get<std::string>();
+        Level& top = levels_.back();
+        for (size_t i = top.firstChild; i < pending_.size(); ++i)
+            if (pending_[i].key() == key_) {
+                duplicates_.push_back({pointerOfKey(), std::string(key_), static_cast<int>(keyLine)});
+                top.replacedChild = i;
+                break;
+            }
+        line_ = keyLine;
+        keyed_ = true;
+        return true;
     }
 
-    // Sets pointer to the first or next member of the innermost container and records its line.
-    void startMember(std::string& pointer) {
-        skipSpace();
-        Level& top = stack_.back();
-        if (!top.object) {
-            pointer = childPointer(top.pointer, top.index);
-            doc_.lines.emplace(pointer, line_);
-            return;
+    // The pointer of the key just read, from the open containers (only for faults).
+    std::string pointerOfKey() const {
+        std::string pointer;
+        for (size_t i = 1; i < levels_.size(); ++i) {
+            const Level& parent = levels_[i - 1];
+            if (parent.container.kind_ == Value::Kind::Object)
+                pointer = childPointer(pointer, levels_[i].container.key());
+            else
+                pointer = childPointer(pointer, levels_[i].firstChild - parent.firstChild);
         }
-        const int keyLine = line_;
-        std::string key = readString();
-        skipSpace();
-        ++pos_;  // ':'
-        skipSpace();
-        pointer = childPointer(top.pointer, key);
-        if (!top.keys.insert(std::move(key)).second) duplicates_.emplace_back(pointer, keyLine);
-        doc_.lines.emplace(pointer, keyLine);
+        return childPointer(pointer, key_);
     }
 
-    bool nextMember(std::string& pointer) {
-        while (!stack_.empty()) {
-            skipSpace();
-            if (pos_ >= text_.size()) return false;
-            if (text_[pos_++] == ',') {
-                ++stack_.back().index;
-                startMember(pointer);
+    bool scalar(Value& value) {
+        const char c = text_[pos_];
+        if (c == '"') {
+            std::string_view text;
+            if (!readString(text)) return false;
+            value.kind_ = Value::Kind::String;
+            value.text_ = text.data();
+            value.size_ = static_cast<uint32_t>(text.size());
+            return true;
+        }
+        if (c == '-' || (c >= '0' && c <= '9')) return readNumber(value);
+        for (auto [word, kind, truth] : {std::tuple{std::string_view("true"), Value::Kind::Boolean, true},
+                                         std::tuple{std::string_view("false"), Value::Kind::Boolean, false},
+                                         std::tuple{std::string_view("null"), Value::Kind::Null, false}})
+            if (std::string_view(text_).substr(pos_, word.size()) == word) {
+                pos_ += word.size();
+                value.kind_ = kind;
+                value.boolean_ = truth;
                 return true;
             }
-            stack_.pop_back();
-        }
         return false;
+    }
+
+    bool digitAt(size_t at) const { return at < text_.size() && text_[at] >= '0' && text_[at] <= '9'; }
+
+    bool readNumber(Value& value) {
+        const size_t start = pos_;
+        const bool negative = text_[pos_] == '-';
+        if (negative) ++pos_;
+        if (!digitAt(pos_)) return false;
+        if (text_[pos_++] != '0')
+            while (digitAt(pos_)) ++pos_;
+        const size_t integerEnd = pos_;
+        if (pos_ < text_.size() && text_[pos_] == '.') {
+            if (!digitAt(++pos_)) return false;
+            while (digitAt(pos_)) ++pos_;
+        }
+        if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
+            ++pos_;
+            if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
+            if (!digitAt(pos_)) return false;
+            while (digitAt(pos_)) ++pos_;
+        }
+        const char* first = text_.data() + start;
+        const char* last = text_.data() + pos_;
+        if (pos_ == integerEnd) {
+            // An integer: unsigned when not negative, else signed, as long as it fits.
+            uint64_t magnitude = 0;
+            auto [end, error] = std::from_chars(first + (negative ? 1 : 0), last, magnitude);
+            if (error == std::errc() && !negative) {
+                value.kind_ = Value::Kind::Unsigned;
+                value.unsigned_ = magnitude;
+                return true;
+            }
+            if (error == std::errc() && magnitude <= uint64_t(INT64_MAX) + 1) {
+                value.kind_ = Value::Kind::Integer;
+                value.integer_ = static_cast<int64_t>(0 - magnitude);
+                return true;
+            }
+        }
+        double number = 0;
+        auto [end, error] = std::from_chars(first, last, number);
+        if (error == std::errc::result_out_of_range) {
+            // Beyond a double: nlohmann's rules decide (zero when too small, a fault when too large).
+            try {
+                number = Json::parse(std::string(first, last)).get<double>();
+            } catch (const Json::exception&) {
+                return false;
+            }
+        } else if (error != std::errc()) {
+            return false;
+        }
+        value.kind_ = Value::Kind::Float;
+        value.float_ = number;
+        return true;
+    }
+
+    static int hexValue(char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+
+    // Four hex digits after "\u".
+    bool readCodeUnit(uint32_t& unit) {
+        if (pos_ + 4 > text_.size()) return false;
+        unit = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int digit = hexValue(text_[pos_++]);
+            if (digit < 0) return false;
+            unit = unit * 16 + static_cast<uint32_t>(digit);
+        }
+        return true;
+    }
+
+    void append(const char* first, size_t count) { doc_.strings.insert(doc_.strings.end(), first, first + count); }
+
+    void appendCodePoint(uint32_t point) {
+        char bytes[4];
+        size_t count = 0;
+        if (point < 0x80) {
+            bytes[count++] = static_cast<char>(point);
+        } else if (point < 0x800) {
+            bytes[count++] = static_cast<char>(0xC0 | (point >> 6));
+            bytes[count++] = static_cast<char>(0x80 | (point & 0x3F));
+        } else if (point < 0x10000) {
+            bytes[count++] = static_cast<char>(0xE0 | (point >> 12));
+            bytes[count++] = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+            bytes[count++] = static_cast<char>(0x80 | (point & 0x3F));
+        } else {
+            bytes[count++] = static_cast<char>(0xF0 | (point >> 18));
+            bytes[count++] = static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+            bytes[count++] = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+            bytes[count++] = static_cast<char>(0x80 | (point & 0x3F));
+        }
+        append(bytes, count);
+    }
+
+    bool readEscape() {
+        if (pos_ >= text_.size()) return false;
+        const char c = text_[pos_++];
+        char plain = 0;
+        switch (c) {
+        case '"': plain = '"'; break;
+        case '\\': plain = '\\'; break;
+        case '/': plain = '/'; break;
+        case 'b': plain = '\b'; break;
+        case 'f': plain = '\f'; break;
+        case 'n': plain = '\n'; break;
+        case 'r': plain = '\r'; break;
+        case 't': plain = '\t'; break;
+        case 'u': {
+            uint32_t unit = 0;
+            if (!readCodeUnit(unit) || (unit >= 0xDC00 && unit <= 0xDFFF)) return false;
+            if (unit >= 0xD800 && unit <= 0xDBFF) {
+                // A high surrogate must be followed by a low one.
+                uint32_t low = 0;
+                if (text_.compare(pos_, 2, "\\u") != 0) return false;
+                pos_ += 2;
+                if (!readCodeUnit(low) || low < 0xDC00 || low > 0xDFFF) return false;
+                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+            }
+            appendCodePoint(unit);
+            return true;
+        }
+        default: return false;
+        }
+        append(&plain, 1);
+        return true;
+    }
+
+    // One UTF-8 sequence of two to four bytes, checked as RFC 3629 requires.
+    bool readMultibyte() {
+        const auto byte = [&](size_t at) { return at < text_.size() ? static_cast<unsigned char>(text_[at]) : 0u; };
+        const unsigned lead = byte(pos_);
+        unsigned low = 0x80, high = 0xBF;
+        size_t count = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) count = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF) count = 3;
+        else if (lead >= 0xF0 && lead <= 0xF4) count = 4;
+        else return false;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+        const unsigned second = byte(pos_ + 1);
+        if (second < low || second > high) return false;
+        for (size_t i = 2; i < count; ++i)
+            if (byte(pos_ + i) < 0x80 || byte(pos_ + i) > 0xBF) return false;
+        append(text_.data() + pos_, count);
+        pos_ += count;
+        return true;
+    }
+
+    // A string from its opening quote, unescaped into the document's strings.
+    bool readString(std::string_view& out) {
+        ++pos_;
+        const size_t start = doc_.strings.size();
+        while (true) {
+            size_t run = pos_;
+            while (run < text_.size()) {
+                const auto c = static_cast<unsigned char>(text_[run]);
+                if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) break;
+                ++run;
+            }
+            append(text_.data() + pos_, run - pos_);
+            pos_ = run;
+            if (pos_ >= text_.size()) return false;
+            const auto c = static_cast<unsigned char>(text_[pos_]);
+            if (c == '"') break;
+            if (c < 0x20) return false;
+            if (c == '\\') {
+                ++pos_;
+                if (!readEscape()) return false;
+            } else if (!readMultibyte()) {
+                return false;
+            }
+        }
+        ++pos_;
+        out = std::string_view(doc_.strings.data() + start, doc_.strings.size() - start);
+        return true;
     }
 
     const std::string& text_;
     Document& doc_;
     size_t pos_ = 0;
-    int line_ = 1;
-    std::vector<Level> stack_;
-    std::vector<std::pair<std::string, int>> duplicates_;
+    uint32_t currentLine_ = 1;
+    // The next value's line, and its key when it is an object member.
+    uint32_t line_ = 1;
+    std::string_view key_;
+    bool keyed_ = false;
+    std::vector<Value> pending_;  // finished children of the open containers, innermost last
+    std::vector<Level> levels_;
+    std::vector<Duplicate> duplicates_;
 };
+
+namespace {
 
 int lineAtByte(const std::string& text, size_t byte) {
     const size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
@@ -189,32 +472,80 @@ bool readText(const fs::path& path, std::string& text) {
 
 } // namespace
 
-int Document::lineOf(std::string_view pointer) const {
-    std::string at(pointer);
-    while (true) {
-        if (auto it = lines.find(at); it != lines.end()) return it->second;
-        if (at.empty()) return 0;
-        at.erase(at.rfind('/'));
+double Value::number() const {
+    switch (kind_) {
+    case Kind::Integer: return static_cast<double>(integer_);
+    case Kind::Unsigned: return static_cast<double>(unsigned_);
+    case Kind::Float: return float_;
+    default: return 0;
     }
+}
+
+std::optional<int64_t> Value::integer() const {
+    if (kind_ == Kind::Unsigned) return unsigned_ > uint64_t(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(unsigned_);
+    if (kind_ == Kind::Integer) return integer_;
+    return std::nullopt;
+}
+
+const Value* Value::find(std::string_view key) const {
+    if (!isObject()) return nullptr;
+    for (const Value& member : children())
+        if (member.key() == key) return &member;
+    return nullptr;
+}
+
+int Document::lineOf(std::string_view pointer) const {
+    if (values.empty()) return 0;
+    const Value* at = &root();
+    // Each "/token" steps into a member or element; one the file lacks ends the walk.
+    for (size_t begin = 0; begin < pointer.size();) {
+        const size_t end = std::min(pointer.find('/', begin + 1), pointer.size());
+        const std::string_view raw = pointer.substr(begin + 1, end - begin - 1);
+        const Value* next = nullptr;
+        if (at->isObject()) {
+            std::string token;
+            for (size_t i = 0; i < raw.size(); ++i) {
+                if (raw[i] == '~' && i + 1 < raw.size() && (raw[i + 1] == '0' || raw[i + 1] == '1')) token += raw[++i] == '0' ? '~' : '/';
+                else token += raw[i];
+            }
+            next = at->find(token);
+        } else if (at->isArray()) {
+            size_t index = 0;
+            const auto [last, error] = std::from_chars(raw.data(), raw.data() + raw.size(), index);
+            if (error == std::errc() && last == raw.data() + raw.size() && index < at->size()) next = &(*at)[index];
+        }
+        if (!next) break;
+        at = next;
+        begin = end;
+    }
+    return at->line();
 }
 
 std::unique_ptr<Document> parseDocument(std::string name, const std::string& text, std::vector<ContentIssue>& issues) {
     auto doc = std::make_unique<Document>();
     doc->name = std::move(name);
-    try {
-        doc->json = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        issues.push_back({doc->name, "", lineAtByte(text, e.byte), "malformed JSON: " + parserMessage(e.what())});
-        return nullptr;
-    } catch (const Json::exception& e) {
-        // A number too large for a double.
-        issues.push_back({doc->name, "", 0, "malformed JSON: " + parserMessage(e.what())});
+    if (text.size() >= UINT32_MAX) {
+        issues.push_back({doc->name, "", 0, "too large to read (a content file is smaller than 4 GB)"});
         return nullptr;
     }
-    for (auto& [pointer, line] : LineScanner(text, *doc).run()) {
-        const std::string key = Json::json_pointer(pointer).back();
-        issues.push_back({doc->name, pointer, line, "duplicate key \"" + key + "\""});
+    Parser parser(text, *doc);
+    if (!parser.run()) {
+        // nlohmann's parser words the fault.
+        try {
+            (void)Json::parse(text);
+        } catch (const Json::parse_error& e) {
+            issues.push_back({doc->name, "", lineAtByte(text, e.byte), "malformed JSON: " + parserMessage(e.what())});
+            return nullptr;
+        } catch (const Json::exception& e) {
+            // A number too large for a double.
+            issues.push_back({doc->name, "", 0, "malformed JSON: " + parserMessage(e.what())});
+            return nullptr;
+        }
+        issues.push_back({doc->name, "", 0, "malformed JSON"});
+        return nullptr;
     }
+    for (Parser::Duplicate& duplicate : parser.duplicates())
+        issues.push_back({doc->name, std::move(duplicate.pointer), duplicate.line, "duplicate key \"" + duplicate.key + "\""});
     return doc;
 }
 
@@ -230,10 +561,19 @@ std::string childPointer(const std::string& pointer, std::string_view key) {
 
 std::string childPointer(const std::string& pointer, size_t index) { return pointer + "/" + std::to_string(index); }
 
-std::string describe(const Json& value) {
-    if (value.is_array()) return "a list";
-    if (value.is_object()) return "an object";
-    std::string text = value.dump();
+std::string describe(const Value& value) {
+    if (value.isArray()) return "a list";
+    if (value.isObject()) return "an object";
+    Json scalar;
+    switch (value.kind()) {
+    case Value::Kind::Boolean: scalar = value.boolean(); break;
+    case Value::Kind::Integer: scalar = value.signedInteger(); break;
+    case Value::Kind::Unsigned: scalar = value.unsignedInteger(); break;
+    case Value::Kind::Float: scalar = value.number(); break;
+    case Value::Kind::String: scalar = std::string(value.text()); break;
+    default: break;
+    }
+    std::string text = scalar.dump();
     if (text.size() > 40) text = text.substr(0, 37) + "...";
     return text;
 }
@@ -259,15 +599,6 @@ std::string joinNames(const std::vector<std::string>& names) {
     return out;
 }
 
-std::optional<int64_t> integerOf(const Json& value) {
-    if (value.is_number_unsigned()) {
-        const auto u = value.get<uint64_t>();
-        return u > uint64_t(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(u);
-    }
-    if (value.is_number_integer()) return value.get<int64_t>();
-    return std::nullopt;
-}
-
 // ---- Checker: issues and files ------------------------------------------------------------------
 
 Checker::Checker(Engine& engine, fs::path root) : engine_(engine), root_(std::move(root)) {
@@ -283,13 +614,13 @@ void Checker::issue(const Document& doc, const std::string& pointer, std::string
 
 void Checker::issue(std::string file, std::string message) { issues_.push_back({std::move(file), "", 0, std::move(message)}); }
 
-std::optional<std::string> Checker::contentPath(const Json& value, const Document& doc, const std::string& pointer,
+std::optional<std::string> Checker::contentPath(const Value& value, const Document& doc, const std::string& pointer,
                                                 bool folderAllowed) {
-    if (!value.is_string() || value.get_ref<const std::string&>().empty()) {
+    if (!value.isString() || value.text().empty()) {
         issue(doc, pointer, "expected a path relative to the content root, found " + describe(value));
         return std::nullopt;
     }
-    const std::string& text = value.get_ref<const std::string&>();
+    const std::string text(value.text());
     if (text.find('\\') != std::string::npos) {
         issue(doc, pointer, "\"" + text + "\": write paths with forward slashes");
         return std::nullopt;
@@ -350,19 +681,19 @@ const Document* Checker::open(const std::string& name) {
 }
 
 bool Checker::checkFormat(const Document& doc) {
-    if (!doc.json.is_object()) {
-        issue(doc, "", "expected an object, found " + describe(doc.json));
+    if (!doc.root().isObject()) {
+        issue(doc, "", "expected an object, found " + describe(doc.root()));
         return false;
     }
-    auto it = doc.json.find("format");
-    if (it == doc.json.end()) {
+    const Value* written = doc.root().find("format");
+    if (!written) {
         issue(doc, "", fmt::format("missing \"format\" (this runtime reads format {})", kFormat));
         return true;
     }
-    const std::optional<int64_t> format = integerOf(*it);
+    const std::optional<int64_t> format = written->integer();
     if (!format || *format < 1) {
         issue(doc, "/format", fmt::format("expected a format number (this runtime reads up to {}), found {}", kFormat,
-                                          describe(*it)));
+                                          describe(*written)));
         return false;
     }
     if (*format > kFormat) {
@@ -372,15 +703,16 @@ bool Checker::checkFormat(const Document& doc) {
     return true;
 }
 
-bool Checker::checkKeys(const Json& object, std::initializer_list<std::string_view> allowed, const Document& doc,
+bool Checker::checkKeys(const Value& object, std::initializer_list<std::string_view> allowed, const Document& doc,
                         const std::string& pointer, std::string_view what) {
     bool ok = true;
-    for (const auto& [key, value] : object.items()) {
+    for (const Value& member : object.children()) {
+        const std::string_view key = member.key();
         if (std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
         std::vector<std::string> names(allowed.begin(), allowed.end());
         std::string hint = closest(key, names);
         if (hint.empty()) hint = " (expected " + joinNames(names) + ")";
-        issue(doc, childPointer(pointer, key), "unknown key \"" + key + "\" in " + std::string(what) + hint);
+        issue(doc, childPointer(pointer, key), "unknown key \"" + std::string(key) + "\" in " + std::string(what) + hint);
         ok = false;
     }
     return ok;

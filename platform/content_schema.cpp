@@ -3,6 +3,8 @@
 // Keys are sorted and types ordered by qualified name, so the output is stable.
 #include "platform/content_detail.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <climits>

@@ -20,29 +20,29 @@ Setter storeEnum(int32_t value) {
     return [value](void* address, Builder&, const Frame&) { std::memcpy(address, &value, sizeof value); };
 }
 
-std::optional<float> floatOf(const Json& value) {
-    if (!value.is_number()) return std::nullopt;
-    const double number = value.get<double>();
+std::optional<float> floatOf(const Value& value) {
+    if (!value.isNumber()) return std::nullopt;
+    const double number = value.number();
     if (!(number >= -FLT_MAX && number <= FLT_MAX)) return std::nullopt;
     return static_cast<float>(number);
 }
 
-std::optional<int32_t> int32Of(const Json& value) {
-    const std::optional<int64_t> number = integerOf(value);
+std::optional<int32_t> int32Of(const Value& value) {
+    const std::optional<int64_t> number = value.integer();
     if (!number || *number < INT32_MIN || *number > INT32_MAX) return std::nullopt;
     return static_cast<int32_t>(*number);
 }
 
 // A bit set given as a number: 0..4294967295, or a negative 32-bit integer for its bits (-1: all).
-std::optional<uint32_t> bitsOf(const Json& value) {
-    const std::optional<int64_t> number = integerOf(value);
+std::optional<uint32_t> bitsOf(const Value& value) {
+    const std::optional<int64_t> number = value.integer();
     if (!number || *number < INT32_MIN || *number > int64_t(UINT32_MAX)) return std::nullopt;
     return static_cast<uint32_t>(*number);
 }
 
 // A list of 2..4 numbers; the rest of out stays as it was.
-bool numbersOf(const Json& value, size_t count, std::array<float, 4>& out) {
-    if (!value.is_array() || value.size() != count) return false;
+bool numbersOf(const Value& value, size_t count, std::array<float, 4>& out) {
+    if (!value.isArray() || value.size() != count) return false;
     for (size_t i = 0; i < count; ++i) {
         std::optional<float> number = floatOf(value[i]);
         if (!number) return false;
@@ -84,7 +84,7 @@ std::string entryHint(const TypeInfo& type, const std::string& wrong) {
 
 } // namespace
 
-bool Checker::inRange(const FieldInfo& field, double number, const Json& value, Scope& scope,
+bool Checker::inRange(const FieldInfo& field, double number, const Value& value, Scope& scope,
                       const std::string& pointer) {
     if (!field.hasRange || (number >= field.rangeMin && number <= field.rangeMax)) return true;
     issue(scope.doc, pointer,
@@ -92,7 +92,7 @@ bool Checker::inRange(const FieldInfo& field, double number, const Json& value, 
     return false;
 }
 
-std::optional<Setter> Checker::value(const ValueOps& ops, const FieldInfo& field, const Json& value, Scope& scope,
+std::optional<Setter> Checker::value(const ValueOps& ops, const FieldInfo& field, const Value& value, Scope& scope,
                                      const std::string& pointer) {
     auto expected = [&](const std::string& what) -> std::optional<Setter> {
         issue(scope.doc, pointer, "expected " + what + ", found " + describe(value));
@@ -102,11 +102,11 @@ std::optional<Setter> Checker::value(const ValueOps& ops, const FieldInfo& field
 
     switch (ops.kind) {
     case ValueKind::Bool:
-        if (!value.is_boolean()) return expected(kindWanted(ops.kind));
-        return store(value.get<bool>());
+        if (!value.isBoolean()) return expected(kindWanted(ops.kind));
+        return store(value.boolean());
 
     case ValueKind::Int: {
-        if (!value.is_number_integer()) return expected(kindWanted(ops.kind));
+        if (!value.isInteger()) return expected(kindWanted(ops.kind));
         const std::optional<int32_t> number = int32Of(value);
         if (!number) return expected("a 32-bit integer");
         if (!inRange(field, *number, value, scope, pointer)) return std::nullopt;
@@ -114,7 +114,7 @@ std::optional<Setter> Checker::value(const ValueOps& ops, const FieldInfo& field
     }
 
     case ValueKind::Float: {
-        if (!value.is_number()) return expected(kindWanted(ops.kind));
+        if (!value.isNumber()) return expected(kindWanted(ops.kind));
         const std::optional<float> number = floatOf(value);
         if (!number) return expected("a number within the 32-bit float range");
         if (!inRange(field, *number, value, scope, pointer)) return std::nullopt;
@@ -122,8 +122,8 @@ std::optional<Setter> Checker::value(const ValueOps& ops, const FieldInfo& field
     }
 
     case ValueKind::String:
-        if (!value.is_string()) return expected(kindWanted(ops.kind));
-        return store(value.get<std::string>());
+        if (!value.isString()) return expected(kindWanted(ops.kind));
+        return store(std::string(value.text()));
 
     case ValueKind::Vector2: {
         std::array<float, 4> n{};
@@ -146,21 +146,21 @@ std::optional<Setter> Checker::value(const ValueOps& ops, const FieldInfo& field
     case ValueKind::Enum: {
         const std::vector<std::string>& names = field.enumNames;
         const std::string members = names.empty() ? "" : joinNames(names);
-        auto memberIndex = [&](const Json& v) -> int {
-            if (!v.is_string()) return -1;
-            auto it = std::find(names.begin(), names.end(), v.get_ref<const std::string&>());
+        auto memberIndex = [&](const Value& v) -> int {
+            if (!v.isString()) return -1;
+            auto it = std::find(names.begin(), names.end(), v.text());
             return it == names.end() ? -1 : static_cast<int>(it - names.begin());
         };
         if (field.mask) {
             const std::string wanted = names.empty() ? "a number" : "a list of " + members + ", or a number";
             if (std::optional<uint32_t> bits = bitsOf(value)) return storeEnum(static_cast<int32_t>(*bits));
-            if (!value.is_array() || names.empty()) return expected(wanted);
+            if (!value.isArray() || names.empty()) return expected(wanted);
             uint32_t bits = 0;
             bool ok = true;
             for (size_t i = 0; i < value.size(); ++i) {
                 const int member = memberIndex(value[i]);
                 if (member < 0 || member > 31) {
-                    std::string hint = value[i].is_string() ? closest(value[i].get<std::string>(), names) : "";
+                    std::string hint = value[i].isString() ? closest(value[i].text(), names) : "";
                     issue(scope.doc, childPointer(pointer, i),
                           "expected one of " + members + ", found " + describe(value[i]) + hint);
                     ok = false;
@@ -171,7 +171,7 @@ std::optional<Setter> Checker::value(const ValueOps& ops, const FieldInfo& field
             if (!ok) return std::nullopt;
             return storeEnum(static_cast<int32_t>(bits));
         }
-        if (value.is_number_integer()) {
+        if (value.isInteger()) {
             const std::optional<int32_t> number = int32Of(value);
             if (!number || (!names.empty() && (*number < 0 || *number >= static_cast<int32_t>(names.size()))))
                 return expected(names.empty() ? std::string("a 32-bit integer")
@@ -181,7 +181,7 @@ std::optional<Setter> Checker::value(const ValueOps& ops, const FieldInfo& field
         const int member = memberIndex(value);
         if (member < 0) {
             if (names.empty()) return expected("a number");
-            std::string hint = value.is_string() ? closest(value.get<std::string>(), names) : "";
+            std::string hint = value.isString() ? closest(value.text(), names) : "";
             issue(scope.doc, pointer, "expected one of " + members + ", found " + describe(value) + hint);
             return std::nullopt;
         }
@@ -190,11 +190,11 @@ std::optional<Setter> Checker::value(const ValueOps& ops, const FieldInfo& field
 
     case ValueKind::LayerMask: {
         if (std::optional<uint32_t> bits = bitsOf(value)) return store(LayerMask{*bits});
-        if (!value.is_array()) return expected("a list of layers 0..31, or a number");
+        if (!value.isArray()) return expected("a list of layers 0..31, or a number");
         LayerMask mask;
         bool ok = true;
         for (size_t i = 0; i < value.size(); ++i) {
-            const std::optional<int64_t> layer = integerOf(value[i]);
+            const std::optional<int64_t> layer = value[i].integer();
             if (!layer || *layer < 0 || *layer > 31) {
                 issue(scope.doc, childPointer(pointer, i), "expected a layer 0..31, found " + describe(value[i]));
                 ok = false;
@@ -224,14 +224,14 @@ std::optional<Setter> Checker::value(const ValueOps& ops, const FieldInfo& field
 
     case ValueKind::Component: {
         const TypeInfo& type = ops.targetType();
-        if (value.is_null()) return Setter([o](void* address, Builder&, const Frame&) { o->setTarget(address, nullptr); });
-        if (!value.is_string()) return expected("the id of an object with a " + type.shortName + " component");
+        if (value.isNull()) return Setter([o](void* address, Builder&, const Frame&) { o->setTarget(address, nullptr); });
+        if (!value.isString()) return expected("the id of an object with a " + type.shortName + " component");
         const std::optional<int> node = objectId(value, scope, pointer);
         if (!node) return std::nullopt;
         const int index = findComponent(*scope.plan, *node, type);
         if (index == kUnknownComponent) return std::nullopt;
         if (index == kNoComponent) {
-            issue(scope.doc, pointer, "object \"" + value.get<std::string>() + "\" has no " + type.shortName + " component");
+            issue(scope.doc, pointer, "object \"" + std::string(value.text()) + "\" has no " + type.shortName + " component");
             return std::nullopt;
         }
         return Setter([o, node = *node, index](void* address, Builder&, const Frame& frame) {
@@ -240,7 +240,7 @@ std::optional<Setter> Checker::value(const ValueOps& ops, const FieldInfo& field
     }
 
     case ValueKind::ResponseList: {
-        if (!value.is_array()) return expected("a list of calls");
+        if (!value.isArray()) return expected("a list of calls");
         std::vector<CallPlan> calls;
         bool ok = true;
         for (size_t i = 0; i < value.size(); ++i) {
@@ -261,23 +261,23 @@ std::optional<Setter> Checker::value(const ValueOps& ops, const FieldInfo& field
         bool useConstant = true;
         std::optional<Setter> constant;
         std::string variable;
-        if (value.is_object()) {
+        if (value.isObject()) {
             if (!checkKeys(value, {"useConstant", "constantValue", "variable"}, scope.doc, pointer, "a reference"))
                 return std::nullopt;
             bool ok = true;
-            auto variableAt = value.find("variable");
-            useConstant = variableAt == value.end();
-            if (variableAt != value.end())
+            const Value* variableAt = value.find("variable");
+            useConstant = !variableAt;
+            if (variableAt)
                 ok = assetName(*variableAt, variableType, scope, childPointer(pointer, "variable"), variable);
-            if (auto at = value.find("useConstant"); at != value.end()) {
-                if (at->is_boolean()) {
-                    useConstant = at->get<bool>();
+            if (const Value* at = value.find("useConstant")) {
+                if (at->isBoolean()) {
+                    useConstant = at->boolean();
                 } else {
                     issue(scope.doc, childPointer(pointer, "useConstant"), "expected true or false, found " + describe(*at));
                     ok = false;
                 }
             }
-            if (auto at = value.find("constantValue"); at != value.end()) {
+            if (const Value* at = value.find("constantValue")) {
                 constant = this->value(*ops.constantOps, field, *at, scope, childPointer(pointer, "constantValue"));
                 ok = ok && constant;
             }
@@ -294,7 +294,7 @@ std::optional<Setter> Checker::value(const ValueOps& ops, const FieldInfo& field
     }
 
     case ValueKind::List: {
-        if (!value.is_array()) return expected("a list");
+        if (!value.isArray()) return expected("a list");
         std::vector<Setter> elements;
         bool ok = true;
         for (size_t i = 0; i < value.size(); ++i) {
@@ -314,15 +314,15 @@ std::optional<Setter> Checker::value(const ValueOps& ops, const FieldInfo& field
 
 // ---- Names of assets and objects ----------------------------------------------------------------
 
-bool Checker::assetName(const Json& value, const TypeInfo& target, Scope& scope, const std::string& pointer,
+bool Checker::assetName(const Value& value, const TypeInfo& target, Scope& scope, const std::string& pointer,
                         std::string& name) {
     name.clear();
-    if (value.is_null()) return true;
-    if (!value.is_string() || value.get_ref<const std::string&>().empty()) {
+    if (value.isNull()) return true;
+    if (!value.isString() || value.text().empty()) {
         issue(scope.doc, pointer, "expected the name of a " + target.shortName + " asset, found " + describe(value));
         return false;
     }
-    const std::string& wanted = value.get_ref<const std::string&>();
+    const std::string wanted(value.text());
     auto it = assetTable_.find(wanted);
     if (it == assetTable_.end()) {
         std::vector<std::string> names;
@@ -340,8 +340,8 @@ bool Checker::assetName(const Json& value, const TypeInfo& target, Scope& scope,
     return true;
 }
 
-std::optional<int> Checker::objectId(const Json& value, Scope& scope, const std::string& pointer) {
-    const std::string& id = value.get_ref<const std::string&>();
+std::optional<int> Checker::objectId(const Value& value, Scope& scope, const std::string& pointer) {
+    const std::string id(value.text());
     if (!scope.plan) {
         issue(scope.doc, pointer,
               "\"" + id + "\": an asset file has no objects to point at (a template object is written { \"template\": path })");
@@ -350,25 +350,25 @@ std::optional<int> Checker::objectId(const Json& value, Scope& scope, const std:
     auto it = scope.ids.find(id);
     if (it == scope.ids.end()) {
         std::vector<std::string> ids;
-        for (const auto& [candidate, node] : scope.ids) ids.push_back(candidate);
+        for (const auto& [candidate, known] : scope.ids) ids.push_back(candidate);
         std::sort(ids.begin(), ids.end());
         issue(scope.doc, pointer, "no object with id \"" + id + "\" in this " + scope.what + closest(id, ids));
         return std::nullopt;
     }
-    return it->second;
+    return it->second.node;
 }
 
-std::optional<ObjectTarget> Checker::objectTarget(const Json& value, Scope& scope, const std::string& pointer) {
-    if (value.is_null()) return ObjectTarget{};
-    if (value.is_string()) {
+std::optional<ObjectTarget> Checker::objectTarget(const Value& value, Scope& scope, const std::string& pointer) {
+    if (value.isNull()) return ObjectTarget{};
+    if (value.isString()) {
         std::optional<int> node = objectId(value, scope, pointer);
         if (!node) return std::nullopt;
         return ObjectTarget{*node, ""};
     }
-    if (value.is_object() && value.contains("template")) {
+    if (const Value* templatePath = value.find("template")) {
         if (!checkKeys(value, {"template"}, scope.doc, pointer, "a template object")) return std::nullopt;
         const std::string at = childPointer(pointer, "template");
-        std::optional<std::string> path = contentPath(value["template"], scope.doc, at);
+        std::optional<std::string> path = contentPath(*templatePath, scope.doc, at);
         if (!path || !fieldTemplate(*path, scope.doc, at)) return std::nullopt;
         return ObjectTarget{-1, *path};
     }
@@ -378,26 +378,26 @@ std::optional<ObjectTarget> Checker::objectTarget(const Json& value, Scope& scop
 
 // ---- Response lists -----------------------------------------------------------------------------
 
-std::optional<CallPlan> Checker::call(const Json& value, Scope& scope, const std::string& pointer) {
-    if (!value.is_object()) {
+std::optional<CallPlan> Checker::call(const Value& value, Scope& scope, const std::string& pointer) {
+    if (!value.isObject()) {
         issue(scope.doc, pointer, "expected a call { \"target\": ..., \"call\": ... }, found " + describe(value));
         return std::nullopt;
     }
     bool ok = checkKeys(value, {"target", "call", "argument"}, scope.doc, pointer, "a call");
-    auto text = [&](const char* key) -> const std::string* {
-        auto it = value.find(key);
-        if (it == value.end()) {
+    auto text = [&](const char* key) -> std::optional<std::string> {
+        const Value* it = value.find(key);
+        if (!it) {
             issue(scope.doc, pointer, std::string("missing \"") + key + "\"");
-            return nullptr;
+            return std::nullopt;
         }
-        if (!it->is_string() || it->get_ref<const std::string&>().empty()) {
+        if (!it->isString() || it->text().empty()) {
             issue(scope.doc, childPointer(pointer, key), "expected a text, found " + describe(*it));
-            return nullptr;
+            return std::nullopt;
         }
-        return &it->get_ref<const std::string&>();
+        return std::string(it->text());
     };
-    const std::string* target = text("target");
-    const std::string* callName = text("call");
+    const std::optional<std::string> target = text("target");
+    const std::optional<std::string> callName = text("call");
     if (!ok || !target || !callName) return std::nullopt;
 
     const std::string targetPointer = childPointer(pointer, "target");
@@ -419,7 +419,7 @@ std::optional<CallPlan> Checker::call(const Json& value, Scope& scope, const std
         }
         const TypeInfo* type = it->second.type;
         if (!typeName.empty()) {
-            const TypeInfo* named = findType(Json(typeName), true, scope.doc, callPointer);
+            const TypeInfo* named = findType(typeName, true, scope.doc, callPointer);
             if (!named) return std::nullopt;
             if (!isA(*type, *named)) {
                 issue(scope.doc, callPointer, "asset \"" + name + "\" is a " + type->shortName + ", not a " + named->shortName);
@@ -453,7 +453,7 @@ std::optional<CallPlan> Checker::call(const Json& value, Scope& scope, const std
                   "\"" + *callName + "\": name the component as Type.EntryPoint, or call SetActive" + hint);
             return std::nullopt;
         } else {
-            const TypeInfo* type = findType(Json(typeName), false, scope.doc, callPointer);
+            const TypeInfo* type = findType(typeName, false, scope.doc, callPointer);
             if (!type) return std::nullopt;
             plan.component = findComponent(*scope.plan, *node, *type);
             if (plan.component == kUnknownComponent) return std::nullopt;
@@ -470,15 +470,13 @@ std::optional<CallPlan> Checker::call(const Json& value, Scope& scope, const std
         }
     }
 
-    auto argumentAt = value.find("argument");
-    std::optional<ArgumentPlan> argument =
-        this->argument(kind, argumentAt == value.end() ? nullptr : &*argumentAt, entry, scope, pointer);
+    std::optional<ArgumentPlan> argument = this->argument(kind, value.find("argument"), entry, scope, pointer);
     if (!argument) return std::nullopt;
     plan.argument = std::move(*argument);
     return plan;
 }
 
-std::optional<ArgumentPlan> Checker::argument(ArgKind kind, const Json* value, const std::string& entry, Scope& scope,
+std::optional<ArgumentPlan> Checker::argument(ArgKind kind, const Value* value, const std::string& entry, Scope& scope,
                                               const std::string& callPointer) {
     const std::string pointer = childPointer(callPointer, "argument");
     if (kind == ArgKind::None) {
@@ -498,10 +496,10 @@ std::optional<ArgumentPlan> Checker::argument(ArgKind kind, const Json* value, c
     };
     switch (kind) {
     case ArgKind::Bool:
-        if (!value->is_boolean()) return wrong();
-        return ArgumentPlan{value->get<bool>()};
+        if (!value->isBoolean()) return wrong();
+        return ArgumentPlan{value->boolean()};
     case ArgKind::Int: {
-        std::optional<int32_t> number = value->is_number_integer() ? int32Of(*value) : std::nullopt;
+        std::optional<int32_t> number = value->isInteger() ? int32Of(*value) : std::nullopt;
         if (!number) return wrong();
         return ArgumentPlan{*number};
     }
@@ -511,8 +509,8 @@ std::optional<ArgumentPlan> Checker::argument(ArgKind kind, const Json* value, c
         return ArgumentPlan{*number};
     }
     case ArgKind::String:
-        if (!value->is_string()) return wrong();
-        return ArgumentPlan{value->get<std::string>()};
+        if (!value->isString()) return wrong();
+        return ArgumentPlan{std::string(value->text())};
     case ArgKind::Object: {
         std::optional<ObjectTarget> target = objectTarget(*value, scope, pointer);
         if (!target) return std::nullopt;

@@ -20,7 +20,8 @@ constexpr void (Component::*kHookMethod[kHookListCount])() = {&Component::onFram
 // Pre-order walk of a subtree.
 template <class Visit> void forSubtree(SceneObject& root, Visit&& visit) {
     visit(root);
-    for (Transform* child : root.transform().children()) forSubtree(child->object(), visit);
+    for (Transform* child : root.transform().children())
+        forSubtree(child->object(), visit);
 }
 
 // Pre-order walk that stops as soon as visit returns false; false when it stopped.
@@ -82,12 +83,14 @@ private:
 // ---- Construction -------------------------------------------------------------------------------
 
 Engine::Engine(EngineConfig config)
-    : config_(std::move(config)), keptScene_(std::make_unique<Scene>()), templates_(std::make_unique<Scene>()),
-      hookLists_(std::make_unique<HookList[]>(kHookListCount)), random_(config_.seed),
-      scheduler_(std::make_unique<Scheduler>()), routines_(std::make_unique<RoutineRunner>(time_)) {
+    : config_(std::move(config)), keptScene_(std::make_unique<Scene>()),
+      templates_(std::make_unique<Scene>()), hookLists_(std::make_unique<HookList[]>(kHookListCount)),
+      random_(config_.seed), scheduler_(std::make_unique<Scheduler>()),
+      routines_(std::make_unique<RoutineRunner>(time_)) {
     keptScene_->name = "KeptAcrossLoads";
     templates_->name = "Templates";
-    for (int i = 0; i < kHookListCount; ++i) hookLists_[i].list = i;
+    for (int i = 0; i < kHookListCount; ++i)
+        hookLists_[i].list = i;
 }
 
 Engine::~Engine() {
@@ -107,7 +110,7 @@ Engine::~Engine() {
 
 PreferenceStore& Engine::prefs() {
     if (!prefs_) {
-        std::filesystem::path path = config_.memoryPrefs ? std::filesystem::path(":memory:")
+        std::filesystem::path path = config_.memoryPrefs         ? std::filesystem::path(":memory:")
                                      : config_.prefsPath.empty() ? PreferenceStore::defaultPath()
                                                                  : config_.prefsPath;
         prefs_ = std::make_unique<PreferenceStore>(path);
@@ -117,7 +120,9 @@ PreferenceStore& Engine::prefs() {
 
 // ---- Scenes and the build -----------------------------------------------------------------------
 
-void Engine::setBuild(std::vector<SceneSource> scenes) { build_ = std::move(scenes); }
+void Engine::setBuild(std::vector<SceneSource> scenes) {
+    build_ = std::move(scenes);
+}
 
 bool Engine::validBuildIndex(int buildIndex) const {
     if (buildIndex >= 0 && buildIndex < sceneCount()) return true;
@@ -157,7 +162,8 @@ bool Engine::performLoad(int buildIndex, LoadMode mode) {
 
     // Built dormant beside the running scenes, so a scene that cannot be built changes nothing.
     if (!source.populate || !source.populate(*this, scene)) {
-        Log::error("Scene '" + source.name + "' (build index " + std::to_string(buildIndex) + ") could not be loaded");
+        Log::error("Scene '" + source.name + "' (build index " + std::to_string(buildIndex) +
+                   ") could not be loaded");
         unloadScene(scene);
         return false;
     }
@@ -171,7 +177,8 @@ bool Engine::performLoad(int buildIndex, LoadMode mode) {
     scenes_.push_back(std::move(owned));
     if (mode == LoadMode::Single || !activeScene_) activeScene_ = &scene;
     // The new scene is already active, so objects the old scenes' hooks make land in it.
-    for (const auto& old : replaced) unloadScene(*old);
+    for (const auto& old : replaced)
+        unloadScene(*old);
     loadHistory_.push_back(buildIndex);
     if (mode == LoadMode::Single) time_.sceneLoadTime = time_.time;
 
@@ -181,8 +188,15 @@ bool Engine::performLoad(int buildIndex, LoadMode mode) {
 }
 
 void Engine::unloadScene(Scene& scene) {
-    // Hooks may add objects to the scene while it unloads; they go too.
-    while (!scene.roots.empty()) destroyNow(*scene.roots.front());
+    // The roots are taken out first, so each destruction does not search the list. Hooks may add
+    // objects to the scene while it unloads (they go in the next round) or re-parent the roots
+    // taken out (the handles tell which ones are still there).
+    while (!scene.roots.empty()) {
+        std::vector<Ref<SceneObject>> roots(scene.roots.begin(), scene.roots.end());
+        scene.roots.clear();
+        for (const Ref<SceneObject>& root : roots)
+            if (SceneObject* object = root.get(); object && !object->destroyed_) destroyNow(*object);
+    }
 }
 
 void Engine::applySceneLoads() {
@@ -190,7 +204,8 @@ void Engine::applySceneLoads() {
     // that loads itself at once cannot stall the frame.
     std::vector<LoadRequest> requests;
     requests.swap(loadRequests_);
-    for (const LoadRequest& request : requests) performLoad(request.buildIndex, request.mode);
+    for (const LoadRequest& request : requests)
+        performLoad(request.buildIndex, request.mode);
 }
 
 // ---- Objects and their lifecycle ----------------------------------------------------------------
@@ -220,11 +235,14 @@ SceneObject& Engine::createTemplate(std::string name) {
     return object;
 }
 
-void Engine::wake(SceneObject& root) { wakeAll({&root}); }
+void Engine::wake(SceneObject& root) {
+    wakeAll({&root});
+}
 
 void Engine::wakeAll(std::vector<SceneObject*> roots) {
     if (shuttingDown_) return;
-    for (SceneObject* root : roots) forSubtree(*root, [](SceneObject& o) { o.live_ = !o.isTemplate_; });
+    for (SceneObject* root : roots)
+        forSubtree(*root, [](SceneObject& o) { o.live_ = !o.isTemplate_; });
     std::vector<SceneObject*> ready;
     for (SceneObject* root : roots) {
         Transform* parent = root->transform_.parent_;
@@ -255,7 +273,9 @@ void Engine::detachFromParent(SceneObject& object) {
     }
 }
 
-void Engine::activateTree(SceneObject& root) { activateTrees({&root}); }
+void Engine::activateTree(SceneObject& root) {
+    activateTrees({&root});
+}
 
 void Engine::activateTrees(const std::vector<SceneObject*>& roots) {
     // The objects that become active: live, active themselves, under an active parent.
@@ -263,10 +283,13 @@ void Engine::activateTrees(const std::vector<SceneObject*>& roots) {
     auto collect = [&](auto& self, SceneObject& o) -> void {
         if (!o.live_ || !o.activeSelf_ || o.activeInHierarchy_) return;
         nodes.push_back(&o);
-        for (Transform* child : o.transform_.children_) self(self, child->object());
+        for (Transform* child : o.transform_.children_)
+            self(self, child->object());
     };
-    for (SceneObject* root : roots) collect(collect, *root);
-    for (SceneObject* o : nodes) o->activeInHierarchy_ = true;
+    for (SceneObject* root : roots)
+        collect(collect, *root);
+    for (SceneObject* o : nodes)
+        o->activeInHierarchy_ = true;
 
     // Creation for all of them first, then activation; hooks may change the tree, so each step
     // checks again that its object is still active.
@@ -289,7 +312,8 @@ void Engine::deactivateTree(SceneObject& root) {
         if (o.activeInHierarchy_) nodes.push_back(&o);
     });
     // "Active in hierarchy" is already false for the whole subtree during the hooks.
-    for (SceneObject* o : nodes) o->activeInHierarchy_ = false;
+    for (SceneObject* o : nodes)
+        o->activeInHierarchy_ = false;
     for (SceneObject* o : nodes)
         // A hook may have activated the object again meanwhile; then it stays as it is.
         for (size_t i = 0; i < o->components_.size() && !o->activeInHierarchy_; ++i) {
@@ -320,7 +344,8 @@ void Engine::deactivateComponent(Component& c) {
 
 void Engine::registerHooks(Component& c) {
     for (int list = 0; list < kHookListCount; ++list)
-        if ((c.type_->hooks & kHookOfList[list]) && c.hookIndex_[list] < 0) hookLists_[list].add(c, c.hookIndex_[list]);
+        if ((c.type_->hooks & kHookOfList[list]) && c.hookIndex_[list] < 0)
+            hookLists_[list].add(c, c.hookIndex_[list]);
 }
 
 void Engine::unregisterHooks(Component& c) {
@@ -352,7 +377,8 @@ void Engine::keepAcrossLoads(SceneObject& object) {
         return;
     }
     SceneObject* root = &object;
-    while (root->transform_.parent_) root = root->transform_.parent_->object_;
+    while (root->transform_.parent_)
+        root = root->transform_.parent_->object_;
     if (root->scene_ == keptScene_.get()) return;
     detachFromParent(*root);
     adoptAsRoot(*root, keptScene_.get());
@@ -405,7 +431,8 @@ struct Engine::CopyMap {
 namespace {
 
 // Points a copied field that refers into the copied subtree at the copy.
-void remapValue(const ValueOps& ops, void* value, const std::unordered_map<const Identified*, Identified*>& copyOf) {
+void remapValue(const ValueOps& ops, void* value,
+                const std::unordered_map<const Identified*, Identified*>& copyOf) {
     switch (ops.kind) {
     case ValueKind::Object:
     case ValueKind::Component:
@@ -420,7 +447,8 @@ void remapValue(const ValueOps& ops, void* value, const std::unordered_map<const
         }
         break;
     case ValueKind::List:
-        for (size_t i = 0, n = ops.size(value); i < n; ++i) remapValue(*ops.elementOps, ops.at(value, i), copyOf);
+        for (size_t i = 0, n = ops.size(value); i < n; ++i)
+            remapValue(*ops.elementOps, ops.at(value, i), copyOf);
         break;
     default:
         break;
@@ -442,7 +470,8 @@ SceneObject& Engine::copyTree(const SceneObject& original, CopyMap& copies) {
         if (component->destroyed_) continue;
         const TypeInfo& type = *component->type_;
         if (!type.cloneComponent) {
-            Log::error("'" + original.name_ + "': " + type.shortName + " cannot be copied; the copy goes without it");
+            Log::error("'" + original.name_ + "': " + type.shortName +
+                       " cannot be copied; the copy goes without it");
             continue;
         }
         std::unique_ptr<Component> clone = type.cloneComponent(*component);
@@ -461,8 +490,8 @@ SceneObject& Engine::copyTree(const SceneObject& original, CopyMap& copies) {
 
 SceneObject& Engine::cloneTree(const SceneObject& original, Transform* parent, const Pose* pose) {
     if (parent && parent->object_->destroyed_) {
-        Log::error("'" + original.name_ + "' is cloned at the scene root: its parent '" + parent->object_->name_ +
-                   "' is being destroyed");
+        Log::error("'" + original.name_ + "' is cloned at the scene root: its parent '" +
+                   parent->object_->name_ + "' is being destroyed");
         parent = nullptr;
     }
     CopyMap copies;
@@ -488,8 +517,8 @@ SceneObject& Engine::instantiate(const SceneObject& original, Transform* parent)
     return cloneTree(original, parent, nullptr);
 }
 
-SceneObject& Engine::instantiate(const SceneObject& original, const Vector3& position, const Quaternion& rotation,
-                                 Transform* parent) {
+SceneObject& Engine::instantiate(const SceneObject& original, const Vector3& position,
+                                 const Quaternion& rotation, Transform* parent) {
     const Pose pose{position, rotation};
     return cloneTree(original, parent, &pose);
 }
@@ -538,7 +567,8 @@ void Engine::destroyNow(SceneObject& object) {
     // Marked first, so the destruction hooks can neither re-parent into the tree nor out of it.
     std::vector<SceneObject*> nodes;
     forSubtree(object, [&](SceneObject& o) { nodes.push_back(&o); });
-    for (SceneObject* o : nodes) o->destroyed_ = true;
+    for (SceneObject* o : nodes)
+        o->destroyed_ = true;
     for (SceneObject* o : nodes)
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
@@ -551,7 +581,8 @@ void Engine::destroyNow(SceneObject& object) {
     // Children before parents, so no object outlives its subtree.
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         SceneObject* o = *it;
-        for (const auto& c : o->components_) unregisterHooks(*c);
+        for (const auto& c : o->components_)
+            unregisterHooks(*c);
         delete o;
         --objectCount_;
     }
@@ -641,12 +672,14 @@ void Engine::frame(float unscaledDelta) {
 }
 
 void Engine::runFrames(int count) {
-    for (int i = 0; i < count; ++i) frame();
+    for (int i = 0; i < count; ++i)
+        frame();
 }
 
 void Engine::runSeconds(float seconds) {
     double end = time_.unscaledTime + seconds - 1e-9;
-    while (time_.unscaledTime < end) frame();
+    while (time_.unscaledTime < end)
+        frame();
 }
 
 } // namespace seaside

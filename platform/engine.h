@@ -123,7 +123,8 @@ public:
         std::vector<T*> found;
         forEachObject([&](SceneObject& o) {
             if (includeInactive || o.activeInHierarchy())
-                for (T* t : o.getComponents<T>()) found.push_back(t);
+                for (T* t : o.getComponents<T>())
+                    found.push_back(t);
             return true;
         });
         return found;

@@ -26,7 +26,9 @@ inline thread_local int dispatchDepth = 0;
 
 // True while component or asset code runs under guarded(): the engine then defers what would
 // pull objects from under the caller (immediate scene loads, nested frames).
-inline bool insideDispatch() { return detail::dispatchDepth > 0; }
+inline bool insideDispatch() {
+    return detail::dispatchDepth > 0;
+}
 
 template <class Work> bool guarded(const Identified* owner, Work&& work) {
     struct Depth {

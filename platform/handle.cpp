@@ -16,7 +16,9 @@ SlotTable& table() {
 
 } // namespace
 
-const std::vector<uint32_t>& LiveSlots::generations() { return table().generations; }
+const std::vector<uint32_t>& LiveSlots::generations() {
+    return table().generations;
+}
 
 LiveSlots::Id LiveSlots::acquire() {
     SlotTable& t = table();

@@ -22,7 +22,8 @@ public:
     static Id acquire();
     static void release(Id id);
     static bool alive(Id id) {
-        return id.generation != 0 && id.slot < generations().size() && generations()[id.slot] == id.generation;
+        return id.generation != 0 && id.slot < generations().size() &&
+               generations()[id.slot] == id.generation;
     }
 
 private:
@@ -51,8 +52,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) : target_(target), id_(target ? target->liveId() : LiveSlots::Id{}) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
     T* get() const { return LiveSlots::alive(id_) ? target_ : nullptr; }
     T* operator->() const { return get(); }

@@ -24,7 +24,8 @@ LogState& state() {
 void Log::write(LogLevel level, std::string_view text) {
     LogState& s = state();
     (level == LogLevel::Info ? s.infoLines : s.errorLines)++;
-    for (LogCapture* c = s.capture; c; c = c->outer_) c->lines_.push_back({level, std::string(text)});
+    for (LogCapture* c = s.capture; c; c = c->outer_)
+        c->lines_.push_back({level, std::string(text)});
     if (s.quiet) return;
     if (level == LogLevel::Info)
         s.logger->info("{}", text);
@@ -32,14 +33,28 @@ void Log::write(LogLevel level, std::string_view text) {
         s.logger->error("{}", text);
 }
 
-void Log::info(std::string_view text) { write(LogLevel::Info, text); }
-void Log::error(std::string_view text) { write(LogLevel::Error, text); }
-int Log::infoCount() { return state().infoLines; }
-int Log::errorCount() { return state().errorLines; }
-void Log::resetCounts() { state().infoLines = state().errorLines = 0; }
-void Log::setQuiet(bool quiet) { state().quiet = quiet; }
+void Log::info(std::string_view text) {
+    write(LogLevel::Info, text);
+}
+void Log::error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
+int Log::infoCount() {
+    return state().infoLines;
+}
+int Log::errorCount() {
+    return state().errorLines;
+}
+void Log::resetCounts() {
+    state().infoLines = state().errorLines = 0;
+}
+void Log::setQuiet(bool quiet) {
+    state().quiet = quiet;
+}
 
-LogCapture::LogCapture() : outer_(state().capture) { state().capture = this; }
+LogCapture::LogCapture() : outer_(state().capture) {
+    state().capture = this;
+}
 
 LogCapture::~LogCapture() {
     // Unlinked wherever it sits, so a capture that outlives an inner one cannot leave it dangling.
@@ -52,7 +67,8 @@ LogCapture::~LogCapture() {
 
 int LogCapture::count(LogLevel level) const {
     int n = 0;
-    for (const LogLine& line : lines_) n += line.level == level;
+    for (const LogLine& line : lines_)
+        n += line.level == level;
     return n;
 }
 

@@ -27,7 +27,9 @@ Vector3 Vector3::cross(const Vector3& a, const Vector3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-Vector3 Vector3::lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * clamp01(t); }
+Vector3 Vector3::lerp(const Vector3& a, const Vector3& b, float t) {
+    return a + (b - a) * clamp01(t);
+}
 
 Vector3 Vector3::smoothDamp(const Vector3& current, const Vector3& goal, Vector3& velocity, float smoothTime,
                             float dt) {
@@ -93,9 +95,11 @@ Vector3 Quaternion::eulerAngles() const {
     // R02 = cos x sin y, R22 = cos x cos y.
     const Quaternion q = normalized();
     const double qx = q.x, qy = q.y, qz = q.z, qw = q.w;
-    const double r00 = 1 - 2 * (qy * qy + qz * qz), r01 = 2 * (qx * qy - qw * qz), r02 = 2 * (qx * qz + qw * qy);
+    const double r00 = 1 - 2 * (qy * qy + qz * qz), r01 = 2 * (qx * qy - qw * qz),
+                 r02 = 2 * (qx * qz + qw * qy);
     const double r12 = 2 * (qy * qz - qw * qx);
-    const double r20 = 2 * (qx * qz - qw * qy), r21 = 2 * (qy * qz + qw * qx), r22 = 1 - 2 * (qx * qx + qy * qy);
+    const double r20 = 2 * (qx * qz - qw * qy), r21 = 2 * (qy * qz + qw * qx),
+                 r22 = 1 - 2 * (qx * qx + qy * qy);
     const double cosX = std::sqrt(r02 * r02 + r22 * r22);
     const double ex = std::atan2(-r12, cosX);
     double ey, ez;

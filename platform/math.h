@@ -49,8 +49,8 @@ struct Vector3 {
     // One step of the critically damped spring from current towards goal: smoothing time in
     // seconds (at least 0.0001), no speed limit; velocity is kept by the caller between steps.
     // It never overshoots the goal, and a step of dt = 0 changes nothing.
-    static Vector3 smoothDamp(const Vector3& current, const Vector3& goal, Vector3& velocity, float smoothTime,
-                              float dt);
+    static Vector3 smoothDamp(const Vector3& current, const Vector3& goal, Vector3& velocity,
+                              float smoothTime, float dt);
 };
 
 struct Quaternion {
@@ -82,7 +82,9 @@ struct Color {
     friend bool operator==(const Color&, const Color&) = default;
 };
 
-inline float clamp01(float t) { return t < 0 ? 0 : (t > 1 ? 1 : t); }
+inline float clamp01(float t) {
+    return t < 0 ? 0 : (t > 1 ? 1 : t);
+}
 
 // The shortest signed turn from one angle to another, in (-180, 180] degrees.
 float deltaAngle(float fromDegrees, float toDegrees);

@@ -12,13 +12,16 @@ uint64_t splitMix(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 } // namespace
 
 // xoshiro256**: fast, and the same sequence on every platform (unlike the standard distributions).
 void Random::reseed(uint64_t seed) {
-    for (uint64_t& s : state_) s = splitMix(seed);
+    for (uint64_t& s : state_)
+        s = splitMix(seed);
 }
 
 uint64_t Random::next() {
@@ -40,7 +43,8 @@ int32_t Random::range(int32_t min, int32_t max) {
     // Rejection keeps every value equally likely.
     const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     uint64_t draw;
-    do draw = next();
+    do
+        draw = next();
     while (draw >= limit);
     const int64_t offset = static_cast<int64_t>(draw % span);
     return static_cast<int32_t>(min < max ? min + offset : min - offset);

@@ -6,12 +6,18 @@ namespace seaside {
 
 bool argumentFits(ArgKind kind, const Argument& argument) {
     switch (kind) {
-    case ArgKind::None: return std::holds_alternative<std::monostate>(argument);
-    case ArgKind::Bool: return std::holds_alternative<bool>(argument);
-    case ArgKind::Int: return std::holds_alternative<int32_t>(argument);
-    case ArgKind::Float: return std::holds_alternative<float>(argument);
-    case ArgKind::String: return std::holds_alternative<std::string>(argument);
-    case ArgKind::Object: return std::holds_alternative<Ref<SceneObject>>(argument);
+    case ArgKind::None:
+        return std::holds_alternative<std::monostate>(argument);
+    case ArgKind::Bool:
+        return std::holds_alternative<bool>(argument);
+    case ArgKind::Int:
+        return std::holds_alternative<int32_t>(argument);
+    case ArgKind::Float:
+        return std::holds_alternative<float>(argument);
+    case ArgKind::String:
+        return std::holds_alternative<std::string>(argument);
+    case ArgKind::Object:
+        return std::holds_alternative<Ref<SceneObject>>(argument);
     }
     return false;
 }
@@ -49,7 +55,9 @@ bool ResponseList::add(DataAsset& target, std::string_view entryPoint, Argument 
 }
 
 void ResponseList::addSetActive(SceneObject& target, bool active) {
-    calls_.push_back({&target, nullptr, nullptr, active});
+    ResponseCall& call = calls_.emplace_back();
+    call.object = &target;
+    call.argument = active;
 }
 
 } // namespace seaside

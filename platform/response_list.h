@@ -12,9 +12,9 @@
 namespace seaside {
 
 struct ResponseCall {
-    Ref<SceneObject> object;      // the object called, or the owner of the component called
-    Ref<Identified> target;       // the component or data asset called; empty for SetActive
-    const MethodInfo* method = nullptr;  // null for SetActive
+    Ref<SceneObject> object;            // the object called, or the owner of the component called
+    Ref<Identified> target;             // the component or data asset called; empty for SetActive
+    const MethodInfo* method = nullptr; // null for SetActive
     Argument argument;
 };
 

@@ -22,13 +22,15 @@ namespace seaside {
 class Routine {
 public:
     struct promise_type {
-        const Time* clock = nullptr;  // set when the routine is started
+        const Time* clock = nullptr; // set when the routine is started
         double wakeTime = 0;
-        bool waitFrame = false;       // wake at the next frame
-        bool waitUnscaled = false;    // wakeTime is in real seconds
+        bool waitFrame = false;    // wake at the next frame
+        bool waitUnscaled = false; // wakeTime is in real seconds
         std::exception_ptr failure;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         // Nothing runs until the runner starts it.
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
@@ -81,9 +83,15 @@ struct WaitFrame {
 };
 
 // Wait in scaled seconds (stretches with the time scale; stops while it is 0).
-inline WaitSeconds seconds(float s) { return {s, false}; }
+inline WaitSeconds seconds(float s) {
+    return {s, false};
+}
 // Wait in real seconds.
-inline WaitSeconds realSeconds(float s) { return {s, true}; }
-inline WaitFrame nextFrame() { return {}; }
+inline WaitSeconds realSeconds(float s) {
+    return {s, true};
+}
+inline WaitFrame nextFrame() {
+    return {};
+}
 
 } // namespace seaside

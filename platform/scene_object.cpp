@@ -3,13 +3,13 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 
-#include <algorithm>
-
 namespace seaside {
 
 // ---- Transform ----------------------------------------------------------------------------------
 
-Vector3 Transform::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+Vector3 Transform::position() const {
+    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+}
 
 void Transform::setPosition(const Vector3& position) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(position) : position;
@@ -125,7 +125,9 @@ SceneObject::SceneObject(Engine& engine, std::string name)
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::keptAcrossLoads() const { return scene_ && scene_ == engine_->keptScene_.get(); }
+bool SceneObject::keptAcrossLoads() const {
+    return scene_ && scene_ == engine_->keptScene_.get();
+}
 
 void SceneObject::setLayer(int layer) {
     if (layer < 0 || layer > 31) {

@@ -45,7 +45,8 @@ Scheduler::Record& Scheduler::RecordMap::insert(const Key& key) {
     if (Record* existing = find(key)) return *existing;
     if ((count_ + 1) * 2 > slots_.size()) grow();
     size_t i = indexOf(key);
-    while (slots_[i].used) i = (i + 1) & (slots_.size() - 1);
+    while (slots_[i].used)
+        i = (i + 1) & (slots_.size() - 1);
     slots_[i] = {key, {}, true};
     ++count_;
     return slots_[i].record;
@@ -54,7 +55,8 @@ Scheduler::Record& Scheduler::RecordMap::insert(const Key& key) {
 void Scheduler::RecordMap::erase(const Key& key) {
     size_t mask = slots_.size() - 1;
     size_t i = indexOf(key);
-    while (slots_[i].used && !(slots_[i].key == key)) i = (i + 1) & mask;
+    while (slots_[i].used && !(slots_[i].key == key))
+        i = (i + 1) & mask;
     if (!slots_[i].used) return;
     slots_[i].used = false;
     --count_;
@@ -186,7 +188,8 @@ bool RoutineRunner::due(const Running& running) const {
     // At most one resume a frame, so a zero wait cannot spin.
     if (running.lastFrame >= clock_->frameCount) return false;
     const auto& promise = Routine::Handle::from_address(running.handle).promise();
-    return promise.waitFrame || promise.wakeTime <= (promise.waitUnscaled ? clock_->unscaledTime : clock_->time);
+    return promise.waitFrame ||
+           promise.wakeTime <= (promise.waitUnscaled ? clock_->unscaledTime : clock_->time);
 }
 
 void RoutineRunner::step(size_t index) {

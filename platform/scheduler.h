@@ -34,9 +34,9 @@ private:
         friend bool operator==(const Key&, const Key&) = default;
     };
     struct Record {
-        uint32_t pending = 0;  // calls that will run
-        uint32_t entries = 0;  // heap entries under this key, cancelled ones included
-        uint32_t epoch = 0;    // moves on at cancel, so older entries read as cancelled
+        uint32_t pending = 0; // calls that will run
+        uint32_t entries = 0; // heap entries under this key, cancelled ones included
+        uint32_t epoch = 0;   // moves on at cancel, so older entries read as cancelled
     };
     struct Entry {
         double due;
@@ -101,9 +101,9 @@ public:
 
 private:
     struct Running {
-        void* handle;  // Routine::Handle address; null once finished or stopped
+        void* handle; // Routine::Handle address; null once finished or stopped
         Ref<Component> owner;
-        int64_t lastFrame;  // frame it last ran in
+        int64_t lastFrame; // frame it last ran in
         bool resuming = false;
         bool stopRequested = false;
     };

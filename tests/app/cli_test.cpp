@@ -126,6 +126,20 @@ TEST_F(CommandTest, SameSeedGivesTheSameReport) {
     EXPECT_EQ(reportOf("a.json"), reportOf("b.json"));
 }
 
+TEST_F(CommandTest, KitValuesSceneFeedsSavedValuesIntoTheReport) {
+    const fs::path report = dir_ / "values.json";
+    Outcome result = run("play --headless '" SEASIDE_SOURCE_DIR "/content/kit/build.json' --scene 4 --seconds 1.5 --prefs '" +
+                         (dir_ / "p.db").string() + "' --report '" + report.string() + "'");
+    ASSERT_EQ(result.status, 0) << result.err;
+    const nlohmann::json prefs = nlohmann::json::parse(readFile(report))["prefs"];
+    // A repeating timer from 0.1 s every 0.25 s ticks six times by 1.5 s.
+    EXPECT_EQ(prefs["ticks"], 6);
+    EXPECT_EQ(prefs["score"], 3.0);
+    EXPECT_EQ(prefs["lamp"], "off") << "the switch flips once on activation and once per tick";
+    EXPECT_EQ(prefs["reachedFourTicks"], 1);
+    EXPECT_EQ(prefs["oneShotTimer"], "fired");
+}
+
 TEST_F(CommandTest, FaultyBuildPlaysNothingAndLeavesThePrefsAlone) {
     const fs::path manifest = write("broken/build.json", R"({ "format": 1, "scenes": ["scenes/a.scene.json"] })");
     write("broken/scenes/a.scene.json", "{ \"format\": 1,\n  \"objects\": [ { \"id\": \"x\", \"components\": [ { \"type\": \"NoSuchType\" } ] } ] }");

@@ -4,6 +4,7 @@
 
 #include "kit/getset/G_AddGetSceneBuildIndex.h"
 #include "kit/getset/G_AddSetLoadScene.h"
+#include "kit/kit_types.h"
 #include "kit/levels/G_AddLevel_Controller.h"
 #include "kit/levels/G_AddLevel_Initializer.h"
 #include "kit/levels/G_AddSetInitializeScenes.h"
@@ -350,22 +351,21 @@ protected:
     PreferenceStore& prefs() { return engine.prefs(); }
 };
 
-TEST_F(LevelSampleBuildTest, TwelveSecondsWalkTheChainOnceAndStartTheSecondPass) {
-    Registry::typeOf<G_AddLevel_Initializer>();
-    Registry::typeOf<G_AddLevel_Controller>();
-    Registry::typeOf<G_AddGetSceneBuildIndex>();
+TEST_F(LevelSampleBuildTest, FourteenSecondsWalkTheChainOnceAndStartTheSecondPass) {
+    registerKitTypes();
     Content content(engine);
     ASSERT_TRUE(content.loadBuild(SEASIDE_SOURCE_DIR "/content/kit/build.json"))
         << (content.issues().empty() ? "" : content.issues().front().text());
     LogCapture log;
     ASSERT_TRUE(engine.loadSceneNow(0));
-    run(12);
+    run(14);
     EXPECT_EQ(log.count(LogLevel::Error), 0);
-    EXPECT_EQ(engine.scenesLoaded(), (std::vector<int>{0, 1, 2, 3, 1, 2, 3}));
+    // Scenes 1..4 are the levels (4 also feeds saved values); after 4 the loader restarts at 1.
+    EXPECT_EQ(engine.scenesLoaded(), (std::vector<int>{0, 1, 2, 3, 4, 1, 2, 3}));
     EXPECT_EQ(prefs().getInt("gameCompletionCount"), 1);
     EXPECT_EQ(prefs().getInt("GameStartedRecycle"), 0);
     EXPECT_EQ(prefs().getInt("I_CurrentLevel-Index"), 3);
-    EXPECT_EQ(prefs().getInt("I_DisplayLevel-Index"), 6) << "single mode keeps counting across passes";
+    EXPECT_EQ(prefs().getInt("I_DisplayLevel-Index"), 7) << "single mode keeps counting across passes";
     EXPECT_EQ(engine.assets().find<Var_Integer>("I_SceneIndex")->Value, 3);
 }
 

@@ -17,7 +17,9 @@ inline std::vector<std::string>& trace() {
     return events;
 }
 
-inline void note(std::string event) { trace().push_back(std::move(event)); }
+inline void note(std::string event) {
+    trace().push_back(std::move(event));
+}
 
 // The trace since the last call, cleared.
 inline std::vector<std::string> takeTrace() {

@@ -4,13 +4,25 @@
 #include "engine_fixture.h"
 
 #include "platform/reference.h"
+#include "platform/scheduler.h"
 
 namespace seaside::test {
 namespace {
 
 enum class Where {
-    Create, Activate, FirstFrame, Frame, PhysicsStep, LateFrame, Draw, Deactivate, Destroy,
-    ScheduledCall, RoutineStart, RoutineResume, EntryPoint
+    Create,
+    Activate,
+    FirstFrame,
+    Frame,
+    PhysicsStep,
+    LateFrame,
+    Draw,
+    Deactivate,
+    Destroy,
+    ScheduledCall,
+    RoutineStart,
+    RoutineResume,
+    EntryPoint
 };
 
 struct NoVariable {
@@ -79,12 +91,18 @@ using FaultTest = EngineTest;
 
 TEST_F(FaultTest, EveryDispatchPathTurnsAFaultIntoOneErrorLineAndRunsOn) {
     const std::pair<Where, const char*> paths[] = {
-        {Where::Create, "creation"},         {Where::Activate, "activation"},
-        {Where::FirstFrame, "first frame"},  {Where::Frame, "frame"},
-        {Where::PhysicsStep, "physics step"}, {Where::LateFrame, "after frame"},
-        {Where::Draw, "drawing"},            {Where::Deactivate, "deactivation"},
-        {Where::Destroy, "destruction"},     {Where::ScheduledCall, "scheduled call"},
-        {Where::RoutineStart, "routine start"}, {Where::RoutineResume, "routine resume"},
+        {Where::Create, "creation"},
+        {Where::Activate, "activation"},
+        {Where::FirstFrame, "first frame"},
+        {Where::Frame, "frame"},
+        {Where::PhysicsStep, "physics step"},
+        {Where::LateFrame, "after frame"},
+        {Where::Draw, "drawing"},
+        {Where::Deactivate, "deactivation"},
+        {Where::Destroy, "destruction"},
+        {Where::ScheduledCall, "scheduled call"},
+        {Where::RoutineStart, "routine start"},
+        {Where::RoutineResume, "routine resume"},
         {Where::EntryPoint, "entry point"},
     };
     for (auto [where, name] : paths) {
@@ -119,7 +137,8 @@ TEST_F(FaultTest, EveryDispatchPathTurnsAFaultIntoOneErrorLineAndRunsOn) {
             EXPECT_EQ(other.frames, 5);
         }
         ASSERT_EQ(log.count(LogLevel::Error), 1);
-        EXPECT_EQ(log.lines().back().text, "Fault in Faulty on 'Obj': a reference set to use a variable has none");
+        EXPECT_EQ(log.lines().back().text,
+                  "Fault in Faulty on 'Obj': a reference set to use a variable has none");
     }
 }
 
@@ -189,6 +208,26 @@ TEST_F(FaultTest, FaultInAnEntryPointCalledFromAHookIsReportedOnceAgainstTheTarg
     ASSERT_EQ(log.count(LogLevel::Error), 2);
     EXPECT_EQ(log.lines()[0].text, "Fault in Faulty on 'Target': a reference set to use a variable has none");
     EXPECT_EQ(log.lines()[1].text, "Fault in FaultyAsset asset 'E_Broken': listener list is damaged");
+}
+
+// Deactivates its own object from inside a routine, then fails before its next wait.
+class Quitter : public Component {
+public:
+    Routine quitAndFail() {
+        co_await nextFrame();
+        object().setActive(false);
+        throw AuthoringFault("gave up");
+    }
+    static void reflect(TypeBuilder<Quitter>& type) { type.name("Test.Fault.Quitter"); }
+};
+
+TEST_F(FaultTest, FaultOfARoutineThatStoppedItselfIsStillReported) {
+    Quitter& quitter = engine.createObject("Q").addComponent<Quitter>();
+    quitter.startRoutine(quitter.quitAndFail());
+    engine.runFrames(2);
+    ASSERT_EQ(log.count(LogLevel::Error), 1);
+    EXPECT_EQ(log.lines()[0].text, "Fault in Quitter on 'Q': gave up");
+    EXPECT_EQ(engine.routines().count(), 0u);
 }
 
 } // namespace

@@ -45,7 +45,8 @@ TEST(HookMaskTest, OnlyTheHooksATypeOverridesAreVisited) {
         {Registry::typeOf<PhysicsOnly>(), HookPhysicsStep},
         {Registry::typeOf<InheritsFrame>(), HookFrame},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.type.hooks, c.hooks) << c.type.shortName;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.type.hooks, c.hooks) << c.type.shortName;
 }
 
 // Traces its object's name each frame and runs a test-given change once, on a chosen frame.
@@ -62,8 +63,9 @@ public:
 class HookWalkTest : public EngineTest {
 public:
     HookWalkTest() {
-        for (const char* name : {"A", "B", "C"}) walkers.push_back(&engine.createObject(name).addComponent<Walker>());
-        engine.frame();  // first frames; the lists settle
+        for (const char* name : {"A", "B", "C"})
+            walkers.push_back(&engine.createObject(name).addComponent<Walker>());
+        engine.frame(); // first frames; the lists settle
         takeTrace();
     }
     Walker& walker(char name) { return *walkers[name - 'A']; }
@@ -86,53 +88,85 @@ TEST_F(HookWalkTest, ChangesDuringAWalkApplyDeterministically) {
         Events thisFrame, nextFrame;
     };
     const Case cases[] = {
-        {"disabling a later one skips it", 'A',
-         [](HookWalkTest& t, Walker&) { t.walker('C').setEnabled(false); }, {"A", "B"}, {"A", "B"}},
-        {"disabling an earlier one changes nothing this walk", 'C',
-         [](HookWalkTest& t, Walker&) { t.walker('A').setEnabled(false); }, {"A", "B", "C"}, {"B", "C"}},
-        {"disabling itself", 'B', [](HookWalkTest&, Walker& self) { self.setEnabled(false); }, {"A", "B", "C"},
+        {"disabling a later one skips it",
+         'A',
+         [](HookWalkTest& t, Walker&) { t.walker('C').setEnabled(false); },
+         {"A", "B"},
+         {"A", "B"}},
+        {"disabling an earlier one changes nothing this walk",
+         'C',
+         [](HookWalkTest& t, Walker&) { t.walker('A').setEnabled(false); },
+         {"A", "B", "C"},
+         {"B", "C"}},
+        {"disabling itself",
+         'B',
+         [](HookWalkTest&, Walker& self) { self.setEnabled(false); },
+         {"A", "B", "C"},
          {"A", "C"}},
-        {"re-enabling a later one moves it to the end, once", 'A',
+        {"re-enabling a later one moves it to the end, once",
+         'A',
          [](HookWalkTest& t, Walker&) {
              t.walker('B').setEnabled(false);
              t.walker('B').setEnabled(true);
          },
-         {"A", "C"}, {"A", "C", "B"}},
-        {"re-enabling an earlier one does not visit it twice", 'C',
+         {"A", "C"},
+         {"A", "C", "B"}},
+        {"re-enabling an earlier one does not visit it twice",
+         'C',
          [](HookWalkTest& t, Walker&) {
              t.walker('A').setEnabled(false);
              t.walker('A').setEnabled(true);
          },
-         {"A", "B", "C"}, {"B", "C", "A"}},
-        {"deactivating a later object skips it", 'A',
-         [](HookWalkTest& t, Walker&) { t.walker('B').object().setActive(false); }, {"A", "C"}, {"A", "C"}},
-        {"destroying a later object waits for the frame's end", 'A',
-         [](HookWalkTest& t, Walker&) { t.engine.destroy(t.walker('B').object()); }, {"A", "B", "C"}, {"A", "C"}},
-        {"a clone made during the walk first runs next frame", 'B',
-         [](HookWalkTest& t, Walker& self) { t.engine.instantiate(self.object()); }, {"A", "B", "C"},
+         {"A", "B", "C"},
+         {"B", "C", "A"}},
+        {"deactivating a later object skips it",
+         'A',
+         [](HookWalkTest& t, Walker&) { t.walker('B').object().setActive(false); },
+         {"A", "C"},
+         {"A", "C"}},
+        {"destroying a later object waits for the frame's end",
+         'A',
+         [](HookWalkTest& t, Walker&) { t.engine.destroy(t.walker('B').object()); },
+         {"A", "B", "C"},
+         {"A", "C"}},
+        {"destroying a later component waits for the frame's end",
+         'A',
+         [](HookWalkTest& t, Walker&) { t.engine.destroy(t.walker('B')); },
+         {"A", "B", "C"},
+         {"A", "C"}},
+        {"a clone made during the walk first runs next frame",
+         'B',
+         [](HookWalkTest& t, Walker& self) { t.engine.instantiate(self.object()); },
+         {"A", "B", "C"},
          {"A", "B", "C", "B(Clone)"}},
-        {"an object added during the walk first runs next frame", 'A',
-         [](HookWalkTest& t, Walker&) { t.engine.createObject("D").addComponent<Walker>(); }, {"A", "B", "C"},
+        {"an object added during the walk first runs next frame",
+         'A',
+         [](HookWalkTest& t, Walker&) { t.engine.createObject("D").addComponent<Walker>(); },
+         {"A", "B", "C"},
          {"A", "B", "C", "D"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HookWalkTest& fixture = *this;
+        Ref<SceneObject> b(&walker('B').object());
         auto [thisFrame, nextFrame] = twoFrames(c.by, [&](Walker& self) { c.change(fixture, self); });
         EXPECT_EQ(thisFrame, c.thisFrame);
         EXPECT_EQ(nextFrame, c.nextFrame);
         // Back to A, B, C for the next case.
         for (SceneObject* extra : {engine.findByName("D"), engine.findByName("B(Clone)")})
             if (extra) engine.destroy(*extra);
-        if (!engine.findByName("B")) walkers[1] = &engine.createObject("B").addComponent<Walker>();
+        SceneObject& bObject = b ? *b : engine.createObject("B");
+        if (!bObject.getComponent<Walker>()) walkers[1] = &bObject.addComponent<Walker>();
         for (Walker* w : walkers) {
             w->object().setActive(true);
             w->setEnabled(true);
         }
         engine.frame();
         // Restore the order A, B, C in the lists.
-        for (Walker* w : walkers) w->setEnabled(false);
-        for (Walker* w : walkers) w->setEnabled(true);
+        for (Walker* w : walkers)
+            w->setEnabled(false);
+        for (Walker* w : walkers)
+            w->setEnabled(true);
         engine.frame();
         takeTrace();
     }
@@ -172,7 +206,8 @@ private:
 };
 
 TEST_F(HookWalkTest, OneFrameRunsItsPhasesInOrder) {
-    for (Walker* w : walkers) engine.destroy(w->object());
+    for (Walker* w : walkers)
+        engine.destroy(w->object());
     engine.frame();
     engine.setBuild({{"Next", "next", [](Engine& e, Scene& scene) {
                           e.createDormant("Loaded", &scene).addComponent<Probe>();
@@ -185,8 +220,9 @@ TEST_F(HookWalkTest, OneFrameRunsItsPhasesInOrder) {
     takeTrace();
 
     engine.frame(0.04f);
-    EXPECT_EQ(takeTrace(), (Events{"first", "Doomed.first", "physics", "physics", "frame", "scheduled", "late", "draw",
-                                   "Doomed.deactivate", "Doomed.destroy", "Loaded.create", "Loaded.activate"}));
+    EXPECT_EQ(takeTrace(),
+              (Events{"first", "Doomed.first", "physics", "physics", "frame", "scheduled", "late", "draw",
+                      "Doomed.deactivate", "Doomed.destroy", "Loaded.create", "Loaded.activate"}));
     engine.frame(0.02f);
     EXPECT_EQ(takeTrace(), (Events{"Loaded.first", "physics", "frame", "routine", "late", "draw"}));
 }

@@ -14,14 +14,17 @@ public:
              " hierarchy=" + std::to_string(object().activeInHierarchy()) +
              " component=" + std::to_string(isActiveAndEnabled()));
     }
-    void onDestroy() override { note(object().name() + ".destroy destroyed=" + std::to_string(object().destroyed())); }
+    void onDestroy() override {
+        note(object().name() + ".destroy destroyed=" + std::to_string(object().destroyed()));
+    }
     static void reflect(TypeBuilder<HierarchyWitness>& type) { type.name("Test.Lifecycle.HierarchyWitness"); }
 };
 
 // Runs a test-given action in one of its hooks.
 class Actor : public Component {
 public:
-    std::function<void(Actor&)> whenCreated, whenActivated, whenFrame, whenLateFrame;
+    std::function<void(Actor&)> whenCreated, whenActivated, whenDeactivated, whenPhysicsStep, whenFrame,
+        whenLateFrame;
     void onCreate() override {
         note(object().name() + ".create");
         if (whenCreated) whenCreated(*this);
@@ -29,6 +32,13 @@ public:
     void onActivate() override {
         note(object().name() + ".activate");
         if (whenActivated) whenActivated(*this);
+    }
+    void onDeactivate() override {
+        note(object().name() + ".deactivate");
+        if (whenDeactivated) whenDeactivated(*this);
+    }
+    void onPhysicsStep() override {
+        if (whenPhysicsStep) whenPhysicsStep(*this);
     }
     void onFrame() override {
         if (whenFrame) whenFrame(*this);
@@ -51,7 +61,8 @@ protected:
         b.transform().setParent(&a.transform());
         c.transform().setParent(&b.transform());
         d.transform().setParent(&a.transform());
-        for (SceneObject* o : {&a, &b, &c, &d}) o->addComponent<FrameProbe>();
+        for (SceneObject* o : {&a, &b, &c, &d})
+            o->addComponent<FrameProbe>();
         return a;
     }
 };
@@ -107,9 +118,11 @@ TEST_F(LifecycleTest, FirstFrameRunsOnceBeforeTheFirstFrameHook) {
 TEST_F(LifecycleTest, ComponentActivatedMidFrameStartsAtTheNextFrame) {
     struct Case {
         const char* name;
-        bool fromLateFrame;
+        std::function<void(Actor&)> Actor::*hook;
     };
-    for (const Case& c : {Case{"from a frame hook", false}, Case{"from an after-frame hook", true}}) {
+    for (const Case& c :
+         {Case{"from a physics step", &Actor::whenPhysicsStep}, Case{"from a frame hook", &Actor::whenFrame},
+          Case{"from an after-frame hook", &Actor::whenLateFrame}}) {
         SCOPED_TRACE(c.name);
         Engine local(EngineConfig{.memoryPrefs = true});
         SceneObject& sleeper = local.createObject("S");
@@ -122,11 +135,11 @@ TEST_F(LifecycleTest, ComponentActivatedMidFrameStartsAtTheNextFrame) {
                 sleeper.setActive(true);
             }
         };
-        (c.fromLateFrame ? actor.whenLateFrame : actor.whenFrame) = wake;
+        actor.*c.hook = wake;
         takeTrace();
-        local.frame();
+        local.frame(0.02f);
         EXPECT_EQ(takeTrace(), (Events{"wake", "S.create", "S.activate"}));
-        local.frame();
+        local.frame(0.02f);
         EXPECT_EQ(takeTrace(), (Events{"S.first", "S.frame"}));
     }
 }
@@ -138,7 +151,8 @@ TEST_F(LifecycleTest, DeactivatedBeforeItsFirstFrameItStartsAfterItsNextActivati
     engine.frame();
     a.setActive(true);
     engine.frame();
-    EXPECT_EQ(takeTrace(), (Events{"A.create", "A.activate", "A.deactivate", "A.activate", "A.first", "A.frame"}));
+    EXPECT_EQ(takeTrace(),
+              (Events{"A.create", "A.activate", "A.deactivate", "A.activate", "A.first", "A.frame"}));
 }
 
 TEST_F(LifecycleTest, DeactivationReachesTheSubtreeAndReadsInactiveInsideItsHooks) {
@@ -186,7 +200,8 @@ TEST_F(LifecycleTest, DestroyingInactiveObjectsRunsOnlyTheHooksTheyEarned) {
     engine.destroy(neverActive);
     engine.destroy(onceActive);
     engine.frame();
-    EXPECT_EQ(takeTrace(), (Events{"Once.destroy"})) << "no creation, no destruction hook; no second deactivation";
+    EXPECT_EQ(takeTrace(), (Events{"Once.destroy"}))
+        << "no creation, no destruction hook; no second deactivation";
 }
 
 TEST_F(LifecycleTest, DisabledComponentIsCreatedButGetsNoActivationOrFrameHooksUntilEnabled) {
@@ -265,7 +280,7 @@ TEST_F(LifecycleTest, ObjectDeactivatedByAnActivationHookStopsActivatingItsSubtr
     actor.whenActivated = [](Actor& self) { self.object().setActive(false); };
     child.addComponent<Probe>();
     engine.wake(root);
-    EXPECT_EQ(takeTrace(), (Events{"R.create", "K.create", "R.activate"}));
+    EXPECT_EQ(takeTrace(), (Events{"R.create", "K.create", "R.activate", "R.deactivate"}));
     EXPECT_FALSE(actor.isActiveAndEnabled());
     EXPECT_FALSE(child.activeInHierarchy());
 }
@@ -280,6 +295,24 @@ TEST_F(LifecycleTest, ReparentingUnderAnInactiveParentDeactivatesAndBackActivate
     EXPECT_EQ(takeTrace(), (Events{"A.deactivate"}));
     a.transform().setParent(nullptr);
     EXPECT_EQ(takeTrace(), (Events{"A.activate"}));
+}
+
+TEST_F(LifecycleTest, ObjectReactivatedByItsOwnDeactivationHookStaysFullyActive) {
+    SceneObject& a = engine.createObject("A");
+    Actor& actor = a.addComponent<Actor>();
+    FrameProbe& probe = a.addComponent<FrameProbe>();
+    actor.whenDeactivated = [](Actor& self) {
+        self.whenDeactivated = nullptr;
+        self.object().setActive(true);
+    };
+    takeTrace();
+    a.setActive(false);
+    EXPECT_EQ(takeTrace(), (Events{"A.deactivate", "A.activate"}));
+    EXPECT_TRUE(a.activeInHierarchy());
+    EXPECT_TRUE(actor.isActiveAndEnabled());
+    EXPECT_TRUE(probe.isActiveAndEnabled()) << "the components after the hook are not left deactivated";
+    engine.frame();
+    EXPECT_EQ(takeTrace(), (Events{"A.first", "A.frame"}));
 }
 
 } // namespace

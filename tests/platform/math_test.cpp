@@ -9,8 +9,9 @@ namespace {
 
 ::testing::AssertionResult near(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
     if ((actual - expected).length() <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
-                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
+    return ::testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x << ", "
+           << expected.y << ", " << expected.z << ")";
 }
 
 ::testing::AssertionResult sameRotation(const Quaternion& a, const Quaternion& b, float tolerance = 1e-4f) {
@@ -31,13 +32,15 @@ TEST(QuaternionTest, ProductTurnsByTheRightFactorFirst) {
 }
 
 TEST(QuaternionTest, EulerTurnsAboutZThenXThenY) {
-    EXPECT_TRUE(sameRotation(Quaternion::euler({30, 40, 50}), Quaternion::angleAxis(40, Vector3::up()) *
-                                                                   Quaternion::angleAxis(30, Vector3::right()) *
-                                                                   Quaternion::angleAxis(50, Vector3::forward())));
+    EXPECT_TRUE(
+        sameRotation(Quaternion::euler({30, 40, 50}), Quaternion::angleAxis(40, Vector3::up()) *
+                                                          Quaternion::angleAxis(30, Vector3::right()) *
+                                                          Quaternion::angleAxis(50, Vector3::forward())));
     // x first would keep up pointing along z after the y turn; z, x, y sends it to x.
     EXPECT_TRUE(near(Quaternion::euler({90, 90, 0}) * Vector3::up(), {1, 0, 0}));
     EXPECT_TRUE(near(Quaternion::euler({0, 90, 90}) * Vector3::up(), {0, 0, 1}));
-    EXPECT_TRUE(near(Quaternion::angleAxis(90, Vector3::forward()) * Vector3::up(), {-1, 0, 0})) << "roll tips up to the left";
+    EXPECT_TRUE(near(Quaternion::angleAxis(90, Vector3::forward()) * Vector3::up(), {-1, 0, 0}))
+        << "roll tips up to the left";
 }
 
 TEST(QuaternionTest, EulerAnglesGiveTheRotationBackEverywhere) {
@@ -71,19 +74,22 @@ TEST(QuaternionTest, LookRotationTurnsForwardOntoTheDirectionWithUpAboveIt) {
         Vector3 forward, up;
     };
     const Case cases[] = {
-        {{0, 0, 1}, {0, 1, 0}}, {{1, 0, 0}, {0, 1, 0}},   {{-1, 0, -1}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}},
-        {{0, 1, 0}, {0, 1, 0}}, {{0, -5, 0}, {0, 1, 0}},  {{1, 1, 0}, {0, 0, 1}},   {{0, 0, 2}, {0, 0, 1}},
-        {{3, 0, 0}, {0, 0, 0}},
+        {{0, 0, 1}, {0, 1, 0}},  {{1, 0, 0}, {0, 1, 0}}, {{-1, 0, -1}, {0, 1, 0}},
+        {{0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {0, 1, 0}}, {{0, -5, 0}, {0, 1, 0}},
+        {{1, 1, 0}, {0, 0, 1}},  {{0, 0, 2}, {0, 0, 1}}, {{3, 0, 0}, {0, 0, 0}},
     };
     for (const Case& c : cases) {
         const Quaternion q = Quaternion::lookRotation(c.forward, c.up);
         const Vector3 dir = c.forward.normalized();
-        EXPECT_TRUE(near(q * Vector3::forward(), dir)) << c.forward.x << " " << c.forward.y << " " << c.forward.z;
+        EXPECT_TRUE(near(q * Vector3::forward(), dir))
+            << c.forward.x << " " << c.forward.y << " " << c.forward.z;
         const Vector3 up = q * Vector3::up();
         EXPECT_NEAR(up.length(), 1, 1e-5);
         EXPECT_NEAR(Vector3::dot(up, dir), 0, 1e-5);
         // Up is kept as well as it can be: never pointing away from the wanted up.
-        if (Vector3::cross(c.up, dir).length() > 1e-3f) EXPECT_GT(Vector3::dot(up, c.up), 0);
+        if (Vector3::cross(c.up, dir).length() > 1e-3f) {
+            EXPECT_GT(Vector3::dot(up, c.up), 0);
+        }
     }
     EXPECT_EQ(Quaternion::lookRotation(Vector3::zero()), Quaternion::identity());
 }
@@ -108,11 +114,12 @@ TEST(AngleTest, AngleInterpolationTakesTheShorterArc) {
         float from, to, t, expected;
     };
     const Case cases[] = {
-        {0, 90, 0.5f, 45},    {350, 10, 0.5f, 360},  {10, 350, 0.5f, 0},   {0, 180, 0.5f, 90},
-        {-170, 170, 0.5f, -180}, {0, 720 + 30, 1, 30}, {20, 40, 2, 40},      {20, 40, -1, 20},
+        {0, 90, 0.5f, 45},       {350, 10, 0.5f, 360}, {10, 350, 0.5f, 0}, {0, 180, 0.5f, 90},
+        {-170, 170, 0.5f, -180}, {0, 720 + 30, 1, 30}, {20, 40, 2, 40},    {20, 40, -1, 20},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(lerpAngle(c.from, c.to, c.t), c.expected, 1e-4) << c.from << " -> " << c.to << " at " << c.t;
+        EXPECT_NEAR(lerpAngle(c.from, c.to, c.t), c.expected, 1e-4)
+            << c.from << " -> " << c.to << " at " << c.t;
     EXPECT_NEAR(deltaAngle(10, 350), -20, 1e-4);
     EXPECT_NEAR(deltaAngle(350, 10), 20, 1e-4);
     EXPECT_NEAR(deltaAngle(0, 180), 180, 1e-4);

@@ -56,8 +56,8 @@ TEST_F(ObjectsTest, LayersOutside0To31AreRefusedWithAnErrorAndTheLayerStays) {
         int expected;
         bool error;
     };
-    for (const Case& c : {Case{0, 0, false}, Case{9, 9, false}, Case{31, 31, false}, Case{-1, 5, true},
-                          Case{32, 5, true}}) {
+    for (const Case& c :
+         {Case{0, 0, false}, Case{9, 9, false}, Case{31, 31, false}, Case{-1, 5, true}, Case{32, 5, true}}) {
         SceneObject& o = engine.createObject("Layered");
         o.setLayer(5);
         log.clear();
@@ -87,7 +87,8 @@ public:
     }
     std::vector<int32_t> ids(bool includeInactive) {
         std::vector<int32_t> found;
-        for (Marker* m : engine.findAll<Marker>(includeInactive)) found.push_back(m->id);
+        for (Marker* m : engine.findAll<Marker>(includeInactive))
+            found.push_back(m->id);
         return found;
     }
     SceneObject *x1, *y, *z;
@@ -230,7 +231,8 @@ TEST_F(ObjectsTest, RefToADestroyedObjectReadsNullEvenAfterItsSlotIsReused) {
     EXPECT_FALSE(ref);
     EXPECT_FALSE(markerRef);
     EXPECT_TRUE(ref.dangling());
-    for (int i = 0; i < 4; ++i) engine.createObject("Reuser").addComponent<Marker>();
+    for (int i = 0; i < 4; ++i)
+        engine.createObject("Reuser").addComponent<Marker>();
     EXPECT_EQ(ref.get(), nullptr);
     EXPECT_EQ(markerRef.get(), nullptr);
     EXPECT_FALSE(Ref<SceneObject>().dangling());
@@ -243,6 +245,33 @@ TEST_F(ObjectsTest, ReparentingIntoItsOwnSubtreeIsRefused) {
     parent.transform().setParent(&child.transform());
     EXPECT_EQ(parent.transform().parent(), nullptr);
     EXPECT_TRUE(log.contains(LogLevel::Error, "'Parent' cannot become a child of its own subtree"));
+}
+
+// Tries to rescue its object's child, and to clone under its dying object, while being destroyed.
+class Rescuer : public Component {
+public:
+    void onDestroy() override {
+        object().transform().child(0)->setParent(nullptr);
+        SceneObject& copy = engine().instantiate(*engine().findByName("Outsider"), &transform());
+        note(copy.transform().parent() ? "clone under the dying object" : "clone at the root");
+    }
+    static void reflect(TypeBuilder<Rescuer>& type) { type.name("Test.Objects.Rescuer"); }
+};
+
+TEST_F(ObjectsTest, DestructionHooksCannotMoveObjectsIntoOrOutOfTheDyingTree) {
+    engine.createObject("Outsider");
+    SceneObject& dying = engine.createObject("Dying");
+    SceneObject& child = engine.createObject("Child");
+    child.transform().setParent(&dying.transform());
+    Ref<SceneObject> childRef(&child);
+    dying.addComponent<Rescuer>();
+    engine.destroy(dying);
+    engine.frame();
+    EXPECT_FALSE(childRef) << "the child goes with its parent";
+    EXPECT_EQ(takeTrace(), (Events{"clone at the root"}));
+    EXPECT_NE(engine.findByName("Outsider(Clone)"), nullptr);
+    EXPECT_EQ(log.count(LogLevel::Error), 2);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "'Child' cannot be re-parented"));
 }
 
 } // namespace

@@ -13,7 +13,8 @@ namespace {
 
 std::vector<uint64_t> draws(Random& random, int count) {
     std::vector<uint64_t> values;
-    for (int i = 0; i < count; ++i) values.push_back(random.next());
+    for (int i = 0; i < count; ++i)
+        values.push_back(random.next());
     return values;
 }
 
@@ -27,7 +28,8 @@ TEST(RandomTest, TheSameSeedGivesTheSameSequence) {
 
     Engine one(EngineConfig{.seed = 7, .memoryPrefs = true});
     Engine two(EngineConfig{.seed = 7, .memoryPrefs = true});
-    for (int i = 0; i < 50; ++i) ASSERT_EQ(one.random().range(0, 1000), two.random().range(0, 1000));
+    for (int i = 0; i < 50; ++i)
+        ASSERT_EQ(one.random().range(0, 1000), two.random().range(0, 1000));
 }
 
 TEST(RandomTest, IntegerRangesNeverDrawTheirUpperBound) {
@@ -36,17 +38,15 @@ TEST(RandomTest, IntegerRangesNeverDrawTheirUpperBound) {
         std::set<int32_t> possible;
     };
     const Case cases[] = {
-        {0, 1, {0}},
-        {0, 3, {0, 1, 2}},
-        {-2, 1, {-2, -1, 0}},
-        {5, 5, {5}},           // empty range: min
-        {3, 0, {1, 2, 3}},     // reversed: (max, min]
+        {0, 1, {0}},        {0, 3, {0, 1, 2}}, {-2, 1, {-2, -1, 0}}, {5, 5, {5}}, // empty range: min
+        {3, 0, {1, 2, 3}},                                                        // reversed: (max, min]
         {-1, -3, {-2, -1}},
     };
     Random random(1);
     for (const Case& c : cases) {
         std::set<int32_t> seen;
-        for (int i = 0; i < 2000; ++i) seen.insert(random.range(c.min, c.max));
+        for (int i = 0; i < 2000; ++i)
+            seen.insert(random.range(c.min, c.max));
         EXPECT_EQ(seen, c.possible) << "range(" << c.min << ", " << c.max << ")";
     }
 }
@@ -67,8 +67,10 @@ TEST(RandomTest, IntegerRangeSpanningEveryIntegerStaysInRange) {
 TEST(RandomTest, IntegerRangeIsEven) {
     Random random(9);
     int counts[4] = {};
-    for (int i = 0; i < 40000; ++i) ++counts[random.range(0, 4)];
-    for (int count : counts) EXPECT_NEAR(count, 10000, 400);
+    for (int i = 0; i < 40000; ++i)
+        ++counts[random.range(0, 4)];
+    for (int count : counts)
+        EXPECT_NEAR(count, 10000, 400);
 }
 
 TEST(RandomTest, FloatRangesIncludeBothEndsInEitherOrder) {

@@ -17,7 +17,8 @@ public:
     ResponseList* growing = nullptr;
     void OnTriggerGrow() {
         note(object().name() + ".grow");
-        for (int i = 0; i < 64; ++i) growing->add(*this, "OnTriggerPlain");
+        for (int i = 0; i < 64; ++i)
+            growing->add(*this, "OnTriggerPlain");
     }
     static void reflect(TypeBuilder<Receiver>& type) {
         type.name("Test.ResponseList.Receiver");
@@ -44,7 +45,8 @@ public:
 class ResponseListTest : public EngineTest {
 public:
     ResponseListTest()
-        : a(engine.createObject("A").addComponent<Receiver>()), b(engine.createObject("B").addComponent<Receiver>()) {}
+        : a(engine.createObject("A").addComponent<Receiver>()),
+          b(engine.createObject("B").addComponent<Receiver>()) {}
     Receiver &a, &b;
 };
 
@@ -67,13 +69,14 @@ TEST_F(ResponseListTest, UnknownEntryPointsAndArgumentsThatDoNotFitAreRefused) {
         Argument argument;
     };
     const Case cases[] = {
-        {"OnTriggerMissing", {}},       {"TriggerPlain", {}},
-        {"OnTriggerPlain", true},       {"OnTriggerBool", {}},
-        {"OnTriggerInt", 1.0f},         {"OnTriggerFloat", int32_t{1}},
-        {"OnTriggerText", false},       {"OnTriggerObject", std::string("A")},
+        {"OnTriggerMissing", {}}, {"TriggerPlain", {}},
+        {"OnTriggerPlain", true}, {"OnTriggerBool", {}},
+        {"OnTriggerInt", 1.0f},   {"OnTriggerFloat", int32_t{1}},
+        {"OnTriggerText", false}, {"OnTriggerObject", std::string("A")},
     };
     ResponseList list;
-    for (const Case& c : cases) EXPECT_FALSE(list.add(a, c.entryPoint, c.argument)) << c.entryPoint;
+    for (const Case& c : cases)
+        EXPECT_FALSE(list.add(a, c.entryPoint, c.argument)) << c.entryPoint;
     EXPECT_TRUE(list.empty());
 }
 
@@ -107,7 +110,8 @@ TEST_F(ResponseListTest, CallsToDestroyedTargetsAreDropped) {
     engine.destroy(b.object());
     engine.frame();
     list.invoke();
-    EXPECT_EQ(takeTrace(), (Events{"A.plain", "A.object none"})) << "an object argument that died reads as none";
+    EXPECT_EQ(takeTrace(), (Events{"A.plain", "A.object none"}))
+        << "an object argument that died reads as none";
     EXPECT_EQ(log.count(LogLevel::Error), 0);
 }
 
@@ -117,7 +121,8 @@ TEST_F(ResponseListTest, ACallMayGrowTheListBeingInvoked) {
     ASSERT_TRUE(list.add(a, "OnTriggerGrow"));
     ASSERT_TRUE(list.add(b, "OnTriggerPlain"));
     list.invoke();
-    EXPECT_EQ(takeTrace(), (Events{"A.grow", "B.plain"})) << "calls added meanwhile wait for the next invocation";
+    EXPECT_EQ(takeTrace(), (Events{"A.grow", "B.plain"}))
+        << "calls added meanwhile wait for the next invocation";
     EXPECT_EQ(list.size(), 66u);
 }
 

@@ -12,7 +12,11 @@ struct Sentinel {
     ~Sentinel() { note("locals destroyed"); }
 };
 
-std::string at(const Engine& engine) { return "@" + std::to_string(engine.time().frameCount); }
+std::string at(const Engine& engine) {
+    std::string text = "@";
+    text += std::to_string(engine.time().frameCount);
+    return text;
+}
 
 class Runner : public Component {
 public:
@@ -76,7 +80,7 @@ TEST_F(RoutineTest, SecondsAreScaledRealSecondsAreNot) {
         const char* name;
         WaitSeconds wait;
         float timeScale;
-        int framesToWake;  // frames of 0.01 s; 0: not within 100 frames
+        int framesToWake; // frames of 0.01 s; 0: not within 100 frames
     };
     const Case cases[] = {
         {"scaled", seconds(0.045f), 1, 5},
@@ -198,7 +202,8 @@ TEST_F(RoutineTest, StartingARoutineOnAnInactiveObjectIsRefused) {
     runner.object().setActive(false);
     runner.startRoutine(runner.ticks(3));
     EXPECT_TRUE(takeTrace().empty());
-    EXPECT_TRUE(log.contains(LogLevel::Error, "Runner on 'R' cannot start a routine while its object is inactive"));
+    EXPECT_TRUE(
+        log.contains(LogLevel::Error, "Runner on 'R' cannot start a routine while its object is inactive"));
     runner.object().setActive(true);
     engine.runFrames(2);
     EXPECT_TRUE(takeTrace().empty());

@@ -30,7 +30,8 @@ SceneSource twoRootScene(std::string name, std::string prefix) {
                 SceneObject& child = engine.createDormant(prefix + "1a", &scene);
                 SceneObject& second = engine.createDormant(prefix + "2", &scene);
                 child.transform().setParent(&first.transform());
-                for (SceneObject* o : {&first, &child, &second}) o->addComponent<Probe>();
+                for (SceneObject* o : {&first, &child, &second})
+                    o->addComponent<Probe>();
                 return true;
             }};
 }
@@ -38,7 +39,8 @@ SceneSource twoRootScene(std::string name, std::string prefix) {
 class SceneLoadTest : public EngineTest {
 public:
     SceneLoadTest() {
-        engine.setBuild({twoRootScene("Start", "s"), twoRootScene("Level", "l"),
+        engine.setBuild({twoRootScene("Start", "s"),
+                         twoRootScene("Level", "l"),
                          {"Broken", "scenes/broken.scene.json", [](Engine& e, Scene& scene) {
                               e.createDormant("half-built", &scene).addComponent<Probe>();
                               return false;
@@ -48,15 +50,15 @@ public:
 
 TEST_F(SceneLoadTest, SingleLoadReplacesTheScenesAndCreatesAllBeforeActivatingAny) {
     ASSERT_TRUE(engine.loadSceneNow(0));
-    EXPECT_EQ(takeTrace(), (Events{"s1.create", "s1a.create", "s2.create", "s1.activate", "s1a.activate",
-                                   "s2.activate"}));
+    EXPECT_EQ(takeTrace(),
+              (Events{"s1.create", "s1a.create", "s2.create", "s1.activate", "s1a.activate", "s2.activate"}));
     EXPECT_EQ(engine.activeSceneIndex(), 0);
     EXPECT_EQ(engine.activeScene()->name, "Start");
 
     ASSERT_TRUE(engine.loadSceneNow(1));
-    EXPECT_EQ(takeTrace(), (Events{"s1.deactivate", "s1a.deactivate", "s1.destroy", "s1a.destroy", "s2.deactivate",
-                                   "s2.destroy", "l1.create", "l1a.create", "l2.create", "l1.activate",
-                                   "l1a.activate", "l2.activate"}));
+    EXPECT_EQ(takeTrace(), (Events{"s1.deactivate", "s1a.deactivate", "s1.destroy", "s1a.destroy",
+                                   "s2.deactivate", "s2.destroy", "l1.create", "l1a.create", "l2.create",
+                                   "l1.activate", "l1a.activate", "l2.activate"}));
     EXPECT_EQ(engine.loadedScenes().size(), 1u);
     EXPECT_EQ(engine.activeSceneIndex(), 1);
     EXPECT_EQ(engine.findByName("s1"), nullptr);
@@ -88,10 +90,11 @@ TEST_F(SceneLoadTest, LoadRequestedDuringAFrameHappensAtItsEnd) {
         Events start;
         const char* last;
     };
-    for (const Case& c : {Case{false, 1, {"request 1", "draw", "s1.deactivate"}, "l2.activate"},
-                          Case{true, 0, {"request 0", "now returned true", "draw", "l1.deactivate"}, "s2.activate"}}) {
+    for (const Case& c :
+         {Case{false, 1, {"request 1", "draw", "s1.deactivate"}, "l2.activate"},
+          Case{true, 0, {"request 0", "now returned true", "draw", "l1.deactivate"}, "s2.activate"}}) {
         SCOPED_TRACE(c.now ? "loadSceneNow from a hook" : "loadScene");
-        engine.frame();  // first frames of the scene's objects
+        engine.frame(); // first frames of the scene's objects
         loader.now = c.now;
         loader.sceneToLoad = c.scene;
         takeTrace();
@@ -138,8 +141,9 @@ TEST_F(SceneLoadTest, OutOfRangeLoadsAreRefusedWithAnError) {
         engine.loadScene(index);
         EXPECT_FALSE(engine.loadSceneNow(index));
         EXPECT_EQ(log.count(LogLevel::Error), 2) << index;
-        EXPECT_TRUE(log.contains(LogLevel::Error, "build index " + std::to_string(index) + " is out of range (the "
-                                                  "build's scenes are 0..2)"));
+        EXPECT_TRUE(log.contains(LogLevel::Error, "build index " + std::to_string(index) +
+                                                      " is out of range (the "
+                                                      "build's scenes are 0..2)"));
     }
     engine.frame();
     EXPECT_EQ(engine.scenesLoaded(), (std::vector<int>{0}));
@@ -175,6 +179,29 @@ TEST_F(SceneLoadTest, DestructionAskedForBeforeALoadAlsoReachesKeptObjects) {
     ASSERT_GE(events.size(), 2u);
     EXPECT_EQ(events[0], "Keeper.deactivate");
     EXPECT_EQ(events[1], "Keeper.destroy");
+}
+
+// Leaves something behind when it goes.
+class Spawner : public Component {
+public:
+    void onDestroy() override { engine().createObject("Leftover").addComponent<Probe>(); }
+    static void reflect(TypeBuilder<Spawner>& type) { type.name("Test.SceneLoad.Spawner"); }
+};
+
+TEST_F(SceneLoadTest, ObjectsMadeWhileAScenesUnloadsLandInTheNewScene) {
+    ASSERT_TRUE(engine.loadSceneNow(0));
+    engine.createObject("Spawner").addComponent<Spawner>();
+    takeTrace();
+    ASSERT_TRUE(engine.loadSceneNow(1));
+    SceneObject* leftover = engine.findByName("Leftover");
+    ASSERT_NE(leftover, nullptr);
+    EXPECT_EQ(leftover->scene(), engine.activeScene());
+    EXPECT_EQ(engine.activeSceneIndex(), 1);
+    Events events = takeTrace();
+    EXPECT_NE(std::find(events.begin(), events.end(), "Leftover.activate"), events.end());
+    // The engine's own teardown ends although destruction hooks keep making objects.
+    for (int i = 0; i < 3; ++i)
+        engine.createObject("Spawner").addComponent<Spawner>();
 }
 
 } // namespace

@@ -11,7 +11,7 @@ namespace {
 
 class Caller : public Component {
 public:
-    float againDelay = -1;  // TriggerAgain schedules itself with this delay when not negative
+    float againDelay = -1; // TriggerAgain schedules itself with this delay when not negative
     bool scheduleInFrame = false;
     void onFrame() override {
         if (!scheduleInFrame) return;
@@ -43,11 +43,12 @@ public:
 class SchedulerTest : public EngineTest {
 public:
     SchedulerTest() : caller(engine.createObject("X").addComponent<Caller>()) {
-        engine.frame(0);  // first frame
+        engine.frame(0); // first frame
     }
     // Frames of 0.01 s until `seconds` of scaled time have passed.
     void runUntil(double seconds) {
-        while (engine.time().time < seconds - 1e-9) engine.frame(0.01f);
+        while (engine.time().time < seconds - 1e-9)
+            engine.frame(0.01f);
     }
     Caller& caller;
 };
@@ -61,7 +62,8 @@ TEST_F(SchedulerTest, ZeroDelayRunsLaterNeverInsideTheSchedulingCall) {
 
     caller.scheduleInFrame = true;
     engine.frame();
-    EXPECT_EQ(takeTrace(), (Events{"scheduling", "scheduled", "X.A"})) << "runs in the frame's scheduler phase";
+    EXPECT_EQ(takeTrace(), (Events{"scheduling", "scheduled", "X.A"}))
+        << "runs in the frame's scheduler phase";
 }
 
 TEST_F(SchedulerTest, ACallThatSchedulesItselfRunsOncePerPass) {
@@ -79,10 +81,12 @@ TEST_F(SchedulerTest, ACallThatSchedulesItselfRunsOncePerPass) {
         caller.againDelay = c.delay;
         caller.schedule("TriggerAgain", 0);
         const int64_t start = engine.time().frameCount;
-        for (int i = 0; i < c.frames; ++i) engine.frame(0.01f);
+        for (int i = 0; i < c.frames; ++i)
+            engine.frame(0.01f);
         Events events = takeTrace();
         // Frames counted from this case's start.
-        for (std::string& e : events) e = "again@" + std::to_string(std::stoll(e.substr(6)) - start);
+        for (std::string& e : events)
+            e = "again@" + std::to_string(std::stoll(e.substr(6)) - start);
         EXPECT_EQ(events, c.expected);
         caller.cancel("TriggerAgain");
         engine.frame(0.01f);
@@ -200,7 +204,8 @@ TEST_F(SchedulerTest, RepeatingCallWithoutAPositiveIntervalRunsOncePerFrame) {
 TEST_F(SchedulerTest, ScaledDelaysWaitWhileTimeIsPaused) {
     caller.schedule("TriggerA", 0.05f);
     engine.time().timeScale = 0;
-    for (int i = 0; i < 100; ++i) engine.frame(0.01f);
+    for (int i = 0; i < 100; ++i)
+        engine.frame(0.01f);
     EXPECT_TRUE(takeTrace().empty());
     EXPECT_TRUE(caller.isPending("TriggerA"));
     engine.time().timeScale = 0.5f;

@@ -46,7 +46,7 @@ int physicsSteps() {
 // Physics steps in each of `frames` frames of `delta` seconds.
 std::vector<int> stepsPerFrame(Engine& engine, float delta, int frames) {
     engine.createObject("Witness").addComponent<TimeWitness>();
-    engine.frame(0);  // first frame
+    engine.frame(0); // first frame
     std::vector<int> steps;
     for (int i = 0; i < frames; ++i) {
         seen().clear();
@@ -89,7 +89,7 @@ TEST_F(TimeTest, LongFramesAreCutAtTheMaximumDeltaBeforeScaling) {
         {0.5f, 1.0f / 3.0f, 1, 1.0f / 3.0f},
         {0.2f, 1.0f / 3.0f, 1, 0.2f},
         {0.5f, 0.1f, 0.5f, 0.05f},
-        {0.5f, 0, 1, 0.5f},  // no positive maximum: no cut
+        {0.5f, 0, 1, 0.5f}, // no positive maximum: no cut
     };
     for (const Case& c : cases) {
         Engine local(EngineConfig{.memoryPrefs = true});
@@ -146,7 +146,7 @@ TEST_F(TimeTest, EachPhaseSeesItsOwnClock) {
         float deltaTime;
         bool inPhysicsStep;
     } expected[] = {
-        {"physics", 0.02, 0.02f, true}, {"physics", 0.04, 0.02f, true}, {"frame", 0.05, 0.05f, false},
+        {"physics", 0.02, 0.02f, true},    {"physics", 0.04, 0.02f, true}, {"frame", 0.05, 0.05f, false},
         {"scheduled", 0.05, 0.05f, false}, {"late", 0.05, 0.05f, false},
     };
     for (size_t i = 0; i < seen().size(); ++i) {
@@ -157,6 +157,29 @@ TEST_F(TimeTest, EachPhaseSeesItsOwnClock) {
         EXPECT_EQ(seen()[i].inPhysicsStep, expected[i].inPhysicsStep);
     }
     EXPECT_NEAR(engine.time().fixedTime, 0.04, 1e-6);
+}
+
+TEST_F(TimeTest, PhysicsStepTimesAreWholeStepsAndNeverAheadOfTheirFrame) {
+    for (float delta : {1.0f / 60, 0.015f, 0.033f, 0.07f}) {
+        SCOPED_TRACE(delta);
+        Engine local(EngineConfig{.memoryPrefs = true});
+        local.createObject("Witness").addComponent<TimeWitness>();
+        local.frame(0);
+        seen().clear();
+        int steps = 0;
+        for (int frame = 0; frame < 120; ++frame) {
+            local.frame(delta);
+            for (const Seen& s : seen())
+                if (s.phase == "physics") {
+                    ++steps;
+                    ASSERT_NEAR(s.time, steps * 0.02, 1e-6);
+                    ASSERT_LE(s.time, local.time().time + 1e-9);
+                }
+            seen().clear();
+        }
+        EXPECT_EQ(steps, static_cast<int>(std::floor(local.time().time / double{0.02f} + 1e-9)))
+            << "every step that scaled time has reached ran";
+    }
 }
 
 TEST_F(TimeTest, ChangingTheStepLengthTakesEffectNextFrameAndAZeroStepStopsPhysicsWithoutABurst) {
@@ -176,7 +199,8 @@ TEST_F(TimeTest, ChangingTheStepLengthTakesEffectNextFrameAndAZeroStepStopsPhysi
 }
 
 TEST_F(TimeTest, TimeSinceLevelLoadRestartsAtSingleLoadsOnly) {
-    engine.setBuild({{"A", "a", [](Engine&, Scene&) { return true; }}, {"B", "b", [](Engine&, Scene&) { return true; }}});
+    engine.setBuild(
+        {{"A", "a", [](Engine&, Scene&) { return true; }}, {"B", "b", [](Engine&, Scene&) { return true; }}});
     engine.runFrames(30);
     ASSERT_TRUE(engine.loadSceneNow(0));
     EXPECT_EQ(engine.time().timeSinceLevelLoad(), 0);

@@ -9,8 +9,9 @@ namespace {
 
 ::testing::AssertionResult near(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
     if ((actual - expected).length() <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
-                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
+    return ::testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x << ", "
+           << expected.y << ", " << expected.z << ")";
 }
 
 // Same rotation: the same images of the axes (q and -q are the same rotation).
@@ -130,7 +131,7 @@ TEST_F(TransformTest, EulerAnglesReadBackInZeroTo360) {
         {{0, 450, 0}, {0, 90, 0}},
         {{0, 0, 360}, {0, 0, 0}},
         {{0, -0.0f, 0}, {0, 0, 0}},
-        {{180, 0, 0}, {0, 180, 180}},  // the same rotation, read with x in [0, 90] or [270, 360)
+        {{180, 0, 0}, {0, 180, 180}}, // the same rotation, read with x in [0, 90] or [270, 360)
         {{45, 180, 90}, {45, 180, 90}},
         // At the poles only y - z (x = 90) or y + z (x = 270) counts; z reads 0.
         {{90, 30, 20}, {90, 10, 0}},
@@ -161,10 +162,10 @@ TEST_F(TransformTest, TranslateAndRotateInOwnOrWorldAxes) {
     EXPECT_TRUE(near(t.position(), {1, 0, 1}));
 
     t.setEulerAngles({0, 90, 0});
-    t.rotate({90, 0, 0});  // about its own x, which is world -z
+    t.rotate({90, 0, 0}); // about its own x, which is world -z
     EXPECT_TRUE(near(t.forward(), {0, -1, 0}));
     t.setEulerAngles({0, 90, 0});
-    t.rotate({90, 0, 0}, Space::World);  // about world x
+    t.rotate({90, 0, 0}, Space::World); // about world x
     EXPECT_TRUE(near(t.forward(), {1, 0, 0}));
     EXPECT_TRUE(near(t.up(), {0, 0, 1}));
 }
@@ -177,7 +178,7 @@ TEST_F(TransformTest, LookAtTurnsForwardTowardsTheTarget) {
     const Case cases[] = {
         {{0, 0, 0}, {1, 0, 1}, {h, 0, h}},
         {{0, 0, 0}, {0, 0, -3}, {0, 0, -1}},
-        {{1, 1, 1}, {1, 5, 1}, {0, 1, 0}},   // straight up: up cannot be kept
+        {{1, 1, 1}, {1, 5, 1}, {0, 1, 0}}, // straight up: up cannot be kept
         {{0, 0, 0}, {0, -2, 0}, {0, -1, 0}},
     };
     for (const Case& c : cases) {
