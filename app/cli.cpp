@@ -23,7 +23,8 @@ int lint(const std::vector<std::filesystem::path>& files) {
         config.memoryPrefs = true;
         Engine engine(config);
         Content content(engine);
-        const bool isManifest = file.filename() == "build.json" || file.string().ends_with(".build.json");
+        const bool isManifest = std::filesystem::is_directory(file) || file.filename() == "build.json" ||
+                                file.string().ends_with(".build.json");
         const bool clean = isManifest ? content.loadBuild(file) : content.checkScene(file);
         for (const ContentIssue& issue : content.issues()) std::cerr << issue.text() << '\n';
         faults += content.issues().size();
@@ -63,7 +64,7 @@ int runCommandLine(int argc, char** argv) {
 
     std::vector<std::filesystem::path> lintFiles;
     CLI::App* lintCommand = app.add_subcommand("lint", "Load and resolve content; report every fault (exit 1 if any)");
-    lintCommand->add_option("FILES", lintFiles, "Build manifests or scene files (default: the sample game)");
+    lintCommand->add_option("FILES", lintFiles, "Build manifests (or their folders) and scene files (default: the sample game)");
 
     app.add_subcommand("schema", "Print the JSON Schema of scene and asset files");
 

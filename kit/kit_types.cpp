@@ -54,11 +54,13 @@
 #include "kit/variables/Var_Vector3.h"
 
 #include "platform/engine.h"
+#include "platform/platform_types.h"
 
 namespace seaside {
 
 void registerKitTypes() {
     using namespace kit;
+    registerPlatformTypes();
 
     // Variables
     Registry::typeOf<Var_Boolean>();

@@ -33,16 +33,16 @@ std::string sceneName(const std::string& path) {
 
 // ---- Types by name -------------------------------------------------------------------------------
 
-const TypeInfo* Checker::findType(const Value& name, bool asset, const Document& doc, const std::string& pointer) {
+const TypeInfo* Checker::findType(const Value& name, bool asset, const Document& doc) {
     if (!name.isString() || name.text().empty()) {
-        issue(doc, pointer, std::string("expected the name of a ") + (asset ? "data asset type" : "component type") +
-                                ", found " + describe(name));
+        issue(doc, name, std::string("expected the name of a ") + (asset ? "data asset type" : "component type") +
+                             ", found " + describe(name));
         return nullptr;
     }
-    return findType(std::string(name.text()), asset, doc, pointer);
+    return findType(std::string(name.text()), asset, doc, name);
 }
 
-const TypeInfo* Checker::findType(const std::string& text, bool asset, const Document& doc, const std::string& pointer) {
+const TypeInfo* Checker::findType(const std::string& text, bool asset, const Document& doc, const Value& at) {
     const char* sort = asset ? "data asset type" : "component type";
     const TypeInfo* type = Registry::global().find(text);
     if (!type) {
@@ -52,18 +52,18 @@ const TypeInfo* Checker::findType(const std::string& text, bool asset, const Doc
             if (t->isAsset == asset) candidates.push_back(t->shortName);
         }
         if (sameShort.size() > 1)
-            issue(doc, pointer, "\"" + text + "\" names several types; write one of " + joinNames(sameShort));
+            issue(doc, at, "\"" + text + "\" names several types; write one of " + joinNames(sameShort));
         else
-            issue(doc, pointer, std::string("unknown ") + sort + " \"" + text + "\"" + closest(text, candidates));
+            issue(doc, at, std::string("unknown ") + sort + " \"" + text + "\"" + closest(text, candidates));
         return nullptr;
     }
     if (type->isAsset != asset) {
-        issue(doc, pointer, type->shortName + (asset ? " is a component type, not a data asset type"
-                                                      : " is a data asset type, not a component type"));
+        issue(doc, at, type->shortName + (asset ? " is a component type, not a data asset type"
+                                                : " is a data asset type, not a component type"));
         return nullptr;
     }
     if (!asset && !type->createComponent) {
-        issue(doc, pointer, type->shortName + " cannot be made from content (it has no default constructor)");
+        issue(doc, at, type->shortName + " cannot be made from content (it has no default constructor)");
         return nullptr;
     }
     return type;
@@ -114,50 +114,50 @@ int Checker::findComponent(const Plan& plan, int node, const TypeInfo& type) {
 Manifest Checker::manifest(const Document& doc) {
     Manifest result;
     if (!checkFormat(doc)) return result;
-    checkKeys(doc.root(), {"format", "scenes", "assets"}, doc, "", "the build manifest");
+    const Value& root = doc.root();
+    checkKeys(root, {"format", "scenes", "assets"}, doc, "the build manifest");
 
-    const Value* scenes = doc.root().find("scenes");
+    const Value* scenes = root.find("scenes");
     if (!scenes) {
-        issue(doc, "", "missing \"scenes\" (the scene files in build-index order)");
+        issue(doc, root, "missing \"scenes\" (the scene files in build-index order)");
     } else if (!scenes->isArray() || scenes->size() == 0) {
-        issue(doc, "/scenes", "expected a list of at least one scene file, found " + describe(*scenes));
+        issue(doc, *scenes, "expected a list of at least one scene file, found " + describe(*scenes));
     } else {
-        std::map<std::string, std::string> byPath, byName;
-        for (size_t i = 0; i < scenes->size(); ++i) {
-            const std::string pointer = childPointer("/scenes", i);
-            std::optional<std::string> path = contentPath((*scenes)[i], doc, pointer);
+        std::map<std::string, const Value*> byPath;
+        std::map<std::string, std::string> byName;
+        for (const Value& scene : scenes->children()) {
+            std::optional<std::string> path = contentPath(scene, doc);
             if (!path) continue;
             if (!path->ends_with(kSceneSuffix) || fs::path(*path).filename() == kSceneSuffix) {
-                issue(doc, pointer, *path + ": a scene file's name ends in " + std::string(kSceneSuffix));
+                issue(doc, scene, *path + ": a scene file's name ends in " + std::string(kSceneSuffix));
                 continue;
             }
-            if (auto [it, added] = byPath.emplace(*path, pointer); !added) {
-                issue(doc, pointer, *path + " is already in the build at " + it->second);
+            if (auto [it, added] = byPath.emplace(*path, &scene); !added) {
+                issue(doc, scene, *path + " is already in the build at " + it->second->pointer());
                 continue;
             }
             if (auto [it, added] = byName.emplace(sceneName(*path), *path); !added) {
-                issue(doc, pointer, "scene name \"" + it->first + "\" is already used by " + it->second);
+                issue(doc, scene, "scene name \"" + it->first + "\" is already used by " + it->second);
                 continue;
             }
-            result.scenes.push_back(*path);
+            result.scenes.push_back(std::move(*path));
         }
     }
 
-    if (const Value* assets = doc.root().find("assets")) {
+    if (const Value* assets = root.find("assets")) {
         if (!assets->isArray()) {
-            issue(doc, "/assets", "expected a list of asset files and folders, found " + describe(*assets));
+            issue(doc, *assets, "expected a list of asset files and folders, found " + describe(*assets));
             return result;
         }
         std::vector<std::string> files;
-        for (size_t i = 0; i < assets->size(); ++i) {
-            const std::string pointer = childPointer("/assets", i);
-            std::optional<std::string> path = contentPath((*assets)[i], doc, pointer, true);
+        for (const Value& entry : assets->children()) {
+            std::optional<std::string> path = contentPath(entry, doc, true);
             if (!path) continue;
             std::error_code ec;
             if (fs::is_directory(*path == "." ? root_ : root_ / *path, ec))
-                listAssetFolder(*path, doc, pointer, files);
+                listAssetFolder(*path, doc, entry, files);
             else
-                files.push_back(*path);
+                files.push_back(std::move(*path));
         }
         // A file named twice (on its own and through its folder) is read once.
         std::set<std::string> seen;
@@ -174,45 +174,41 @@ void Checker::declareAssets(const std::vector<std::string>& files) {
     struct Pending {
         const Document* doc;
         const Value* value;
-        std::string pointer;
         size_t declaration;
     };
     std::vector<Pending> pending;
     for (const std::string& file : files) {
         const Document* doc = open(file);
         if (!doc || !checkFormat(*doc)) continue;
-        checkKeys(doc->root(), {"format", "assets"}, *doc, "", "an asset file");
+        checkKeys(doc->root(), {"format", "assets"}, *doc, "an asset file");
         const Value* list = doc->root().find("assets");
         if (!list) {
-            issue(*doc, "", "missing \"assets\"");
+            issue(*doc, doc->root(), "missing \"assets\"");
             continue;
         }
         if (!list->isArray()) {
-            issue(*doc, "/assets", "expected a list of assets, found " + describe(*list));
+            issue(*doc, *list, "expected a list of assets, found " + describe(*list));
             continue;
         }
-        for (size_t i = 0; i < list->size(); ++i) {
-            const Value& entry = (*list)[i];
-            const std::string pointer = childPointer("/assets", i);
+        for (const Value& entry : list->children()) {
             if (!entry.isObject()) {
-                issue(*doc, pointer, "expected an asset { \"type\": ..., \"name\": ... }, found " + describe(entry));
+                issue(*doc, entry, "expected an asset { \"type\": ..., \"name\": ... }, found " + describe(entry));
                 continue;
             }
             const Value* type = entry.find("type");
             const Value* name = entry.find("name");
-            if (!type) issue(*doc, pointer, "missing \"type\"");
-            if (!name) issue(*doc, pointer, "missing \"name\"");
+            if (!type) issue(*doc, entry, "missing \"type\"");
+            if (!name) issue(*doc, entry, "missing \"name\"");
             if (!type || !name) continue;
-            const TypeInfo* info = findType(*type, true, *doc, childPointer(pointer, "type"));
-            const std::string namePointer = childPointer(pointer, "name");
+            const TypeInfo* info = findType(*type, true, *doc);
             if (!name->isString() || name->text().empty()) {
-                issue(*doc, namePointer, "expected the asset's name, found " + describe(*name));
+                issue(*doc, *name, "expected the asset's name, found " + describe(*name));
                 continue;
             }
             const std::string assetName(name->text());
-            auto [it, added] = assetTable_.emplace(assetName, AssetEntry{info, doc->name + " at " + pointer});
+            auto [it, added] = assetTable_.emplace(assetName, AssetEntry{info, doc->name + " at " + entry.pointer()});
             if (!added) {
-                issue(*doc, namePointer, "an asset named \"" + assetName + "\" already exists (" + it->second.place + ")");
+                issue(*doc, *name, "an asset named \"" + assetName + "\" already exists (" + it->second.place + ")");
                 continue;
             }
             if (!info) {
@@ -220,24 +216,23 @@ void Checker::declareAssets(const std::vector<std::string>& files) {
                 continue;
             }
             declared_.push_back({info, assetName, {}});
-            pending.push_back({doc, &entry, std::move(pointer), declared_.size() - 1});
+            pending.push_back({doc, &entry, declared_.size() - 1});
         }
     }
     for (const Pending& p : pending) {
         Scope scope{*p.doc, nullptr, "asset file", {}, {}};
         AssetDeclaration& declaration = declared_[p.declaration];
-        compileFields(*declaration.type, *p.value, p.pointer, scope, declaration.fields, {"type", "name"});
+        compileFields(*declaration.type, *p.value, scope, declaration.fields, {"type", "name"});
     }
 }
 
 // ---- Objects, scenes and templates ---------------------------------------------------------------
 
-void Checker::compileFields(const TypeInfo& type, const Value& object, const std::string& pointer, Scope& scope,
-                            std::vector<FieldPlan>& fields, std::initializer_list<std::string_view> reserved) {
+void Checker::compileFields(const TypeInfo& type, const Value& object, Scope& scope, std::vector<FieldPlan>& fields,
+                            std::initializer_list<std::string_view> reserved) {
     for (const Value& value : object.children()) {
         const std::string_view key = value.key();
         if (std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;
-        const std::string at = childPointer(pointer, key);
         const FieldInfo* field = type.field(key);
         if (!field) {
             std::vector<std::string> names;
@@ -245,32 +240,32 @@ void Checker::compileFields(const TypeInfo& type, const Value& object, const std
             std::string hint = closest(key, names);
             if (hint.empty())
                 hint = names.empty() ? " (" + type.shortName + " has no fields)" : " (its fields: " + joinNames(names) + ")";
-            issue(scope.doc, at, "unknown field \"" + std::string(key) + "\" of " + type.shortName + hint);
+            issue(scope.doc, value, "unknown field \"" + std::string(key) + "\" of " + type.shortName + hint);
             continue;
         }
-        if (std::optional<Setter> setter = this->value(*field->ops, *field, value, scope, at))
+        if (std::optional<Setter> setter = this->value(*field->ops, *field, value, scope))
             fields.push_back({field, std::move(*setter)});
     }
 }
 
-void Checker::registerId(const Value& value, const std::string& pointer, int node, Scope& scope) {
+void Checker::registerId(const Value& value, int node, Scope& scope) {
     const Value* written = value.find("id");
     if (!written) return;
     if (!written->isString() || written->text().empty()) {
-        issue(scope.doc, childPointer(pointer, "id"), "expected a non-empty text, found " + describe(*written));
+        issue(scope.doc, *written, "expected a non-empty text, found " + describe(*written));
         return;
     }
-    std::string id(written->text());
+    const std::string_view id = written->text();
     if (id.starts_with('@')) {
-        issue(scope.doc, childPointer(pointer, "id"), "\"" + id + "\": an id cannot begin with '@', which marks an asset target");
+        issue(scope.doc, *written, "\"" + std::string(id) + "\": an id cannot begin with '@', which marks an asset target");
         return;
     }
-    if (auto [known, added] = scope.ids.try_emplace(std::move(id), node, pointer); !added)
-        issue(scope.doc, childPointer(pointer, "id"),
-              "duplicate id \"" + known->first + "\" (also at " + known->second.pointer + ")");
+    if (auto [known, added] = scope.ids.try_emplace(id, Scope::Id{node, &value}); !added)
+        issue(scope.doc, *written,
+              "duplicate id \"" + std::string(id) + "\" (also at " + known->second.object->pointer() + ")");
 }
 
-void Checker::properties(const Value& value, const std::string& pointer, Scope& scope, Properties& out) {
+void Checker::properties(const Value& value, Scope& scope, Properties& out) {
     auto vector3 = [&](const char* key, std::optional<Vector3>& target) {
         const Value* written = value.find(key);
         if (!written) return;
@@ -282,95 +277,91 @@ void Checker::properties(const Value& value, const std::string& pointer, Scope& 
             ok = part.isNumber() && number >= -FLT_MAX && number <= FLT_MAX;
             n[i] = static_cast<float>(number);
         }
-        if (!ok) issue(scope.doc, childPointer(pointer, key), "expected [x, y, z], found " + describe(*written));
+        if (!ok) issue(scope.doc, *written, "expected [x, y, z], found " + describe(*written));
         else target = Vector3{n[0], n[1], n[2]};
     };
     if (const Value* name = value.find("name")) {
         if (name->isString()) out.name = std::string(name->text());
-        else issue(scope.doc, childPointer(pointer, "name"), "expected a text, found " + describe(*name));
+        else issue(scope.doc, *name, "expected a text, found " + describe(*name));
     }
     if (const Value* tag = value.find("tag")) {
         if (tag->isString() && !tag->text().empty()) out.tag = std::string(tag->text());
-        else issue(scope.doc, childPointer(pointer, "tag"), "expected a non-empty text, found " + describe(*tag));
+        else issue(scope.doc, *tag, "expected a non-empty text, found " + describe(*tag));
     }
     if (const Value* written = value.find("layer")) {
         std::optional<int64_t> layer = written->integer();
         if (layer && *layer >= 0 && *layer <= 31) out.layer = static_cast<int>(*layer);
-        else issue(scope.doc, childPointer(pointer, "layer"), "expected a layer 0..31, found " + describe(*written));
+        else issue(scope.doc, *written, "expected a layer 0..31, found " + describe(*written));
     }
     if (const Value* active = value.find("active")) {
         if (active->isBoolean()) out.active = active->boolean();
-        else issue(scope.doc, childPointer(pointer, "active"), "expected true or false, found " + describe(*active));
+        else issue(scope.doc, *active, "expected true or false, found " + describe(*active));
     }
     vector3("position", out.position);
     vector3("rotation", out.rotation);
     vector3("scale", out.scale);
 }
 
-void Checker::component(const Value& value, std::string pointer, int node, Scope& scope) {
+void Checker::component(const Value& value, int node, Scope& scope) {
     ComponentPlan plan;
     if (!value.isObject()) {
-        issue(scope.doc, pointer, "expected a component { \"type\": ... }, found " + describe(value));
+        issue(scope.doc, value, "expected a component { \"type\": ... }, found " + describe(value));
     } else if (const Value* type = value.find("type"); !type) {
-        issue(scope.doc, pointer, "missing \"type\"");
+        issue(scope.doc, value, "missing \"type\"");
     } else {
-        plan.type = findType(*type, false, scope.doc, childPointer(pointer, "type"));
+        plan.type = findType(*type, false, scope.doc);
         if (const Value* enabled = value.find("enabled")) {
             if (enabled->isBoolean()) plan.enabled = enabled->boolean();
-            else issue(scope.doc, childPointer(pointer, "enabled"), "expected true or false, found " + describe(*enabled));
+            else issue(scope.doc, *enabled, "expected true or false, found " + describe(*enabled));
         }
     }
     std::vector<ComponentPlan>& components = scope.plan->nodes[node].components;
-    if (plan.type) scope.components.push_back({node, components.size(), &value, std::move(pointer)});
+    if (plan.type) scope.components.push_back({node, components.size(), &value});
     components.push_back(std::move(plan));
 }
 
-void Checker::object(const Value& value, const std::string& pointer, int parent, Scope& scope, int depth,
-                     const std::string& rootName) {
+void Checker::object(const Value& value, int parent, Scope& scope, int depth, const std::string& rootName) {
     if (!value.isObject()) {
-        issue(scope.doc, pointer, "expected an object, found " + describe(value));
+        issue(scope.doc, value, "expected an object, found " + describe(value));
         return;
     }
     if (depth > kMaxObjectDepth) {
-        issue(scope.doc, pointer, fmt::format("objects nest deeper than {} levels", kMaxObjectDepth));
+        issue(scope.doc, value, fmt::format("objects nest deeper than {} levels", kMaxObjectDepth));
         return;
     }
     const int index = static_cast<int>(scope.plan->nodes.size());
     scope.plan->nodes.emplace_back().parent = parent;
-    registerId(value, pointer, index, scope);
+    registerId(value, index, scope);
 
     if (const Value* path = value.find("template")) {
         checkKeys(value, {"template", "id", "name", "tag", "layer", "active", "position", "rotation", "scale"}, scope.doc,
-                  pointer, "a template instance");
-        const std::string at = childPointer(pointer, "template");
-        std::optional<std::string> file = contentPath(*path, scope.doc, at);
-        std::shared_ptr<const Plan> plan = file ? templatePlan(*file, scope.doc, at) : nullptr;
+                  "a template instance");
+        std::optional<std::string> file = contentPath(*path, scope.doc);
+        std::shared_ptr<const Plan> plan = file ? templatePlan(*file, scope.doc, *path) : nullptr;
         NodePlan& node = scope.plan->nodes[index];
         node.unresolved = !plan || plan->nodes.empty();
         node.instance = std::move(plan);
-        properties(value, pointer, scope, node.properties);
+        properties(value, scope, node.properties);
         return;
     }
 
     checkKeys(value, {"id", "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"},
-              scope.doc, pointer, "an object");
+              scope.doc, "an object");
     {
         NodePlan& node = scope.plan->nodes[index];
         const Value* id = value.find("id");
         node.defaultName = id && id->isString() ? std::string(id->text()) : rootName;
-        properties(value, pointer, scope, node.properties);
+        properties(value, scope, node.properties);
     }
     if (const Value* list = value.find("components")) {
-        const std::string at = childPointer(pointer, "components");
-        if (!list->isArray()) issue(scope.doc, at, "expected a list of components, found " + describe(*list));
+        if (!list->isArray()) issue(scope.doc, *list, "expected a list of components, found " + describe(*list));
         else
-            for (size_t i = 0; i < list->size(); ++i) component((*list)[i], childPointer(at, i), index, scope);
+            for (const Value& entry : list->children()) component(entry, index, scope);
     }
     if (const Value* list = value.find("children")) {
-        const std::string at = childPointer(pointer, "children");
-        if (!list->isArray()) issue(scope.doc, at, "expected a list of objects, found " + describe(*list));
+        if (!list->isArray()) issue(scope.doc, *list, "expected a list of objects, found " + describe(*list));
         else
-            for (size_t i = 0; i < list->size(); ++i) object((*list)[i], childPointer(at, i), index, scope, depth + 1, "Object");
+            for (const Value& child : list->children()) object(child, index, scope, depth + 1, "Object");
     }
 }
 
@@ -378,7 +369,7 @@ void Checker::compileComponents(Scope& scope) {
     // After every object of the file is known, so fields may point at objects written later.
     for (const Scope::PendingComponent& c : scope.components) {
         ComponentPlan& plan = scope.plan->nodes[c.node].components[c.component];
-        compileFields(*plan.type, *c.value, c.pointer, scope, plan.fields, {"type", "enabled"});
+        compileFields(*plan.type, *c.value, scope, plan.fields, {"type", "enabled"});
     }
 }
 
@@ -389,28 +380,27 @@ std::shared_ptr<Plan> Checker::scenePlan(const Document& doc) {
         return plan;
     }
     const size_t before = issues_.size();
-    checkKeys(doc.root(), {"format", "objects"}, doc, "", "a scene file");
+    plan->nodes.reserve(doc.objectCount);
+    checkKeys(doc.root(), {"format", "objects"}, doc, "a scene file");
     Scope scope{doc, plan.get(), "scene", {}, {}};
     const Value* objects = doc.root().find("objects");
     if (!objects) {
-        issue(doc, "", "missing \"objects\"");
+        issue(doc, doc.root(), "missing \"objects\"");
     } else if (!objects->isArray()) {
-        issue(doc, "/objects", "expected a list of objects, found " + describe(*objects));
+        issue(doc, *objects, "expected a list of objects, found " + describe(*objects));
     } else {
-        for (size_t i = 0; i < objects->size(); ++i)
-            object((*objects)[i], childPointer("/objects", i), -1, scope, 1, "Object");
+        for (const Value& object : objects->children()) this->object(object, -1, scope, 1, "Object");
     }
     compileComponents(scope);
     plan->faulty = issues_.size() > before;
     return plan;
 }
 
-std::shared_ptr<const Plan> Checker::templatePlan(const std::string& path, const Document& from,
-                                                  const std::string& pointer) {
+std::shared_ptr<const Plan> Checker::templatePlan(const std::string& path, const Document& from, const Value& at) {
     if (auto cycle = std::find(templateStack_.begin(), templateStack_.end(), path); cycle != templateStack_.end()) {
         std::string chain;
         for (auto it = cycle; it != templateStack_.end(); ++it) chain += *it + " -> ";
-        issue(from, pointer, "template includes itself: " + chain + path);
+        issue(from, at, "template includes itself: " + chain + path);
         return nullptr;
     }
     if (auto known = templates_.find(path); known != templates_.end()) return known->second;
@@ -420,15 +410,16 @@ std::shared_ptr<const Plan> Checker::templatePlan(const std::string& path, const
         plan = std::make_shared<Plan>();
         const size_t before = issues_.size();
         if (checkFormat(*doc)) {
-            checkKeys(doc->root(), {"format", "object"}, *doc, "", "a template file");
+            checkKeys(doc->root(), {"format", "object"}, *doc, "a template file");
             const Value* object = doc->root().find("object");
             if (!object) {
-                issue(*doc, "", "missing \"object\"");
+                issue(*doc, doc->root(), "missing \"object\"");
             } else {
                 templateStack_.push_back(path);
+                plan->nodes.reserve(doc->objectCount);
                 Scope scope{*doc, plan.get(), "template", {}, {}};
                 // An unnamed template object is named after its file.
-                this->object(*object, "/object", -1, scope, 1, fs::path(path).stem().string());
+                this->object(*object, -1, scope, 1, fs::path(path).stem().string());
                 compileComponents(scope);
                 templateStack_.pop_back();
             }
@@ -439,10 +430,10 @@ std::shared_ptr<const Plan> Checker::templatePlan(const std::string& path, const
     return plan;
 }
 
-bool Checker::fieldTemplate(const std::string& path, const Document& from, const std::string& pointer) {
+bool Checker::fieldTemplate(const std::string& path, const Document& from, const Value& at) {
     // A template may point at its own template object; that is no inclusion.
     if (std::find(templateStack_.begin(), templateStack_.end(), path) != templateStack_.end()) return true;
-    return templatePlan(path, from, pointer) != nullptr;
+    return templatePlan(path, from, at) != nullptr;
 }
 
 // ---- Building ------------------------------------------------------------------------------------

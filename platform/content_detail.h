@@ -31,7 +31,8 @@ inline constexpr int kMaxObjectDepth = 200;
 // ---- Documents ---------------------------------------------------------------------------------
 
 // One value of a parsed file. Values live in their Document, which owns every string and child
-// they point at; object members keep their file order and carry their key.
+// they point at; object members keep their file order and carry their key. Each value knows its
+// container and its line, so a fault about it can say where it is.
 class Value {
 public:
     enum class Kind : uint8_t { Null, Boolean, Integer, Unsigned, Float, String, Array, Object };
@@ -66,6 +67,8 @@ public:
     std::string_view key() const { return {key_, keySize_}; }
     // Where the value starts (the key's line for an object member).
     int line() const { return static_cast<int>(line_); }
+    // Its JSON pointer in the file ("" for the root).
+    std::string pointer() const;
 
 private:
     friend class Parser;
@@ -76,9 +79,9 @@ private:
         uint64_t unsigned_;
         double float_;
         const char* text_;
-        const Value* children_;
-        size_t firstChild_;  // while parsing: index of the first child in the document's values
+        Value* children_;
     };
+    const Value* parent_ = nullptr;
     const char* key_ = nullptr;
     uint32_t size_ = 0;  // string bytes or number of children
     uint32_t keySize_ = 0;
@@ -88,24 +91,25 @@ private:
 
 // One parsed file. Its values point into it, so it stays where it was made.
 struct Document {
-    std::string name;  // relative to the content root, forward slashes
-    std::vector<char> strings;  // every string and key, unescaped
-    std::vector<Value> values;  // children before their containers; the root last
+    std::string name;           // relative to the content root, forward slashes
+    std::string text;           // as read; strings and keys without escapes are views of it
+    std::vector<char> strings;  // strings and keys with escapes, unescaped
+    // Each container's children side by side, in blocks that are never reallocated.
+    std::vector<std::vector<Value>> blocks;
+    const Value* rootValue = nullptr;
+    size_t objectCount = 0;  // JSON objects in the file: at least as many as the scene objects
 
     Document() = default;
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
-    const Value& root() const { return values.back(); }
-    // Line of the pointer, else of its nearest ancestor in the file; 0 when unknown.
-    int lineOf(std::string_view pointer) const;
+    const Value& root() const { return *rootValue; }
 };
 
 // Parses text; a syntax fault or duplicate key becomes an issue. Null when the text is no JSON.
-std::unique_ptr<Document> parseDocument(std::string name, const std::string& text, std::vector<ContentIssue>& issues);
+std::unique_ptr<Document> parseDocument(std::string name, std::string text, std::vector<ContentIssue>& issues);
 
-std::string childPointer(const std::string& pointer, std::string_view key);
-std::string childPointer(const std::string& pointer, size_t index);
+void appendToken(std::string& pointer, std::string_view key);
 // What an error message says was found: "\"fast\"", "12", "a list", "an object".
 std::string describe(const Value& value);
 // "; did you mean \"x\"?" for the closest candidate, or "" when none is close.
@@ -238,32 +242,31 @@ struct Scope {
     const char* what;  // "scene", "template", "asset file"
     struct Id {
         int node;
-        std::string pointer;  // of the object
+        const Value* object;
     };
-    std::unordered_map<std::string, Id> ids;
+    std::unordered_map<std::string_view, Id> ids;  // the ids are the document's strings
     struct PendingComponent {
         int node;
         size_t component;
         const Value* value;
-        std::string pointer;
     };
     std::vector<PendingComponent> components;
 };
 
-// Reads and checks content files, collecting every fault, and turns them into plans.
+// Reads and checks content files, collecting every fault, and turns them into plans. A fault names
+// the value it is about; its pointer and line are worked out only then.
 class Checker {
 public:
     Checker(Engine& engine, fs::path root);
 
     std::vector<ContentIssue>& issues() { return issues_; }
 
-    void issue(const Document& doc, const std::string& pointer, std::string message);
+    void issue(const Document& doc, const Value& at, std::string message);
     void issue(std::string file, std::string message);
 
     // ---- files (content_files.cpp)
     // A path written in content: relative, inside the root, naming a file (or a folder).
-    std::optional<std::string> contentPath(const Value& value, const Document& doc, const std::string& pointer,
-                                           bool folderAllowed = false);
+    std::optional<std::string> contentPath(const Value& value, const Document& doc, bool folderAllowed = false);
     // The root-relative name of an absolute path (a scene given to lint); an issue when it is outside.
     std::optional<std::string> rootRelative(const fs::path& file);
     // Reads and parses a file under the root, once; null when it cannot be read or is no JSON.
@@ -271,9 +274,9 @@ public:
     // False when the file should not be checked further.
     bool checkFormat(const Document& doc);
     bool checkKeys(const Value& object, std::initializer_list<std::string_view> allowed, const Document& doc,
-                   const std::string& pointer, std::string_view what);
-    void listAssetFolder(const std::string& folder, const Document& doc, const std::string& pointer,
-                         std::vector<std::string>& files);
+                   std::string_view what);
+    // The asset files under a folder named at `at`.
+    void listAssetFolder(const std::string& folder, const Document& doc, const Value& at, std::vector<std::string>& files);
 
     // ---- build, assets, scenes and templates (content.cpp)
     Manifest manifest(const Document& doc);
@@ -283,25 +286,24 @@ public:
     std::map<std::string, std::shared_ptr<const Plan>>& templates() { return templates_; }
 
     // ---- values (content_values.cpp)
-    std::optional<Setter> value(const ValueOps& ops, const FieldInfo& field, const Value& value, Scope& scope,
-                                const std::string& pointer);
+    std::optional<Setter> value(const ValueOps& ops, const FieldInfo& field, const Value& value, Scope& scope);
 
 private:
-    void object(const Value& value, const std::string& pointer, int parent, Scope& scope, int depth,
-                const std::string& rootName);
-    void properties(const Value& value, const std::string& pointer, Scope& scope, Properties& properties);
-    void component(const Value& value, std::string pointer, int node, Scope& scope);
-    void registerId(const Value& value, const std::string& pointer, int node, Scope& scope);
+    void object(const Value& value, int parent, Scope& scope, int depth, const std::string& rootName);
+    void properties(const Value& value, Scope& scope, Properties& properties);
+    void component(const Value& value, int node, Scope& scope);
+    void registerId(const Value& value, int node, Scope& scope);
     void compileComponents(Scope& scope);
-    void compileFields(const TypeInfo& type, const Value& object, const std::string& pointer, Scope& scope,
-                       std::vector<FieldPlan>& fields, std::initializer_list<std::string_view> reserved);
-    std::shared_ptr<const Plan> templatePlan(const std::string& path, const Document& from, const std::string& pointer);
+    void compileFields(const TypeInfo& type, const Value& object, Scope& scope, std::vector<FieldPlan>& fields,
+                       std::initializer_list<std::string_view> reserved);
+    // The plan of the template file at path, named at `at` in `from`.
+    std::shared_ptr<const Plan> templatePlan(const std::string& path, const Document& from, const Value& at);
     // A template named by an object field's { "template": path } form.
-    bool fieldTemplate(const std::string& path, const Document& from, const std::string& pointer);
+    bool fieldTemplate(const std::string& path, const Document& from, const Value& at);
 
-    // Types by name: short or qualified; null (and an issue) when unknown or of the wrong sort.
-    const TypeInfo* findType(const Value& name, bool asset, const Document& doc, const std::string& pointer);
-    const TypeInfo* findType(const std::string& name, bool asset, const Document& doc, const std::string& pointer);
+    // Types by name: short or qualified; null (and an issue at `at`) when unknown or of the wrong sort.
+    const TypeInfo* findType(const Value& name, bool asset, const Document& doc);
+    const TypeInfo* findType(const std::string& name, bool asset, const Document& doc, const Value& at);
     // Whether an instance of `candidate` is a `target`.
     bool isA(const TypeInfo& candidate, const TypeInfo& target);
     // The first component of the type on a node; kNoComponent, or kUnknownComponent when the node's
@@ -311,14 +313,13 @@ private:
     int findComponent(const Plan& plan, int node, const TypeInfo& type);
     const NodePlan* resolvedNode(const Plan& plan, int node, bool& faulty) const;
 
-    std::optional<int> objectId(const Value& value, Scope& scope, const std::string& pointer);
-    std::optional<ObjectTarget> objectTarget(const Value& value, Scope& scope, const std::string& pointer);
-    bool assetName(const Value& value, const TypeInfo& target, Scope& scope, const std::string& pointer,
-                   std::string& name);
-    std::optional<CallPlan> call(const Value& value, Scope& scope, const std::string& pointer);
+    std::optional<int> objectId(const Value& value, Scope& scope);
+    std::optional<ObjectTarget> objectTarget(const Value& value, Scope& scope);
+    bool assetName(const Value& value, const TypeInfo& target, Scope& scope, std::string& name);
+    std::optional<CallPlan> call(const Value& value, Scope& scope);
     std::optional<ArgumentPlan> argument(ArgKind kind, const Value* value, const std::string& entry, Scope& scope,
-                                         const std::string& callPointer);
-    bool inRange(const FieldInfo& field, double number, const Value& value, Scope& scope, const std::string& pointer);
+                                         const Value& call);
+    bool inRange(const FieldInfo& field, double number, const Value& value, Scope& scope);
 
     Engine& engine_;
     fs::path root_;

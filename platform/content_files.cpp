@@ -10,7 +10,6 @@
 #include <charconv>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <tuple>
 
 namespace seaside {
@@ -67,9 +66,8 @@ public:
                     }
                     continue;
                 }
-                Value value = start();
-                if (!scalar(value)) return false;
-                add(value);
+                if (!scalar(start())) return false;
+                finish();
                 wantValue = false;
                 continue;
             }
@@ -77,7 +75,7 @@ public:
             if (levels_.empty()) break;
             skipSpace();
             if (pos_ >= text_.size()) return false;
-            const bool inObject = levels_.back().container.kind_ == Value::Kind::Object;
+            const bool inObject = container(levels_.back()).kind_ == Value::Kind::Object;
             const char c = text_[pos_++];
             if (c == ',') {
                 if (inObject && !readKey()) return false;
@@ -90,24 +88,20 @@ public:
         }
         skipSpace();
         if (pos_ != text_.size()) return false;
-        doc_.values.push_back(pending_.back());
-        Value* base = doc_.values.data();
-        for (Value& value : doc_.values)
-            if (value.kind_ == Value::Kind::Array || value.kind_ == Value::Kind::Object) {
-                const size_t first = value.firstChild_;
-                value.children_ = base + first;
-            }
+        doc_.rootValue = keep(pending_.data(), 1);
         return true;
     }
 
     std::vector<Duplicate>& duplicates() { return duplicates_; }
 
 private:
+    // An open container: it stands in pending_ just before its finished children.
     struct Level {
-        Value container;
-        size_t firstChild;                   // in pending_
-        std::optional<size_t> replacedChild; // the member a duplicate key's value replaces
+        size_t firstChild = 0;                // in pending_
+        std::optional<size_t> replacedChild;  // the member a duplicate key's value replaces
     };
+
+    Value& container(const Level& level) { return pending_[level.firstChild - 1]; }
 
     void skipSpace() {
         for (; pos_ < text_.size(); ++pos_) {
@@ -117,9 +111,9 @@ private:
         }
     }
 
-    // A value starting here, with the key and line read before it.
-    Value start() {
-        Value value;
+    // A value starting here, with the key and line read before it; built in place.
+    Value& start() {
+        Value& value = pending_.emplace_back();
         value.line_ = line_;
         if (keyed_) {
             value.key_ = key_.data();
@@ -130,39 +124,51 @@ private:
     }
 
     void open(Value::Kind kind) {
-        Value container = start();
-        container.kind_ = kind;
-        levels_.push_back({container, pending_.size(), std::nullopt});
+        if (kind == Value::Kind::Object) ++doc_.objectCount;
+        start().kind_ = kind;
+        levels_.emplace_back().firstChild = pending_.size();
     }
 
-    // Children move to the document in one block, so a container's children are contiguous.
-    void close() {
-        Level level = levels_.back();
-        levels_.pop_back();
-        level.container.firstChild_ = doc_.values.size();
-        level.container.size_ = static_cast<uint32_t>(pending_.size() - level.firstChild);
-        doc_.values.insert(doc_.values.end(), pending_.begin() + static_cast<std::ptrdiff_t>(level.firstChild),
-                           pending_.end());
-        pending_.resize(level.firstChild);
-        add(level.container);
-    }
-
-    void add(const Value& value) {
-        if (!levels_.empty()) {
-            Level& top = levels_.back();
-            if (top.replacedChild) {
-                // The earlier member keeps its place and line and takes the later value.
-                Value& earlier = pending_[*top.replacedChild];
-                const Value kept = earlier;
-                earlier = value;
-                earlier.key_ = kept.key_;
-                earlier.keySize_ = kept.keySize_;
-                earlier.line_ = kept.line_;
-                top.replacedChild.reset();
-                return;
-            }
+    // Copies values side by side into the document, where they stay; their children learn where
+    // their container is.
+    Value* keep(const Value* first, size_t count) {
+        if (doc_.blocks.empty() || doc_.blocks.back().capacity() - doc_.blocks.back().size() < count) {
+            // About one value for every 8 bytes of text fits most files in one block.
+            const size_t capacity = doc_.blocks.empty() ? text_.size() / 8 + 64 : 2 * doc_.blocks.back().capacity();
+            doc_.blocks.emplace_back().reserve(std::max(capacity, count));
         }
-        pending_.push_back(value);
+        std::vector<Value>& block = doc_.blocks.back();
+        block.insert(block.end(), first, first + count);
+        Value* kept = block.data() + (block.size() - count);
+        for (size_t i = 0; i < count; ++i)
+            if (kept[i].kind_ == Value::Kind::Array || kept[i].kind_ == Value::Kind::Object)
+                for (uint32_t child = 0; child < kept[i].size_; ++child) kept[i].children_[child].parent_ = &kept[i];
+        return kept;
+    }
+
+    void close() {
+        const Level level = levels_.back();
+        levels_.pop_back();
+        const size_t count = pending_.size() - level.firstChild;
+        Value& closed = container(level);
+        closed.children_ = keep(pending_.data() + level.firstChild, count);
+        closed.size_ = static_cast<uint32_t>(count);
+        pending_.resize(level.firstChild);
+        finish();
+    }
+
+    // The value just finished; after a duplicate key, the earlier member keeps its place and
+    // line and takes this value.
+    void finish() {
+        if (levels_.empty() || !levels_.back().replacedChild) return;
+        Value& earlier = pending_[*levels_.back().replacedChild];
+        Value later = pending_.back();
+        later.key_ = earlier.key_;
+        later.keySize_ = earlier.keySize_;
+        later.line_ = earlier.line_;
+        earlier = later;
+        pending_.pop_back();
+        levels_.back().replacedChild.reset();
     }
 
     // An object member's key and its colon.
@@ -187,16 +193,17 @@ private:
     }
 
     // The pointer of the key just read, from the open containers (only for faults).
-    std::string pointerOfKey() const {
+    std::string pointerOfKey() {
         std::string pointer;
         for (size_t i = 1; i < levels_.size(); ++i) {
             const Level& parent = levels_[i - 1];
-            if (parent.container.kind_ == Value::Kind::Object)
-                pointer = childPointer(pointer, levels_[i].container.key());
+            if (container(parent).kind_ == Value::Kind::Object)
+                appendToken(pointer, container(levels_[i]).key());
             else
-                pointer = childPointer(pointer, levels_[i].firstChild - parent.firstChild);
+                appendToken(pointer, std::to_string(levels_[i].firstChild - 1 - parent.firstChild));
         }
-        return childPointer(pointer, key_);
+        appendToken(pointer, key_);
+        return pointer;
     }
 
     bool scalar(Value& value) {
@@ -351,8 +358,9 @@ private:
         return true;
     }
 
-    // One UTF-8 sequence of two to four bytes, checked as RFC 3629 requires.
-    bool readMultibyte() {
+    // The length of the UTF-8 sequence of two to four bytes here, checked as RFC 3629 requires; 0
+    // when it is malformed.
+    size_t multibyteLength() const {
         const auto byte = [&](size_t at) { return at < text_.size() ? static_cast<unsigned char>(text_[at]) : 0u; };
         const unsigned lead = byte(pos_);
         unsigned low = 0x80, high = 0xBF;
@@ -360,24 +368,23 @@ private:
         if (lead >= 0xC2 && lead <= 0xDF) count = 2;
         else if (lead >= 0xE0 && lead <= 0xEF) count = 3;
         else if (lead >= 0xF0 && lead <= 0xF4) count = 4;
-        else return false;
+        else return 0;
         if (lead == 0xE0) low = 0xA0;
         if (lead == 0xED) high = 0x9F;
         if (lead == 0xF0) low = 0x90;
         if (lead == 0xF4) high = 0x8F;
         const unsigned second = byte(pos_ + 1);
-        if (second < low || second > high) return false;
+        if (second < low || second > high) return 0;
         for (size_t i = 2; i < count; ++i)
-            if (byte(pos_ + i) < 0x80 || byte(pos_ + i) > 0xBF) return false;
-        append(text_.data() + pos_, count);
-        pos_ += count;
-        return true;
+            if (byte(pos_ + i) < 0x80 || byte(pos_ + i) > 0xBF) return 0;
+        return count;
     }
 
-    // A string from its opening quote, unescaped into the document's strings.
+    // A string from its opening quote: a view of the text, or once it holds an escape, of its
+    // unescaped copy in the document's strings.
     bool readString(std::string_view& out) {
-        ++pos_;
-        const size_t start = doc_.strings.size();
+        const size_t first = ++pos_;
+        std::optional<size_t> copy;  // where the unescaped copy starts
         while (true) {
             size_t run = pos_;
             while (run < text_.size()) {
@@ -385,21 +392,29 @@ private:
                 if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) break;
                 ++run;
             }
-            append(text_.data() + pos_, run - pos_);
+            if (copy) append(text_.data() + pos_, run - pos_);
             pos_ = run;
             if (pos_ >= text_.size()) return false;
             const auto c = static_cast<unsigned char>(text_[pos_]);
             if (c == '"') break;
             if (c < 0x20) return false;
             if (c == '\\') {
+                if (!copy) {
+                    copy = doc_.strings.size();
+                    append(text_.data() + first, pos_ - first);
+                }
                 ++pos_;
                 if (!readEscape()) return false;
-            } else if (!readMultibyte()) {
-                return false;
+            } else {
+                const size_t length = multibyteLength();
+                if (length == 0) return false;
+                if (copy) append(text_.data() + pos_, length);
+                pos_ += length;
             }
         }
+        out = copy ? std::string_view(doc_.strings.data() + *copy, doc_.strings.size() - *copy)
+                   : std::string_view(text_.data() + first, pos_ - first);
         ++pos_;
-        out = std::string_view(doc_.strings.data() + start, doc_.strings.size() - start);
         return true;
     }
 
@@ -463,11 +478,11 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
 bool readText(const fs::path& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) return false;
-    text = std::move(out).str();
-    return true;
+    std::error_code ec;
+    if (const uintmax_t size = fs::file_size(path, ec); !ec) text.reserve(size);
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) text.append(buffer, static_cast<size_t>(in.gcount()));
+    return !in.bad();
 }
 
 } // namespace
@@ -494,36 +509,23 @@ const Value* Value::find(std::string_view key) const {
     return nullptr;
 }
 
-int Document::lineOf(std::string_view pointer) const {
-    if (values.empty()) return 0;
-    const Value* at = &root();
-    // Each "/token" steps into a member or element; one the file lacks ends the walk.
-    for (size_t begin = 0; begin < pointer.size();) {
-        const size_t end = std::min(pointer.find('/', begin + 1), pointer.size());
-        const std::string_view raw = pointer.substr(begin + 1, end - begin - 1);
-        const Value* next = nullptr;
-        if (at->isObject()) {
-            std::string token;
-            for (size_t i = 0; i < raw.size(); ++i) {
-                if (raw[i] == '~' && i + 1 < raw.size() && (raw[i + 1] == '0' || raw[i + 1] == '1')) token += raw[++i] == '0' ? '~' : '/';
-                else token += raw[i];
-            }
-            next = at->find(token);
-        } else if (at->isArray()) {
-            size_t index = 0;
-            const auto [last, error] = std::from_chars(raw.data(), raw.data() + raw.size(), index);
-            if (error == std::errc() && last == raw.data() + raw.size() && index < at->size()) next = &(*at)[index];
-        }
-        if (!next) break;
-        at = next;
-        begin = end;
+std::string Value::pointer() const {
+    std::vector<const Value*> path;
+    for (const Value* at = this; at->parent_; at = at->parent_) path.push_back(at);
+    std::string pointer;
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        const Value& at = **it;
+        if (at.parent_->isObject()) appendToken(pointer, at.key());
+        else appendToken(pointer, std::to_string(&at - at.parent_->children_));
     }
-    return at->line();
+    return pointer;
 }
 
-std::unique_ptr<Document> parseDocument(std::string name, const std::string& text, std::vector<ContentIssue>& issues) {
+std::unique_ptr<Document> parseDocument(std::string name, std::string content, std::vector<ContentIssue>& issues) {
     auto doc = std::make_unique<Document>();
     doc->name = std::move(name);
+    doc->text = std::move(content);
+    const std::string& text = doc->text;
     if (text.size() >= UINT32_MAX) {
         issues.push_back({doc->name, "", 0, "too large to read (a content file is smaller than 4 GB)"});
         return nullptr;
@@ -532,7 +534,7 @@ std::unique_ptr<Document> parseDocument(std::string name, const std::string& tex
     if (!parser.run()) {
         // nlohmann's parser words the fault.
         try {
-            (void)Json::parse(text);
+            [[maybe_unused]] const Json accepted = Json::parse(text);
         } catch (const Json::parse_error& e) {
             issues.push_back({doc->name, "", lineAtByte(text, e.byte), "malformed JSON: " + parserMessage(e.what())});
             return nullptr;
@@ -549,17 +551,14 @@ std::unique_ptr<Document> parseDocument(std::string name, const std::string& tex
     return doc;
 }
 
-std::string childPointer(const std::string& pointer, std::string_view key) {
-    std::string out = pointer + "/";
+void appendToken(std::string& pointer, std::string_view key) {
+    pointer += '/';
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~') pointer += "~0";
+        else if (c == '/') pointer += "~1";
+        else pointer += c;
     }
-    return out;
 }
-
-std::string childPointer(const std::string& pointer, size_t index) { return pointer + "/" + std::to_string(index); }
 
 std::string describe(const Value& value) {
     if (value.isArray()) return "a list";
@@ -608,31 +607,30 @@ Checker::Checker(Engine& engine, fs::path root) : engine_(engine), root_(std::mo
     for (const auto& [name, asset] : engine_.assets().all()) assetTable_.emplace(name, AssetEntry{&asset->type(), "made in code"});
 }
 
-void Checker::issue(const Document& doc, const std::string& pointer, std::string message) {
-    issues_.push_back({doc.name, pointer, doc.lineOf(pointer), std::move(message)});
+void Checker::issue(const Document& doc, const Value& at, std::string message) {
+    issues_.push_back({doc.name, at.pointer(), at.line(), std::move(message)});
 }
 
 void Checker::issue(std::string file, std::string message) { issues_.push_back({std::move(file), "", 0, std::move(message)}); }
 
-std::optional<std::string> Checker::contentPath(const Value& value, const Document& doc, const std::string& pointer,
-                                                bool folderAllowed) {
+std::optional<std::string> Checker::contentPath(const Value& value, const Document& doc, bool folderAllowed) {
     if (!value.isString() || value.text().empty()) {
-        issue(doc, pointer, "expected a path relative to the content root, found " + describe(value));
+        issue(doc, value, "expected a path relative to the content root, found " + describe(value));
         return std::nullopt;
     }
     const std::string text(value.text());
     if (text.find('\\') != std::string::npos) {
-        issue(doc, pointer, "\"" + text + "\": write paths with forward slashes");
+        issue(doc, value, "\"" + text + "\": write paths with forward slashes");
         return std::nullopt;
     }
     const fs::path path(text);
     if (path.has_root_name() || path.has_root_directory()) {
-        issue(doc, pointer, "\"" + text + "\" is an absolute path; paths are relative to the content root");
+        issue(doc, value, "\"" + text + "\" is an absolute path; paths are relative to the content root");
         return std::nullopt;
     }
     const fs::path normal = path.lexically_normal();
     if (normal.empty() || *normal.begin() == "..") {
-        issue(doc, pointer, "\"" + text + "\" leaves the content root");
+        issue(doc, value, "\"" + text + "\" leaves the content root");
         return std::nullopt;
     }
     std::string relative = normal.generic_string();
@@ -643,16 +641,16 @@ std::optional<std::string> Checker::contentPath(const Value& value, const Docume
     const fs::path canonical = fs::weakly_canonical(full, ec);
     const fs::path inside = canonical.lexically_relative(canonicalRoot_);
     if (ec || inside.empty() || *inside.begin() == "..") {
-        issue(doc, pointer, "\"" + text + "\" leaves the content root (through a symbolic link)");
+        issue(doc, value, "\"" + text + "\" leaves the content root (through a symbolic link)");
         return std::nullopt;
     }
     const fs::file_status status = fs::status(full, ec);
     if (!fs::exists(status)) {
-        issue(doc, pointer, (folderAllowed ? "no such file or folder: " : "no such file: ") + relative);
+        issue(doc, value, (folderAllowed ? "no such file or folder: " : "no such file: ") + relative);
         return std::nullopt;
     }
     if (!fs::is_regular_file(status) && !(folderAllowed && fs::is_directory(status))) {
-        issue(doc, pointer, relative + " is not a file");
+        issue(doc, value, relative + " is not a file");
         return std::nullopt;
     }
     return relative;
@@ -676,35 +674,35 @@ const Document* Checker::open(const std::string& name) {
     if (!readText(root_ / name, text))
         issue(name, "cannot be read");
     else
-        doc = parseDocument(name, text, issues_);
+        doc = parseDocument(name, std::move(text), issues_);
     return documents_.emplace(name, std::move(doc)).first->second.get();
 }
 
 bool Checker::checkFormat(const Document& doc) {
     if (!doc.root().isObject()) {
-        issue(doc, "", "expected an object, found " + describe(doc.root()));
+        issue(doc, doc.root(), "expected an object, found " + describe(doc.root()));
         return false;
     }
     const Value* written = doc.root().find("format");
     if (!written) {
-        issue(doc, "", fmt::format("missing \"format\" (this runtime reads format {})", kFormat));
+        issue(doc, doc.root(), fmt::format("missing \"format\" (this runtime reads format {})", kFormat));
         return true;
     }
     const std::optional<int64_t> format = written->integer();
     if (!format || *format < 1) {
-        issue(doc, "/format", fmt::format("expected a format number (this runtime reads up to {}), found {}", kFormat,
+        issue(doc, *written, fmt::format("expected a format number (this runtime reads up to {}), found {}", kFormat,
                                           describe(*written)));
         return false;
     }
     if (*format > kFormat) {
-        issue(doc, "/format", fmt::format("format {} is newer than this runtime reads ({})", *format, kFormat));
+        issue(doc, *written, fmt::format("format {} is newer than this runtime reads ({})", *format, kFormat));
         return false;
     }
     return true;
 }
 
 bool Checker::checkKeys(const Value& object, std::initializer_list<std::string_view> allowed, const Document& doc,
-                        const std::string& pointer, std::string_view what) {
+                        std::string_view what) {
     bool ok = true;
     for (const Value& member : object.children()) {
         const std::string_view key = member.key();
@@ -712,13 +710,13 @@ bool Checker::checkKeys(const Value& object, std::initializer_list<std::string_v
         std::vector<std::string> names(allowed.begin(), allowed.end());
         std::string hint = closest(key, names);
         if (hint.empty()) hint = " (expected " + joinNames(names) + ")";
-        issue(doc, childPointer(pointer, key), "unknown key \"" + std::string(key) + "\" in " + std::string(what) + hint);
+        issue(doc, member, "unknown key \"" + std::string(key) + "\" in " + std::string(what) + hint);
         ok = false;
     }
     return ok;
 }
 
-void Checker::listAssetFolder(const std::string& folder, const Document& doc, const std::string& pointer,
+void Checker::listAssetFolder(const std::string& folder, const Document& doc, const Value& at,
                               std::vector<std::string>& files) {
     const fs::path base = folder == "." ? root_ : root_ / folder;
     std::vector<std::string> found;
@@ -735,7 +733,7 @@ void Checker::listAssetFolder(const std::string& folder, const Document& doc, co
         const fs::path inside = canonical.lexically_relative(canonicalRoot_);
         const bool isFolder = it->is_directory(entryError);
         if (entryError || inside.empty() || *inside.begin() == "..") {
-            issue(doc, pointer, relative.generic_string() + " leaves the content root (through a symbolic link)");
+            issue(doc, at, relative.generic_string() + " leaves the content root (through a symbolic link)");
             if (isFolder) it.disable_recursion_pending();
             continue;
         }
@@ -746,7 +744,7 @@ void Checker::listAssetFolder(const std::string& folder, const Document& doc, co
         if (it->is_regular_file(entryError) && relative.filename().string().ends_with(".asset.json"))
             found.push_back(relative.generic_string());
     }
-    if (ec) issue(doc, pointer, "cannot read the folder " + folder + ": " + ec.message());
+    if (ec) issue(doc, at, "cannot read the folder " + folder + ": " + ec.message());
     std::sort(found.begin(), found.end());
     files.insert(files.end(), found.begin(), found.end());
 }

@@ -84,18 +84,16 @@ std::string entryHint(const TypeInfo& type, const std::string& wrong) {
 
 } // namespace
 
-bool Checker::inRange(const FieldInfo& field, double number, const Value& value, Scope& scope,
-                      const std::string& pointer) {
+bool Checker::inRange(const FieldInfo& field, double number, const Value& value, Scope& scope) {
     if (!field.hasRange || (number >= field.rangeMin && number <= field.rangeMax)) return true;
-    issue(scope.doc, pointer,
+    issue(scope.doc, value,
           fmt::format("expected a value in {}..{}, found {}", field.rangeMin, field.rangeMax, describe(value)));
     return false;
 }
 
-std::optional<Setter> Checker::value(const ValueOps& ops, const FieldInfo& field, const Value& value, Scope& scope,
-                                     const std::string& pointer) {
+std::optional<Setter> Checker::value(const ValueOps& ops, const FieldInfo& field, const Value& value, Scope& scope) {
     auto expected = [&](const std::string& what) -> std::optional<Setter> {
-        issue(scope.doc, pointer, "expected " + what + ", found " + describe(value));
+        issue(scope.doc, value, "expected " + what + ", found " + describe(value));
         return std::nullopt;
     };
     const ValueOps* o = &ops;
@@ -109,7 +107,7 @@ std::optional<Setter> Checker::value(const ValueOps& ops, const FieldInfo& field
         if (!value.isInteger()) return expected(kindWanted(ops.kind));
         const std::optional<int32_t> number = int32Of(value);
         if (!number) return expected("a 32-bit integer");
-        if (!inRange(field, *number, value, scope, pointer)) return std::nullopt;
+        if (!inRange(field, *number, value, scope)) return std::nullopt;
         return store(*number);
     }
 
@@ -117,7 +115,7 @@ std::optional<Setter> Checker::value(const ValueOps& ops, const FieldInfo& field
         if (!value.isNumber()) return expected(kindWanted(ops.kind));
         const std::optional<float> number = floatOf(value);
         if (!number) return expected("a number within the 32-bit float range");
-        if (!inRange(field, *number, value, scope, pointer)) return std::nullopt;
+        if (!inRange(field, *number, value, scope)) return std::nullopt;
         return store(*number);
     }
 
@@ -161,7 +159,7 @@ std::optional<Setter> Checker::value(const ValueOps& ops, const FieldInfo& field
                 const int member = memberIndex(value[i]);
                 if (member < 0 || member > 31) {
                     std::string hint = value[i].isString() ? closest(value[i].text(), names) : "";
-                    issue(scope.doc, childPointer(pointer, i),
+                    issue(scope.doc, value[i],
                           "expected one of " + members + ", found " + describe(value[i]) + hint);
                     ok = false;
                     continue;
@@ -182,7 +180,7 @@ std::optional<Setter> Checker::value(const ValueOps& ops, const FieldInfo& field
         if (member < 0) {
             if (names.empty()) return expected("a number");
             std::string hint = value.isString() ? closest(value.text(), names) : "";
-            issue(scope.doc, pointer, "expected one of " + members + ", found " + describe(value) + hint);
+            issue(scope.doc, value, "expected one of " + members + ", found " + describe(value) + hint);
             return std::nullopt;
         }
         return storeEnum(member);
@@ -196,7 +194,7 @@ std::optional<Setter> Checker::value(const ValueOps& ops, const FieldInfo& field
         for (size_t i = 0; i < value.size(); ++i) {
             const std::optional<int64_t> layer = value[i].integer();
             if (!layer || *layer < 0 || *layer > 31) {
-                issue(scope.doc, childPointer(pointer, i), "expected a layer 0..31, found " + describe(value[i]));
+                issue(scope.doc, value[i], "expected a layer 0..31, found " + describe(value[i]));
                 ok = false;
                 continue;
             }
@@ -208,16 +206,16 @@ std::optional<Setter> Checker::value(const ValueOps& ops, const FieldInfo& field
 
     case ValueKind::Asset: {
         std::string name;
-        if (!assetName(value, ops.targetType(), scope, pointer, name)) return std::nullopt;
-        return Setter([o, name](void* address, Builder& builder, const Frame&) {
+        if (!assetName(value, ops.targetType(), scope, name)) return std::nullopt;
+        return Setter([o, name = std::move(name)](void* address, Builder& builder, const Frame&) {
             o->setTarget(address, name.empty() ? nullptr : builder.engine().assets().find(name));
         });
     }
 
     case ValueKind::Object: {
-        std::optional<ObjectTarget> target = objectTarget(value, scope, pointer);
+        std::optional<ObjectTarget> target = objectTarget(value, scope);
         if (!target) return std::nullopt;
-        return Setter([o, target = *target](void* address, Builder& builder, const Frame& frame) {
+        return Setter([o, target = std::move(*target)](void* address, Builder& builder, const Frame& frame) {
             o->setTarget(address, builder.resolve(target, frame));
         });
     }
@@ -226,12 +224,12 @@ std::optional<Setter> Checker::value(const ValueOps& ops, const FieldInfo& field
         const TypeInfo& type = ops.targetType();
         if (value.isNull()) return Setter([o](void* address, Builder&, const Frame&) { o->setTarget(address, nullptr); });
         if (!value.isString()) return expected("the id of an object with a " + type.shortName + " component");
-        const std::optional<int> node = objectId(value, scope, pointer);
+        const std::optional<int> node = objectId(value, scope);
         if (!node) return std::nullopt;
         const int index = findComponent(*scope.plan, *node, type);
         if (index == kUnknownComponent) return std::nullopt;
         if (index == kNoComponent) {
-            issue(scope.doc, pointer, "object \"" + std::string(value.text()) + "\" has no " + type.shortName + " component");
+            issue(scope.doc, value, "object \"" + std::string(value.text()) + "\" has no " + type.shortName + " component");
             return std::nullopt;
         }
         return Setter([o, node = *node, index](void* address, Builder&, const Frame& frame) {
@@ -244,7 +242,7 @@ std::optional<Setter> Checker::value(const ValueOps& ops, const FieldInfo& field
         std::vector<CallPlan> calls;
         bool ok = true;
         for (size_t i = 0; i < value.size(); ++i) {
-            std::optional<CallPlan> c = call(value[i], scope, childPointer(pointer, i));
+            std::optional<CallPlan> c = call(value[i], scope);
             if (c) calls.push_back(std::move(*c));
             else ok = false;
         }
@@ -262,31 +260,32 @@ std::optional<Setter> Checker::value(const ValueOps& ops, const FieldInfo& field
         std::optional<Setter> constant;
         std::string variable;
         if (value.isObject()) {
-            if (!checkKeys(value, {"useConstant", "constantValue", "variable"}, scope.doc, pointer, "a reference"))
+            if (!checkKeys(value, {"useConstant", "constantValue", "variable"}, scope.doc, "a reference"))
                 return std::nullopt;
             bool ok = true;
             const Value* variableAt = value.find("variable");
             useConstant = !variableAt;
             if (variableAt)
-                ok = assetName(*variableAt, variableType, scope, childPointer(pointer, "variable"), variable);
+                ok = assetName(*variableAt, variableType, scope, variable);
             if (const Value* at = value.find("useConstant")) {
                 if (at->isBoolean()) {
                     useConstant = at->boolean();
                 } else {
-                    issue(scope.doc, childPointer(pointer, "useConstant"), "expected true or false, found " + describe(*at));
+                    issue(scope.doc, *at, "expected true or false, found " + describe(*at));
                     ok = false;
                 }
             }
             if (const Value* at = value.find("constantValue")) {
-                constant = this->value(*ops.constantOps, field, *at, scope, childPointer(pointer, "constantValue"));
+                constant = this->value(*ops.constantOps, field, *at, scope);
                 ok = ok && constant;
             }
             if (!ok) return std::nullopt;
         } else {
-            constant = this->value(*ops.constantOps, field, value, scope, pointer);
+            constant = this->value(*ops.constantOps, field, value, scope);
             if (!constant) return std::nullopt;
         }
-        return Setter([o, useConstant, constant, variable](void* address, Builder& builder, const Frame& frame) {
+        return Setter([o, useConstant, constant = std::move(constant), variable = std::move(variable)](
+                          void* address, Builder& builder, const Frame& frame) {
             *o->useConstant(address) = useConstant;
             if (constant) (*constant)(o->constant(address), builder, frame);
             o->setTarget(address, variable.empty() ? nullptr : builder.engine().assets().find(variable));
@@ -298,7 +297,7 @@ std::optional<Setter> Checker::value(const ValueOps& ops, const FieldInfo& field
         std::vector<Setter> elements;
         bool ok = true;
         for (size_t i = 0; i < value.size(); ++i) {
-            std::optional<Setter> element = this->value(*ops.elementOps, field, value[i], scope, childPointer(pointer, i));
+            std::optional<Setter> element = this->value(*ops.elementOps, field, value[i], scope);
             if (element) elements.push_back(std::move(*element));
             else ok = false;
         }
@@ -314,12 +313,11 @@ std::optional<Setter> Checker::value(const ValueOps& ops, const FieldInfo& field
 
 // ---- Names of assets and objects ----------------------------------------------------------------
 
-bool Checker::assetName(const Value& value, const TypeInfo& target, Scope& scope, const std::string& pointer,
-                        std::string& name) {
+bool Checker::assetName(const Value& value, const TypeInfo& target, Scope& scope, std::string& name) {
     name.clear();
     if (value.isNull()) return true;
     if (!value.isString() || value.text().empty()) {
-        issue(scope.doc, pointer, "expected the name of a " + target.shortName + " asset, found " + describe(value));
+        issue(scope.doc, value, "expected the name of a " + target.shortName + " asset, found " + describe(value));
         return false;
     }
     const std::string wanted(value.text());
@@ -328,11 +326,11 @@ bool Checker::assetName(const Value& value, const TypeInfo& target, Scope& scope
         std::vector<std::string> names;
         for (const auto& [candidate, entry] : assetTable_)
             if (isA(*entry.type, target)) names.push_back(candidate);
-        issue(scope.doc, pointer, "no asset named \"" + wanted + "\"" + closest(wanted, names));
+        issue(scope.doc, value, "no asset named \"" + wanted + "\"" + closest(wanted, names));
         return false;
     }
     if (!isA(*it->second.type, target)) {
-        issue(scope.doc, pointer,
+        issue(scope.doc, value,
               "asset \"" + wanted + "\" is a " + it->second.type->shortName + ", expected a " + target.shortName);
         return false;
     }
@@ -340,58 +338,57 @@ bool Checker::assetName(const Value& value, const TypeInfo& target, Scope& scope
     return true;
 }
 
-std::optional<int> Checker::objectId(const Value& value, Scope& scope, const std::string& pointer) {
+std::optional<int> Checker::objectId(const Value& value, Scope& scope) {
     const std::string id(value.text());
     if (!scope.plan) {
-        issue(scope.doc, pointer,
+        issue(scope.doc, value,
               "\"" + id + "\": an asset file has no objects to point at (a template object is written { \"template\": path })");
         return std::nullopt;
     }
     auto it = scope.ids.find(id);
     if (it == scope.ids.end()) {
         std::vector<std::string> ids;
-        for (const auto& [candidate, known] : scope.ids) ids.push_back(candidate);
+        for (const auto& [candidate, known] : scope.ids) ids.emplace_back(candidate);
         std::sort(ids.begin(), ids.end());
-        issue(scope.doc, pointer, "no object with id \"" + id + "\" in this " + scope.what + closest(id, ids));
+        issue(scope.doc, value, "no object with id \"" + id + "\" in this " + scope.what + closest(id, ids));
         return std::nullopt;
     }
     return it->second.node;
 }
 
-std::optional<ObjectTarget> Checker::objectTarget(const Value& value, Scope& scope, const std::string& pointer) {
+std::optional<ObjectTarget> Checker::objectTarget(const Value& value, Scope& scope) {
     if (value.isNull()) return ObjectTarget{};
     if (value.isString()) {
-        std::optional<int> node = objectId(value, scope, pointer);
+        std::optional<int> node = objectId(value, scope);
         if (!node) return std::nullopt;
         return ObjectTarget{*node, ""};
     }
     if (const Value* templatePath = value.find("template")) {
-        if (!checkKeys(value, {"template"}, scope.doc, pointer, "a template object")) return std::nullopt;
-        const std::string at = childPointer(pointer, "template");
-        std::optional<std::string> path = contentPath(*templatePath, scope.doc, at);
-        if (!path || !fieldTemplate(*path, scope.doc, at)) return std::nullopt;
+        if (!checkKeys(value, {"template"}, scope.doc, "a template object")) return std::nullopt;
+        std::optional<std::string> path = contentPath(*templatePath, scope.doc);
+        if (!path || !fieldTemplate(*path, scope.doc, *templatePath)) return std::nullopt;
         return ObjectTarget{-1, *path};
     }
-    issue(scope.doc, pointer, "expected an object id or { \"template\": path }, found " + describe(value));
+    issue(scope.doc, value, "expected an object id or { \"template\": path }, found " + describe(value));
     return std::nullopt;
 }
 
 // ---- Response lists -----------------------------------------------------------------------------
 
-std::optional<CallPlan> Checker::call(const Value& value, Scope& scope, const std::string& pointer) {
+std::optional<CallPlan> Checker::call(const Value& value, Scope& scope) {
     if (!value.isObject()) {
-        issue(scope.doc, pointer, "expected a call { \"target\": ..., \"call\": ... }, found " + describe(value));
+        issue(scope.doc, value, "expected a call { \"target\": ..., \"call\": ... }, found " + describe(value));
         return std::nullopt;
     }
-    bool ok = checkKeys(value, {"target", "call", "argument"}, scope.doc, pointer, "a call");
+    bool ok = checkKeys(value, {"target", "call", "argument"}, scope.doc, "a call");
     auto text = [&](const char* key) -> std::optional<std::string> {
         const Value* it = value.find(key);
         if (!it) {
-            issue(scope.doc, pointer, std::string("missing \"") + key + "\"");
+            issue(scope.doc, value, std::string("missing \"") + key + "\"");
             return std::nullopt;
         }
         if (!it->isString() || it->text().empty()) {
-            issue(scope.doc, childPointer(pointer, key), "expected a text, found " + describe(*it));
+            issue(scope.doc, *it, "expected a text, found " + describe(*it));
             return std::nullopt;
         }
         return std::string(it->text());
@@ -400,8 +397,8 @@ std::optional<CallPlan> Checker::call(const Value& value, Scope& scope, const st
     const std::optional<std::string> callName = text("call");
     if (!ok || !target || !callName) return std::nullopt;
 
-    const std::string targetPointer = childPointer(pointer, "target");
-    const std::string callPointer = childPointer(pointer, "call");
+    const Value& targetAt = *value.find("target");
+    const Value& callAt = *value.find("call");
     CallPlan plan;
     ArgKind kind = ArgKind::None;
     std::string entry;
@@ -414,29 +411,29 @@ std::optional<CallPlan> Checker::call(const Value& value, Scope& scope, const st
         if (it == assetTable_.end()) {
             std::vector<std::string> names;
             for (const auto& [candidate, e] : assetTable_) names.push_back(candidate);
-            issue(scope.doc, targetPointer, "no asset named \"" + name + "\"" + closest(name, names));
+            issue(scope.doc, targetAt, "no asset named \"" + name + "\"" + closest(name, names));
             return std::nullopt;
         }
         const TypeInfo* type = it->second.type;
         if (!typeName.empty()) {
-            const TypeInfo* named = findType(typeName, true, scope.doc, callPointer);
+            const TypeInfo* named = findType(typeName, true, scope.doc, callAt);
             if (!named) return std::nullopt;
             if (!isA(*type, *named)) {
-                issue(scope.doc, callPointer, "asset \"" + name + "\" is a " + type->shortName + ", not a " + named->shortName);
+                issue(scope.doc, callAt, "asset \"" + name + "\" is a " + type->shortName + ", not a " + named->shortName);
                 return std::nullopt;
             }
             type = named;
         }
         plan.method = type->entryPoint(entry);
         if (!plan.method) {
-            issue(scope.doc, callPointer, type->shortName + " has no entry point \"" + entry + "\"" + entryHint(*type, entry));
+            issue(scope.doc, callAt, type->shortName + " has no entry point \"" + entry + "\"" + entryHint(*type, entry));
             return std::nullopt;
         }
         plan.asset = name;
         kind = plan.method->arg;
     } else {
         // An object: SetActive on itself, or Type.EntryPoint of one of its components.
-        const std::optional<int> node = objectId(*value.find("target"), scope, targetPointer);
+        const std::optional<int> node = objectId(targetAt, scope);
         if (!node) return std::nullopt;
         plan.node = *node;
         if (*callName == "SetActive") {
@@ -449,49 +446,48 @@ std::optional<CallPlan> Checker::call(const Value& value, Scope& scope, const st
                 for (const ComponentPlan& c : resolved->components)
                     if (c.type && c.type->entryPoint(entry)) offers.push_back(c.type->shortName + "." + entry);
             std::string hint = offers.empty() ? "" : "; did you mean \"" + offers.front() + "\"?";
-            issue(scope.doc, callPointer,
+            issue(scope.doc, callAt,
                   "\"" + *callName + "\": name the component as Type.EntryPoint, or call SetActive" + hint);
             return std::nullopt;
         } else {
-            const TypeInfo* type = findType(typeName, false, scope.doc, callPointer);
+            const TypeInfo* type = findType(typeName, false, scope.doc, callAt);
             if (!type) return std::nullopt;
             plan.component = findComponent(*scope.plan, *node, *type);
             if (plan.component == kUnknownComponent) return std::nullopt;
             if (plan.component == kNoComponent) {
-                issue(scope.doc, targetPointer, "object \"" + *target + "\" has no " + type->shortName + " component");
+                issue(scope.doc, targetAt, "object \"" + *target + "\" has no " + type->shortName + " component");
                 return std::nullopt;
             }
             plan.method = type->entryPoint(entry);
             if (!plan.method) {
-                issue(scope.doc, callPointer, type->shortName + " has no entry point \"" + entry + "\"" + entryHint(*type, entry));
+                issue(scope.doc, callAt, type->shortName + " has no entry point \"" + entry + "\"" + entryHint(*type, entry));
                 return std::nullopt;
             }
             kind = plan.method->arg;
         }
     }
 
-    std::optional<ArgumentPlan> argument = this->argument(kind, value.find("argument"), entry, scope, pointer);
+    std::optional<ArgumentPlan> argument = this->argument(kind, value.find("argument"), entry, scope, value);
     if (!argument) return std::nullopt;
     plan.argument = std::move(*argument);
     return plan;
 }
 
 std::optional<ArgumentPlan> Checker::argument(ArgKind kind, const Value* value, const std::string& entry, Scope& scope,
-                                              const std::string& callPointer) {
-    const std::string pointer = childPointer(callPointer, "argument");
+                                              const Value& call) {
     if (kind == ArgKind::None) {
         if (!value) return ArgumentPlan{};
-        issue(scope.doc, pointer, entry + " takes no argument");
+        issue(scope.doc, *value, entry + " takes no argument");
         return std::nullopt;
     }
     if (!value) {
         // An object argument may be left out: the entry point is called with none.
         if (kind == ArgKind::Object) return ArgumentPlan{ObjectTarget{}};
-        issue(scope.doc, callPointer, entry + " takes " + argKindName(kind) + " (\"argument\")");
+        issue(scope.doc, call, entry + " takes " + argKindName(kind) + " (\"argument\")");
         return std::nullopt;
     }
     auto wrong = [&]() -> std::optional<ArgumentPlan> {
-        issue(scope.doc, pointer, entry + " takes " + argKindName(kind) + ", found " + describe(*value));
+        issue(scope.doc, *value, entry + " takes " + argKindName(kind) + ", found " + describe(*value));
         return std::nullopt;
     };
     switch (kind) {
@@ -512,7 +508,7 @@ std::optional<ArgumentPlan> Checker::argument(ArgKind kind, const Value* value, 
         if (!value->isString()) return wrong();
         return ArgumentPlan{std::string(value->text())};
     case ArgKind::Object: {
-        std::optional<ObjectTarget> target = objectTarget(*value, scope, pointer);
+        std::optional<ObjectTarget> target = objectTarget(*value, scope);
         if (!target) return std::nullopt;
         return ArgumentPlan{*target};
     }

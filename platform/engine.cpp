@@ -3,6 +3,8 @@
 #include "platform/engine.h"
 
 #include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/physics2d.h"
 #include "platform/prefs.h"
 #include "platform/scheduler.h"
 
@@ -86,11 +88,13 @@ Engine::Engine(EngineConfig config)
     : config_(std::move(config)), keptScene_(std::make_unique<Scene>()),
       templates_(std::make_unique<Scene>()), hookLists_(std::make_unique<HookList[]>(kHookListCount)),
       random_(config_.seed), scheduler_(std::make_unique<Scheduler>()),
-      routines_(std::make_unique<RoutineRunner>(time_)) {
+      routines_(std::make_unique<RoutineRunner>(time_)), physics2d_(std::make_unique<PhysicsWorld2D>()) {
     keptScene_->name = "KeptAcrossLoads";
     templates_->name = "Templates";
     for (int i = 0; i < kHookListCount; ++i)
         hookLists_[i].list = i;
+    // 2D colliders follow the layer collision matrix of the 3D world.
+    physics2d_->setLayerRule([this](int a, int b) { return !physics_ || physics_->layersCollide(a, b); });
 }
 
 Engine::~Engine() {
@@ -106,6 +110,11 @@ Engine::~Engine() {
         unloadScene(*keptScene_);
         unloadScene(*templates_);
     }
+}
+
+PhysicsWorld& Engine::physics() {
+    if (!physics_) physics_ = std::make_unique<PhysicsWorld>();
+    return *physics_;
 }
 
 PreferenceStore& Engine::prefs() {
@@ -624,6 +633,8 @@ void Engine::runPhysicsSteps() {
         time_.fixedTime += step;
         time_.time = time_.fixedTime;
         runHookList(PhysicsStepList);
+        if (physics_) physics_->step(step);
+        physics2d_->step(step);
     }
     time_.time = frameTime;
     time_.deltaTime = frameDelta;
@@ -653,6 +664,9 @@ void Engine::frame(float unscaledDelta) {
 
     // Frame hooks.
     runHookList(FrameList);
+
+    // Tweens, in scaled time.
+    tweens_.advance();
 
     // Scheduled calls and routines that fell due.
     scheduler_->runDue(time_.time);

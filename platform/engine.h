@@ -11,6 +11,7 @@
 #include "platform/routine.h"
 #include "platform/scene_object.h"
 #include "platform/time.h"
+#include "platform/tween.h"
 
 #include <filesystem>
 #include <functional>
@@ -23,6 +24,8 @@ namespace seaside {
 class PreferenceStore;
 class Scheduler;
 class RoutineRunner;
+class PhysicsWorld;
+class PhysicsWorld2D;
 class HookList;
 
 enum class LoadMode { Single, Additive };
@@ -141,7 +144,7 @@ public:
     // ---- The frame ----------------------------------------------------------------------------
 
     // One frame of `unscaledDelta` real seconds (headless: 1 / target frame rate): first frames,
-    // physics steps, frame hooks, due scheduled calls and routines, after-frame hooks, drawing,
+    // physics steps, frame hooks, tweens, due scheduled calls and routines, after-frame hooks, drawing,
     // destruction, scene loads. Asked for from a component's code it logs an error and does nothing.
     void frame(float unscaledDelta);
     void frame() { frame(time_.headlessFrameDelta()); }
@@ -154,12 +157,16 @@ public:
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Random& random() { return random_; }
+    TweenService& tweens() { return tweens_; }
     AssetLibrary& assets() { return assets_; }
     // Opened on first use, so a run that fails to load never touches it.
     PreferenceStore& prefs();
     bool prefsOpened() const { return prefs_ != nullptr; }
     Scheduler& scheduler() { return *scheduler_; }
     RoutineRunner& routines() { return *routines_; }
+    // The 3D physics world, made on first use.
+    PhysicsWorld& physics();
+    PhysicsWorld2D& physics2D() { return *physics2d_; }
 
 private:
     friend class Component;
@@ -222,9 +229,12 @@ private:
     Time time_;
     Random random_;
     AssetLibrary assets_;
+    TweenService tweens_{time_};
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<RoutineRunner> routines_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<PhysicsWorld2D> physics2d_;
 };
 
 } // namespace seaside

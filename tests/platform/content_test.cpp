@@ -583,6 +583,100 @@ TEST_F(ContentTest, MalformedJsonNamesItsLine) {
     EXPECT_EQ(content.issues()[0].line, 3);
 }
 
+// Anything strict JSON forbids is refused with the parser's own wording and line, never read.
+TEST_F(ContentTest, OnlyStrictJsonIsRead) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int line;
+        std::string fragment;
+    };
+    const std::string start = "{ \"format\": 1,\n  \"objects\": [ { \"name\": ";
+    const std::vector<Case> cases = {
+        {"trailing comma", "{ \"format\": 1,\n  \"objects\": [],\n}", 3, "unexpected '}'; expected string literal"},
+        {"unknown escape", start + "\"a\\qb\" } ] }", 2, "forbidden character after backslash"},
+        {"lone low surrogate", start + "\"\\udc00\" } ] }", 2, "surrogate U+DC00..U+DFFF must follow U+D800..U+DBFF"},
+        {"high surrogate alone", start + "\"\\ud83dx\" } ] }", 2, "must be followed by U+DC00..U+DFFF"},
+        {"byte that is no UTF-8", start + "\"\xFF\" } ] }", 2, "ill-formed UTF-8 byte"},
+        {"overlong UTF-8", start + "\"\xC0\xAF\" } ] }", 2, "ill-formed UTF-8 byte"},
+        {"UTF-8 of a surrogate", start + "\"\xED\xA0\x80\" } ] }", 2, "ill-formed UTF-8 byte"},
+        {"raw control character", start + "\"a\tb\" } ] }", 2, "control character U+0009 (HT) must be escaped"},
+        {"leading zero", start + "01 } ] }", 2, "unexpected number literal"},
+        {"fraction without digits", start + "1. } ] }", 2, "expected digit after '.'"},
+        {"misspelt literal", start + "nul } ] }", 2, "invalid literal"},
+        {"missing colon", "{ \"format\" 1 }", 1, "expected ':'"},
+        {"text after the end", "{ \"format\": 1, \"objects\": [] }\n\n x", 3, "expected end of input"},
+        {"unclosed list", "{ \"format\": 1,\n  \"objects\": [\n", 3, "unexpected end of input"},
+        {"empty file", "", 1, "unexpected end of input"},
+        {"broken byte order mark", "\xEF\xBB{ \"format\": 1, \"objects\": [] }", 1, "invalid BOM"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        writeBuild(c.text);
+        Engine engine(config_);
+        Content content(engine);
+        EXPECT_FALSE(content.loadBuild(root_ / "build.json"));
+        ASSERT_EQ(content.issues().size(), 1u) << allIssues(content);
+        const ContentIssue& issue = content.issues()[0];
+        EXPECT_EQ(issue.file, kScene);
+        EXPECT_EQ(issue.pointer, "");
+        EXPECT_EQ(issue.line, c.line);
+        EXPECT_TRUE(issue.message.starts_with("malformed JSON: ")) << issue.message;
+        EXPECT_NE(issue.message.find(c.fragment), std::string::npos) << issue.message;
+    }
+}
+
+// What strict JSON allows but scenes rarely hold: a byte order mark, CRLF line ends, escapes in keys
+// and texts, and numbers in every form.
+TEST_F(ContentTest, UnusualJsonIsReadAsWritten) {
+    writeBuild("\xEF\xBB\xBF{ \"format\": 1,\r\n \"objects\": [ { \"id\": \"g\",\r\n"
+               "  \"position\": [-0, 1e-400, 2.5E1],\r\n"
+               "  \"components\": [ { \"type\": \"CtGadget\", \"sp\\u0065ed\": 1E2, \"count\": -0,\r\n"
+               "    \"label\": \"tab\\there \\\"q\\\" \\\\ \\/ \\u00e9 \xC3\xA9 \\ud83d\\ude00\",\r\n"
+               "    \"weights\": [0.1, -1.5e-3, 12345678901234567890] } ] } ] }");
+    Engine engine(config_);
+    Content content(engine);
+    ASSERT_TRUE(content.loadBuild(root_ / "build.json")) << allIssues(content);
+    ASSERT_TRUE(engine.loadSceneNow(0));
+    SceneObject* object = root(engine, "g");
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->transform().localPosition(), (Vector3{0, 0, 25}));
+    auto* gadget = object->getComponent<CtGadget>();
+    ASSERT_NE(gadget, nullptr);
+    EXPECT_EQ(gadget->speed, 100.0f);
+    EXPECT_EQ(gadget->count, 0);
+    EXPECT_EQ(gadget->label, "tab\there \"q\" \\ / \xC3\xA9 \xC3\xA9 \xF0\x9F\x98\x80");
+    EXPECT_EQ(gadget->weights, (std::vector<float>{0.1f, -1.5e-3f, 12345678901234567890.0f}));
+}
+
+// Lines are counted in the file as written (CRLF once), for members, list entries and keys that
+// need escaping in a pointer; a duplicate key is reported where it repeats.
+TEST_F(ContentTest, FaultsNameTheLineOfTheirValue) {
+    writeBuild("{ \"format\": 1,\r\n"
+               "  \"objects\": [\r\n"
+               "    3,\r\n"
+               "    { \"id\": \"a\", \"id\": \"b\",\r\n"
+               "      \"components\": [ { \"type\": \"CtGadget\",\r\n"
+               "                        \"a/b~c\": 1 } ] },\r\n"
+               "    { \"template\": \"templates/broken.json\" } ] }");
+    write("templates/broken.json", "{ \"format\": 1,\n  \"object\": {\n    \"components\": [\n      { \"type\": \"CtGadjet\" } ] } }");
+    Engine engine(config_);
+    Content content(engine);
+    ASSERT_FALSE(content.loadBuild(root_ / "build.json"));
+    std::vector<std::string> texts;
+    for (const ContentIssue& issue : content.issues()) texts.push_back(issue.text());
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "scenes/main.scene.json:4: at /objects/1/id: duplicate key \"id\"",
+                         "scenes/main.scene.json:3: at /objects/0: expected an object, found 3",
+                         "templates/broken.json:4: at /object/components/0/type: unknown component type \"CtGadjet\"; did you mean \"CtGadget\"?",
+                         "scenes/main.scene.json:6: at /objects/1/components/0/a~1b~0c: unknown field \"a/b~c\" of CtGadget"
+                         " (its fields: flag, count, speed, label, size, offset, tint, mode, moments, layers, counter, target,"
+                         " partner, onFire, amount, weights, items, prefab)",
+                     }));
+}
+
 TEST_F(ContentTest, SymbolicLinksLeavingTheRootAreRefused) {
     const fs::path outside = root_.parent_path() / (root_.filename().string() + "_outside");
     fs::create_directories(outside);

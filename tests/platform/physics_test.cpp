@@ -1,0 +1,512 @@
+// 3D physics: contact and volume events, queries by layer, the collision matrix, force modes,
+// explosions, kinematic bodies, freezes, bodies added at run time and colliders that leave.
+#include "engine_fixture.h"
+
+#include "platform/physics.h"
+#include "platform/physics_box_collider.h"
+#include "platform/physics_rigid_body.h"
+#include "platform/physics_sphere_collider.h"
+
+#include <stdexcept>
+
+namespace seaside::test {
+namespace {
+
+// Traces "<object>.<event>:<other party>" for begin, end, enter and exit; counts the stays.
+class PhysicsProbe : public Component {
+public:
+    void onContactBegin(const Contact& c) override { note(object().name() + ".begin:" + c.object->name()); }
+    void onContactStay(const Contact& c) override {
+        ++contactStays;
+        lastNormal = c.normal;
+        lastPoints = c.points.size();
+    }
+    void onContactEnd(const Contact& c) override { note(object().name() + ".end:" + c.object->name()); }
+    void onVolumeEnter(const VolumeEvent& v) override { note(object().name() + ".enter:" + v.object->name()); }
+    void onVolumeStay(const VolumeEvent&) override { ++volumeStays; }
+    void onVolumeExit(const VolumeEvent& v) override { note(object().name() + ".exit:" + v.object->name()); }
+
+    int contactStays = 0;
+    int volumeStays = 0;
+    Vector3 lastNormal;
+    size_t lastPoints = 0;
+
+    static void reflect(TypeBuilder<PhysicsProbe>& type) { type.name("Test.PhysicsProbe"); }
+};
+
+class ThrowingProbe : public Component {
+public:
+    void onContactBegin(const Contact&) override { throw std::runtime_error("probe failed on purpose"); }
+    static void reflect(TypeBuilder<ThrowingProbe>& type) { type.name("Test.ThrowingProbe"); }
+};
+
+class PhysicsTest : public EngineTest {
+public:
+    PhysicsTest() {
+        // One frame is one physics step.
+        engine.time().targetFrameRate = 50;
+    }
+
+    SceneObject& box(const std::string& name, const Vector3& position, const Vector3& size = Vector3::one()) {
+        SceneObject& o = engine.createObject(name);
+        o.transform().setPosition(position);
+        o.addComponent<BoxCollider>().setSize(size);
+        return o;
+    }
+    SceneObject& ground() {
+        SceneObject& g = box("ground", {0, -0.5f, 0}, {40, 1, 40});
+        g.addComponent<PhysicsProbe>();
+        return g;
+    }
+    SceneObject& ball(const std::string& name, const Vector3& position, bool gravity = false) {
+        SceneObject& o = engine.createObject(name);
+        o.transform().setPosition(position);
+        o.addComponent<SphereCollider>();
+        o.addComponent<RigidBody>().setUseGravity(gravity);
+        return o;
+    }
+    static PhysicsProbe& probe(SceneObject& o) { return *o.getComponent<PhysicsProbe>(); }
+    static RigidBody& body(SceneObject& o) { return *o.getComponent<RigidBody>(); }
+};
+
+// ---- Contact events -----------------------------------------------------------------------------
+
+TEST_F(PhysicsTest, BoxOnPlaneBeginsOnceStaysWhileRestingAndEndsWhenLifted) {
+    SceneObject& g = ground();
+    SceneObject& b = box("box", {0, 1.0f, 0});
+    b.addComponent<RigidBody>();
+    b.addComponent<PhysicsProbe>();
+
+    engine.runFrames(100);
+    EXPECT_EQ(takeTrace(), (Events{"ground.begin:box", "box.begin:ground"}));
+    EXPECT_NEAR(b.transform().position().y, 0.5f, 0.02f);
+    EXPECT_GT(probe(b).contactStays, 50);
+    EXPECT_EQ(probe(g).contactStays, probe(b).contactStays);
+    // The ground pushes the box up.
+    EXPECT_NEAR(probe(b).lastNormal.y, 1.0f, 1e-3f);
+    EXPECT_GT(probe(b).lastPoints, 0u);
+    EXPECT_NEAR(probe(g).lastNormal.y, -1.0f, 1e-3f);
+
+    const int stays = probe(b).contactStays;
+    engine.runFrames(10);
+    EXPECT_EQ(probe(b).contactStays, stays + 10);
+    EXPECT_TRUE(takeTrace().empty());
+
+    b.transform().setPosition({0, 5, 0});
+    engine.runFrames(2);
+    EXPECT_EQ(takeTrace(), (Events{"ground.end:box", "box.end:ground"}));
+}
+
+TEST_F(PhysicsTest, ContactsReachTheCollidersAndTheBodysObjectsOnly) {
+    ground();
+    SceneObject& parent = engine.createObject("parent");
+    parent.transform().setPosition({0, 2, 0});
+    parent.addComponent<RigidBody>();
+    parent.addComponent<PhysicsProbe>();
+    SceneObject& child = engine.createObject("child");
+    child.transform().setParent(&parent.transform(), false);
+    child.transform().setLocalPosition({0, -1, 0});
+    child.addComponent<BoxCollider>();
+    child.addComponent<PhysicsProbe>();
+    SceneObject& bystander = box("bystander", {10, 3, 0});
+    bystander.addComponent<PhysicsProbe>();
+
+    engine.runFrames(100);
+    // The other party of a contact with a body is the body's object.
+    EXPECT_EQ(takeTrace(), (Events{"ground.begin:parent", "child.begin:ground", "parent.begin:ground"}));
+    EXPECT_EQ(probe(bystander).contactStays, 0);
+    EXPECT_NEAR(parent.transform().position().y, 1.5f, 0.02f);
+}
+
+TEST_F(PhysicsTest, AThrowingComponentIsReportedAndTheOthersStillHear) {
+    ground();
+    SceneObject& b = box("box", {0, 0.6f, 0});
+    b.addComponent<RigidBody>();
+    b.addComponent<ThrowingProbe>();
+    b.addComponent<PhysicsProbe>();
+
+    engine.runFrames(20);
+    EXPECT_EQ(takeTrace(), (Events{"ground.begin:box", "box.begin:ground"}));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "probe failed on purpose"));
+}
+
+// ---- Trigger volumes ----------------------------------------------------------------------------
+
+TEST_F(PhysicsTest, ABodyCrossingAVolumeEntersStaysAndExits) {
+    SceneObject& gate = box("gate", {0, 0, 0}, {2, 2, 2});
+    gate.getComponent<BoxCollider>()->setIsTrigger(true);
+    gate.addComponent<PhysicsProbe>();
+    SceneObject& b = ball("ball", {-3, 0, 0});
+    b.addComponent<PhysicsProbe>();
+    body(b).setVelocity({5, 0, 0});
+
+    engine.runFrames(60);
+    EXPECT_EQ(takeTrace(), (Events{"gate.enter:ball", "ball.enter:gate", "gate.exit:ball", "ball.exit:gate"}));
+    // Three metres of overlap (2 + the ball's diameter) at 5 m/s: about 30 steps.
+    EXPECT_NEAR(probe(gate).volumeStays, 30, 2);
+    EXPECT_EQ(probe(b).volumeStays, probe(gate).volumeStays);
+    // A volume pushes nothing.
+    EXPECT_NEAR(body(b).velocity().x, 5.0f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, TwoStaticCollidersNeverMeet) {
+    SceneObject& a = box("a", {0, 0, 0});
+    a.addComponent<PhysicsProbe>();
+    SceneObject& v = box("volume", {0.2f, 0, 0});
+    v.getComponent<BoxCollider>()->setIsTrigger(true);
+    v.addComponent<PhysicsProbe>();
+    engine.runFrames(5);
+    EXPECT_TRUE(takeTrace().empty());
+}
+
+// ---- Colliders that leave -----------------------------------------------------------------------
+
+struct LeaveCase {
+    const char* name;
+    void (*leave)(Engine&, SceneObject& box);
+    Events expected;
+};
+
+class PhysicsLeaveTest : public PhysicsTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(PhysicsLeaveTest, ALeavingColliderEndsItsContactsAtOnce) {
+    ground();
+    SceneObject& b = box("box", {0, 0.5f, 0});
+    b.addComponent<RigidBody>();
+    b.addComponent<PhysicsProbe>();
+    engine.runFrames(10);
+    ASSERT_EQ(takeTrace(), (Events{"ground.begin:box", "box.begin:ground"}));
+
+    GetParam().leave(engine, b);
+    // Destruction happens at the end of the frame; a pair that can no longer touch ends at the
+    // next step.
+    engine.runFrames(2);
+    EXPECT_EQ(takeTrace(), GetParam().expected);
+    engine.runFrames(3);
+    EXPECT_TRUE(takeTrace().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, PhysicsLeaveTest,
+    ::testing::Values(
+        LeaveCase{"DisabledCollider",
+                  [](Engine&, SceneObject& b) { b.getComponent<BoxCollider>()->setEnabled(false); },
+                  {"ground.end:box", "box.end:ground"}},
+        // The box's own components are inactive with it, so only the ground hears.
+        LeaveCase{"DeactivatedObject", [](Engine&, SceneObject& b) { b.setActive(false); }, {"ground.end:box"}},
+        LeaveCase{"DestroyedCollider",
+                  [](Engine& e, SceneObject& b) { e.destroy(*b.getComponent<BoxCollider>()); },
+                  {"ground.end:box", "box.end:ground"}},
+        LeaveCase{"DestroyedObject", [](Engine& e, SceneObject& b) { e.destroy(b); }, {"ground.end:box"}},
+        // Its collider stays, now static: two static colliders do not touch.
+        LeaveCase{"DestroyedBody", [](Engine& e, SceneObject& b) { e.destroy(*b.getComponent<RigidBody>()); },
+                  {"ground.end:box", "box.end:ground"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, ADisabledColliderTakesNoPartUntilEnabledAgain) {
+    ground().getComponent<BoxCollider>()->setEnabled(false);
+    SceneObject& b = box("box", {0, 1, 0});
+    b.addComponent<RigidBody>();
+    engine.runFrames(25);
+    EXPECT_LT(b.transform().position().y, 0.0f);
+    EXPECT_TRUE(takeTrace().empty());
+}
+
+// ---- Queries ------------------------------------------------------------------------------------
+
+struct RayCase {
+    const char* name;
+    LayerMask mask;
+    QueryTriggers triggers;
+    const char* expected;  // null: no hit
+    float distance;
+};
+
+class PhysicsRayTest : public PhysicsTest, public ::testing::WithParamInterface<RayCase> {};
+
+TEST_P(PhysicsRayTest, RayCastsSeeOnlyTheLayersOfTheirMask) {
+    box("volume", {1.5f, 0, 0}).getComponent<BoxCollider>()->setIsTrigger(true);
+    box("near", {3, 0, 0}).setLayer(8);
+    box("far", {6, 0, 0}).setLayer(9);
+    const RayCase& c = GetParam();
+    std::optional<RaycastHit> hit = engine.physics().raycast({0, 0, 0}, {2, 0, 0}, kUnlimitedDistance, c.mask, c.triggers);
+    if (!c.expected) {
+        EXPECT_FALSE(hit);
+        return;
+    }
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object->name(), c.expected);
+    EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+    EXPECT_NEAR(hit->point.x, c.distance, 1e-3f);
+    EXPECT_NEAR(hit->normal.x, -1.0f, 1e-3f);
+    EXPECT_EQ(hit->body, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, PhysicsRayTest,
+    ::testing::Values(RayCase{"AllLayersIgnoringTriggers", kAllLayers, QueryTriggers::Ignore, "near", 2.5f},
+                      RayCase{"AllLayersWithTriggers", kAllLayers, QueryTriggers::Collide, "volume", 1.0f},
+                      RayCase{"DefaultSeesTriggers", kAllLayers, QueryTriggers::UseDefault, "volume", 1.0f},
+                      RayCase{"Layer8", LayerMask{1u << 8}, QueryTriggers::Ignore, "near", 2.5f},
+                      RayCase{"Layer9SkipsLayer8", LayerMask{1u << 9}, QueryTriggers::Ignore, "far", 5.5f},
+                      RayCase{"NoLayerOfTheMask", LayerMask{1u << 10}, QueryTriggers::Collide, nullptr, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, RayCastAllListsEveryHitNearestFirstWithinTheDistance) {
+    box("near", {3, 0, 0});
+    box("far", {6, 0, 0});
+    box("beyond", {12, 0, 0});
+    std::vector<RaycastHit> hits = engine.physics().raycastAll({0, 0, 0}, {1, 0, 0}, 10);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].object->name(), "near");
+    EXPECT_EQ(hits[1].object->name(), "far");
+    EXPECT_TRUE(engine.physics().raycastAll({0, 0, 0}, {0, 0, 0}).empty());
+}
+
+TEST_F(PhysicsTest, SphereCastsAndOverlapsFilterByLayer) {
+    box("near", {3, 0.8f, 0}).setLayer(8);
+    box("far", {6, 0, 0}).setLayer(9);
+    // The sweep of radius 0.5 grazes "near", which a thin ray along the axis misses.
+    std::optional<RaycastHit> swept = engine.physics().sphereCast({0, 0, 0}, 0.5f, {1, 0, 0});
+    ASSERT_TRUE(swept);
+    EXPECT_EQ(swept->object->name(), "near");
+    EXPECT_EQ(engine.physics().raycast({0, 0, 0}, {1, 0, 0})->object->name(), "far");
+    EXPECT_EQ(engine.physics().sphereCast({0, 0, 0}, 0.5f, {1, 0, 0}, kUnlimitedDistance, LayerMask{1u << 9})->object->name(),
+              "far");
+
+    std::vector<Collider*> around = engine.physics().overlapSphere({4.5f, 0, 0}, 2.0f);
+    ASSERT_EQ(around.size(), 2u);
+    EXPECT_EQ(around[0]->object().name(), "near");
+    std::vector<Collider*> onNine = engine.physics().overlapSphere({4.5f, 0, 0}, 2.0f, LayerMask{1u << 9});
+    ASSERT_EQ(onNine.size(), 1u);
+    EXPECT_EQ(onNine[0]->object().name(), "far");
+}
+
+TEST_F(PhysicsTest, AMovedStaticColliderIsFoundWhereItWasMoved) {
+    SceneObject& wall = box("wall", {3, 0, 0});
+    engine.runFrames(1);
+    wall.transform().setPosition({0, 0, 3});
+    engine.runFrames(1);
+    EXPECT_FALSE(engine.physics().raycast({0, 0, 0}, {1, 0, 0}));
+    EXPECT_EQ(engine.physics().raycast({0, 0, 0}, {0, 0, 1})->object->name(), "wall");
+}
+
+// ---- The collision matrix -----------------------------------------------------------------------
+
+TEST_F(PhysicsTest, TheCollisionMatrixStopsAPairColliding) {
+    ground().setLayer(9);
+    SceneObject& b = box("box", {0, 1, 0});
+    b.setLayer(8);
+    b.addComponent<RigidBody>();
+    engine.physics().setLayersCollide(8, 9, false);
+    EXPECT_FALSE(engine.physics().layersCollide(9, 8));
+    EXPECT_TRUE(engine.physics().layersCollide(8, 8));
+
+    engine.runFrames(50);
+    EXPECT_LT(b.transform().position().y, -2.0f);
+    EXPECT_TRUE(takeTrace().empty());
+
+    // Colliding again: the box, now inside the ground, is pushed out and touches it.
+    b.transform().setPosition({0, 1, 0});
+    engine.physics().setLayersCollide(8, 9, true);
+    engine.runFrames(50);
+    EXPECT_NEAR(b.transform().position().y, 0.5f, 0.02f);
+    EXPECT_EQ(takeTrace(), (Events{"ground.begin:box"}));
+
+    engine.physics().setLayersCollide(8, 40, false);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "0..31"));
+}
+
+// ---- Forces -------------------------------------------------------------------------------------
+
+struct ForceCase {
+    const char* name;
+    ForceMode mode;
+    float expectedDeltaV;  // for 4 N (or its kin) on 2 kg over one 0.02 s step
+};
+
+class PhysicsForceTest : public PhysicsTest, public ::testing::WithParamInterface<ForceCase> {};
+
+TEST_P(PhysicsForceTest, EachModeChangesTheVelocityAsItSays) {
+    SceneObject& b = ball("ball", {0, 0, 0});
+    body(b).setMass(2);
+    body(b).AddForce({4, 0, 0}, GetParam().mode);
+    engine.runFrames(1);
+    EXPECT_NEAR(body(b).velocity().x, GetParam().expectedDeltaV, 1e-5f);
+    // Forces last one step.
+    engine.runFrames(1);
+    EXPECT_NEAR(body(b).velocity().x, GetParam().expectedDeltaV, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, PhysicsForceTest,
+                         ::testing::Values(ForceCase{"Force", ForceMode::Force, 4.0f / 2 * 0.02f},
+                                           ForceCase{"Acceleration", ForceMode::Acceleration, 4.0f * 0.02f},
+                                           ForceCase{"Impulse", ForceMode::Impulse, 4.0f / 2},
+                                           ForceCase{"VelocityChange", ForceMode::VelocityChange, 4.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, GravityAcceleratesFreeBodies) {
+    SceneObject& b = ball("ball", {0, 10, 0}, true);
+    engine.runFrames(10);
+    EXPECT_NEAR(body(b).velocity().y, -9.81f * 0.2f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, RelativeForcesTurnWithTheBody) {
+    SceneObject& b = ball("ball", {0, 0, 0});
+    b.transform().setEulerAngles({0, 90, 0});
+    body(b).AddRelativeForce({0, 0, 1}, ForceMode::VelocityChange);
+    EXPECT_NEAR(body(b).velocity().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(body(b).velocity().z, 0.0f, 1e-5f);
+}
+
+TEST_F(PhysicsTest, AForceOffTheCentreTurnsTheBody) {
+    SceneObject& b = ball("ball", {0, 0, 0});
+    body(b).AddForceAtPosition({0, 0, 1}, {1, 0, 0}, ForceMode::Impulse);
+    EXPECT_NEAR(body(b).velocity().z, 1.0f, 1e-5f);
+    // An arm along +x and a push along +z turn the body about -y.
+    EXPECT_LT(body(b).angularVelocity().y, 0.0f);
+}
+
+TEST_F(PhysicsTest, AnExplosionPushesAwayFromItsCentreAndNotBeyondItsRadius) {
+    SceneObject& close = ball("close", {1, 0, 0});
+    SceneObject& middle = ball("middle", {0, 0, -3});
+    SceneObject& outside = ball("outside", {6, 0, 0});
+    for (SceneObject* o : {&close, &middle, &outside})
+        body(*o).AddExplosionForce(10, {0, 0, 0}, 5, 0, ForceMode::Impulse);
+    engine.runFrames(1);
+    const Vector3 v1 = body(close).velocity(), v2 = body(middle).velocity();
+    EXPECT_GT(v1.x, 0.0f);
+    EXPECT_NEAR(v1.y, 0.0f, 1e-5f);
+    EXPECT_LT(v2.z, 0.0f);
+    // Nearer is stronger: falling off linearly from the nearest point of the bounds.
+    EXPECT_GT(v1.length(), v2.length());
+    EXPECT_EQ(body(outside).velocity(), Vector3::zero());
+    // The upwards modifier lowers the centre, so the push lifts.
+    body(outside).AddExplosionForce(10, {5, 0, 0}, 5, 1, ForceMode::Impulse);
+    EXPECT_GT(body(outside).velocity().y, 0.0f);
+}
+
+TEST_F(PhysicsTest, TorqueModesTurnTheBody) {
+    SceneObject& b = ball("ball", {0, 0, 0});
+    body(b).setAngularDrag(0);
+    body(b).AddTorque({0, 2, 0}, ForceMode::VelocityChange);
+    EXPECT_NEAR(body(b).angularVelocity().y, 2.0f, 1e-5f);
+    body(b).AddTorque({0, 3, 0}, ForceMode::Acceleration);
+    engine.runFrames(1);
+    EXPECT_NEAR(body(b).angularVelocity().y, 2.0f + 3 * 0.02f, 1e-4f);
+}
+
+// ---- Kinematic bodies, freezes, drag ------------------------------------------------------------
+
+TEST_F(PhysicsTest, AKinematicBodyIgnoresForcesAndGravityAndMovesWhereItIsTold) {
+    ground();
+    SceneObject& k = box("platform", {0, 3, 0});
+    RigidBody& rb = k.addComponent<RigidBody>();
+    rb.setIsKinematic(true);
+    rb.AddForce({0, 100, 0}, ForceMode::Impulse);
+    rb.AddForce({0, 100, 0}, ForceMode::VelocityChange);
+    engine.runFrames(10);
+    EXPECT_EQ(k.transform().position(), (Vector3{0, 3, 0}));
+    EXPECT_EQ(rb.velocity(), Vector3::zero());
+
+    rb.MovePosition({2, 3, 0});
+    engine.runFrames(1);
+    EXPECT_NEAR(k.transform().position().x, 2.0f, 1e-4f);
+    EXPECT_TRUE(takeTrace().empty());
+}
+
+TEST_F(PhysicsTest, AKinematicBodyPushesADynamicOne) {
+    SceneObject& pusher = box("pusher", {-1.1f, 0, 0});
+    RigidBody& rb = pusher.addComponent<RigidBody>();
+    rb.setIsKinematic(true);
+    SceneObject& b = ball("ball", {0, 0, 0});
+    for (int i = 1; i <= 20; ++i) {
+        rb.MovePosition({-1.1f + 0.05f * i, 0, 0});
+        engine.runFrames(1);
+    }
+    EXPECT_GT(b.transform().position().x, 0.3f);
+}
+
+TEST_F(PhysicsTest, FrozenAxesDoNotMove) {
+    SceneObject& b = ball("ball", {0, 0, 0});
+    body(b).setConstraints(RigidBodyConstraints::FreezePositionX | RigidBodyConstraints::FreezeRotationY);
+    body(b).AddForce({1, 1, 0}, ForceMode::VelocityChange);
+    body(b).AddTorque({1, 1, 0}, ForceMode::VelocityChange);
+    engine.runFrames(10);
+    EXPECT_EQ(b.transform().position().x, 0.0f);
+    EXPECT_NEAR(b.transform().position().y, 0.2f, 1e-4f);
+    EXPECT_EQ(body(b).angularVelocity().y, 0.0f);
+    EXPECT_GT(body(b).angularVelocity().x, 0.0f);
+}
+
+TEST_F(PhysicsTest, DragDividesTheVelocityEachStep) {
+    SceneObject& b = ball("ball", {0, 0, 0});
+    body(b).setDrag(5);
+    body(b).setVelocity({1, 0, 0});
+    engine.runFrames(1);
+    EXPECT_NEAR(body(b).velocity().x, 1.0f / (1 + 5 * 0.02f), 1e-5f);
+}
+
+// ---- Bodies added and removed at run time -------------------------------------------------------
+
+TEST_F(PhysicsTest, ABodyAddedAtRunTimeTakesTheCollidersAlreadyThere) {
+    ground();
+    SceneObject& b = box("box", {0, 2, 0});
+    b.addComponent<PhysicsProbe>();
+    engine.runFrames(10);
+    EXPECT_EQ(b.transform().position().y, 2.0f);
+
+    RigidBody& rb = b.addComponent<RigidBody>();
+    EXPECT_EQ(b.getComponent<BoxCollider>()->attachedRigidBody(), &rb);
+    rb.AddForce({0, 0, 1}, ForceMode::VelocityChange);
+    engine.runFrames(100);
+    EXPECT_NEAR(b.transform().position().y, 0.5f, 0.02f);
+    EXPECT_GT(b.transform().position().z, 0.0f);
+    EXPECT_EQ(takeTrace(), (Events{"ground.begin:box", "box.begin:ground"}));
+}
+
+TEST_F(PhysicsTest, ADisabledBodyLeavesItsCollidersStatic) {
+    SceneObject& b = box("box", {0, 2, 0});
+    RigidBody& rb = b.addComponent<RigidBody>();
+    engine.runFrames(5);
+    const float y = b.transform().position().y;
+    EXPECT_LT(y, 2.0f);
+    rb.setEnabled(false);
+    EXPECT_EQ(b.getComponent<BoxCollider>()->attachedRigidBody(), nullptr);
+    EXPECT_TRUE(b.getComponent<BoxCollider>()->inWorld());
+    engine.runFrames(5);
+    EXPECT_EQ(b.transform().position().y, y);
+    // Enabled again, it falls on with the velocity it had.
+    const float speed = rb.velocity().y;
+    EXPECT_LT(speed, 0.0f);
+    rb.setEnabled(true);
+    EXPECT_EQ(rb.velocity().y, speed);
+}
+
+TEST_F(PhysicsTest, ClonesCarryTheirBodyAndCollidersIntoTheWorld) {
+    ground();
+    SceneObject& original = box("crate", {0, 2, 0});
+    original.addComponent<RigidBody>().setMass(3);
+    SceneObject& copy = engine.instantiate(original, Vector3{5, 2, 0}, Quaternion::identity());
+    EXPECT_EQ(body(copy).mass(), 3.0f);
+    EXPECT_TRUE(copy.getComponent<BoxCollider>()->inWorld());
+    engine.runFrames(100);
+    EXPECT_NEAR(copy.transform().position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(copy.transform().position().x, 5.0f, 0.01f);
+}
+
+// ---- Determinism --------------------------------------------------------------------------------
+
+TEST_F(PhysicsTest, EventsComeInTheOrderTheCollidersJoined) {
+    ground();
+    float x = 0;
+    for (const char* name : {"c", "a", "b"}) {
+        SceneObject& o = box(name, {x += 2, 0.6f, 0});
+        o.addComponent<RigidBody>();
+    }
+    engine.runFrames(10);
+    EXPECT_EQ(takeTrace(), (Events{"ground.begin:c", "ground.begin:a", "ground.begin:b"}));
+}
+
+} // namespace
+} // namespace seaside::test
