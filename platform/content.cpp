@@ -5,6 +5,7 @@
 // Sections: types by name; the manifest; asset files; objects, scenes and templates; building;
 // Content.
 #include "platform/content_detail.h"
+#include "platform/physics.h"
 
 #include <fmt/format.h>
 
@@ -27,6 +28,52 @@ constexpr std::string_view kSceneSuffix = ".scene.json";
 std::string sceneName(const std::string& path) {
     std::string file = fs::path(path).filename().string();
     return file.substr(0, file.size() - kSceneSuffix.size());
+}
+
+struct LayerPair {
+    int a, b;
+    bool collide;
+};
+
+// The manifest's "collisionMatrix": [{ "layers": [8, 9], "collide": false }, ...].
+std::vector<LayerPair> collisionMatrix(Checker& checker, const Document& doc) {
+    std::vector<LayerPair> pairs;
+    const Value* matrix = doc.root().find("collisionMatrix");
+    if (!matrix) return pairs;
+    if (!matrix->isArray()) {
+        checker.issue(doc, *matrix, "expected a list of { \"layers\": [a, b], \"collide\": true or false }, found " +
+                                        describe(*matrix));
+        return pairs;
+    }
+    for (const Value& entry : matrix->children()) {
+        if (!entry.isObject()) {
+            checker.issue(doc, entry, "expected { \"layers\": [a, b], \"collide\": true or false }, found " +
+                                          describe(entry));
+            continue;
+        }
+        checker.checkKeys(entry, {"layers", "collide"}, doc, "a collision matrix entry");
+        const Value* layers = entry.find("layers");
+        const Value* collide = entry.find("collide");
+        bool valid = true;
+        if (!layers || !layers->isArray() || layers->size() != 2) {
+            checker.issue(doc, layers ? *layers : entry, "expected \"layers\": a list of two layers 0..31");
+            valid = false;
+        } else {
+            for (const Value& layer : layers->children())
+                if (!layer.isInteger() || !layer.integer() || *layer.integer() < 0 || *layer.integer() > 31) {
+                    checker.issue(doc, layer, "expected a layer 0..31, found " + describe(layer));
+                    valid = false;
+                }
+        }
+        if (!collide || !collide->isBoolean()) {
+            checker.issue(doc, collide ? *collide : entry, "expected \"collide\": true or false");
+            valid = false;
+        }
+        if (valid)
+            pairs.push_back({static_cast<int>(*(*layers)[0].integer()), static_cast<int>(*(*layers)[1].integer()),
+                             collide->boolean()});
+    }
+    return pairs;
 }
 
 } // namespace
@@ -115,7 +162,7 @@ Manifest Checker::manifest(const Document& doc) {
     Manifest result;
     if (!checkFormat(doc)) return result;
     const Value& root = doc.root();
-    checkKeys(root, {"format", "scenes", "assets"}, doc, "the build manifest");
+    checkKeys(root, {"format", "scenes", "assets", "collisionMatrix"}, doc, "the build manifest");
 
     const Value* scenes = root.find("scenes");
     if (!scenes) {
@@ -365,6 +412,12 @@ void Checker::object(const Value& value, int parent, Scope& scope, int depth, co
     }
 }
 
+void Checker::reserveObjects(Scope& scope) {
+    // No more objects than the file has JSON objects, so the plan and the ids never grow.
+    scope.plan->nodes.reserve(scope.doc.objectCount);
+    scope.ids.reserve(scope.doc.objectCount);
+}
+
 void Checker::compileComponents(Scope& scope) {
     // After every object of the file is known, so fields may point at objects written later.
     for (const Scope::PendingComponent& c : scope.components) {
@@ -380,9 +433,9 @@ std::shared_ptr<Plan> Checker::scenePlan(const Document& doc) {
         return plan;
     }
     const size_t before = issues_.size();
-    plan->nodes.reserve(doc.objectCount);
     checkKeys(doc.root(), {"format", "objects"}, doc, "a scene file");
     Scope scope{doc, plan.get(), "scene", {}, {}};
+    reserveObjects(scope);
     const Value* objects = doc.root().find("objects");
     if (!objects) {
         issue(doc, doc.root(), "missing \"objects\"");
@@ -416,8 +469,8 @@ std::shared_ptr<const Plan> Checker::templatePlan(const std::string& path, const
                 issue(*doc, doc->root(), "missing \"object\"");
             } else {
                 templateStack_.push_back(path);
-                plan->nodes.reserve(doc->objectCount);
                 Scope scope{*doc, plan.get(), "template", {}, {}};
+                reserveObjects(scope);
                 // An unnamed template object is named after its file.
                 this->object(*object, -1, scope, 1, fs::path(path).stem().string());
                 compileComponents(scope);
@@ -543,10 +596,12 @@ bool Content::loadBuild(const std::filesystem::path& manifest) {
 
     Checker checker(engine, root);
     std::vector<std::pair<std::string, std::shared_ptr<Plan>>> scenes;
+    std::vector<LayerPair> matrix;
     if (!fs::is_regular_file(file, ec)) {
         checker.issue(file.filename().string(), "no build manifest at " + file.generic_string());
     } else if (const Document* doc = checker.open(file.filename().string())) {
         Manifest m = checker.manifest(*doc);
+        matrix = collisionMatrix(checker, *doc);
         checker.declareAssets(m.assetFiles);
         for (const std::string& path : m.scenes)
             if (const Document* scene = checker.open(path)) scenes.emplace_back(path, checker.scenePlan(*scene));
@@ -584,6 +639,8 @@ bool Content::loadBuild(const std::filesystem::path& manifest) {
                            }});
     }
     engine.setBuild(std::move(sources));
+    for (const LayerPair& pair : matrix)
+        engine.physics().setLayersCollide(pair.a, pair.b, pair.collide);
     state_ = std::move(state);
     return true;
 }

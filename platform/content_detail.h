@@ -51,8 +51,10 @@ public:
     double number() const;
     // An integer value; those above INT64_MAX read as INT64_MAX.
     std::optional<int64_t> integer() const;
+    // The integer as stored, of an Integer or an Unsigned value.
     int64_t signedInteger() const { return integer_; }
     uint64_t unsignedInteger() const { return unsigned_; }
+    // The text of a string, unescaped.
     std::string_view text() const { return {text_, size_}; }
 
     // Elements of an array or members of an object; empty for other values.
@@ -97,7 +99,7 @@ struct Document {
     // Each container's children side by side, in blocks that are never reallocated.
     std::vector<std::vector<Value>> blocks;
     const Value* rootValue = nullptr;
-    size_t objectCount = 0;  // JSON objects in the file: at least as many as the scene objects
+    size_t objectCount = 0;  // JSON objects in the file
 
     Document() = default;
     Document(const Document&) = delete;
@@ -109,6 +111,7 @@ struct Document {
 // Parses text; a syntax fault or duplicate key becomes an issue. Null when the text is no JSON.
 std::unique_ptr<Document> parseDocument(std::string name, std::string text, std::vector<ContentIssue>& issues);
 
+// Appends "/key" to a JSON pointer, with '~' and '/' escaped.
 void appendToken(std::string& pointer, std::string_view key);
 // What an error message says was found: "\"fast\"", "12", "a list", "an object".
 std::string describe(const Value& value);
@@ -293,6 +296,7 @@ private:
     void properties(const Value& value, Scope& scope, Properties& properties);
     void component(const Value& value, int node, Scope& scope);
     void registerId(const Value& value, int node, Scope& scope);
+    void reserveObjects(Scope& scope);
     void compileComponents(Scope& scope);
     void compileFields(const TypeInfo& type, const Value& object, Scope& scope, std::vector<FieldPlan>& fields,
                        std::initializer_list<std::string_view> reserved);

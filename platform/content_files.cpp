@@ -42,9 +42,6 @@ public:
 
     // False when the text is no JSON.
     bool run() {
-        // Unescaped text is never longer than its source, so this keeps the strings where they
-        // are while values point at them.
-        doc_.strings.reserve(text_.size());
         if (text_.starts_with("\xEF\xBB\xBF")) pos_ = 3;
         bool wantValue = true;
         while (true) {
@@ -400,6 +397,9 @@ private:
             if (c < 0x20) return false;
             if (c == '\\') {
                 if (!copy) {
+                    // Unescaped text is never longer than its source, so this keeps the strings
+                    // where they are while values point at them.
+                    if (doc_.strings.capacity() == 0) doc_.strings.reserve(text_.size());
                     copy = doc_.strings.size();
                     append(text_.data() + first, pos_ - first);
                 }
@@ -533,17 +533,17 @@ std::unique_ptr<Document> parseDocument(std::string name, std::string content, s
     Parser parser(text, *doc);
     if (!parser.run()) {
         // nlohmann's parser words the fault.
+        ContentIssue issue{doc->name, "", 0, "malformed JSON"};
         try {
-            [[maybe_unused]] const Json accepted = Json::parse(text);
+            [[maybe_unused]] const Json refused = Json::parse(text);
         } catch (const Json::parse_error& e) {
-            issues.push_back({doc->name, "", lineAtByte(text, e.byte), "malformed JSON: " + parserMessage(e.what())});
-            return nullptr;
+            issue.line = lineAtByte(text, e.byte);
+            issue.message += ": " + parserMessage(e.what());
         } catch (const Json::exception& e) {
             // A number too large for a double.
-            issues.push_back({doc->name, "", 0, "malformed JSON: " + parserMessage(e.what())});
-            return nullptr;
+            issue.message += ": " + parserMessage(e.what());
         }
-        issues.push_back({doc->name, "", 0, "malformed JSON"});
+        issues.push_back(std::move(issue));
         return nullptr;
     }
     for (Parser::Duplicate& duplicate : parser.duplicates())

@@ -278,7 +278,11 @@ void Engine::detachFromParent(SceneObject& object) {
         std::erase(t.parent_->children_, &t);
         t.parent_ = nullptr;
     } else if (object.scene_) {
-        std::erase(object.scene_->roots, &object);
+        // Searched from the back: objects are mostly detached soon after they were added (the
+        // loader builds each child as a root, then parents it).
+        auto& roots = object.scene_->roots;
+        if (auto it = std::find(roots.rbegin(), roots.rend(), &object); it != roots.rend())
+            roots.erase(std::next(it).base());
     }
 }
 

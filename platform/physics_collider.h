@@ -13,9 +13,6 @@ struct ColliderRecord;
 
 class Collider : public Component {
 public:
-    Collider() = default;
-    // Copies the settings; the copy joins the world when its own object wakes.
-    Collider(const Collider& other);
     ~Collider() override;
 
     // A trigger volume reports overlaps (onVolume...) and pushes nothing.
@@ -39,6 +36,11 @@ public:
     static void reflect(TypeBuilder<Collider>& type);
 
 protected:
+    // Only the concrete shapes are made.
+    Collider() = default;
+    // Copies the settings; the copy joins the world when its own object wakes.
+    Collider(const Collider& other);
+
     // The settings every collider type shows, registered by each concrete type.
     template <class T> static void reflectCommon(TypeBuilder<T>& type) {
         type.field("isTrigger", &Collider::isTrigger_).hint("A trigger volume: reports overlaps, pushes nothing");

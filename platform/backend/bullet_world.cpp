@@ -97,6 +97,8 @@ PhysicsBackend::PhysicsBackend() {
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
     emptyShape_ = std::make_unique<btCompoundShape>();
     gContactAddedCallback = combineMaterials;
+    silentTypes_ = {&Registry::typeOf<RigidBody>(), &Registry::typeOf<BoxCollider>(), &Registry::typeOf<SphereCollider>(),
+                    &Registry::typeOf<CapsuleCollider>(), &Registry::typeOf<MeshCollider>()};
 }
 
 PhysicsBackend::~PhysicsBackend() {
@@ -432,14 +434,14 @@ void PhysicsBackend::colliderChanged(Collider& collider) {
 void PhysicsBackend::refreshShape(ColliderRecord& record) {
     Collider& collider = *record.collider;
     BodyRecord* body = record.body;
-    const bool rebuild = detach(record);
+    // The body lets go of the old shape before it is replaced.
+    if (detach(record) && body) rebuildBody(*body);
     if (!buildShape(record, body != nullptr)) {
-        if (rebuild && body) rebuildBody(*body);
         removeCollider(collider);
         return;
     }
     attach(record, body);
-    if (body && (rebuild || body->needsRebuild)) rebuildBody(*body);
+    if (body && body->needsRebuild) rebuildBody(*body);
 }
 
 // ---- Bodies -------------------------------------------------------------------------------------
@@ -739,6 +741,17 @@ Vector3 PhysicsBackend::velocityBefore(const ColliderRecord& record) const {
     return fromBt(rb.isKinematicObject() ? rb.getLinearVelocity() : record.body->velocityBeforeStep);
 }
 
+bool PhysicsBackend::heard(const ColliderRecord& record) const {
+    auto listens = [&](const SceneObject& object) {
+        for (const auto& component : object.components())
+            if (std::find(silentTypes_.begin(), silentTypes_.end(), &component->type()) == silentTypes_.end()) return true;
+        return false;
+    };
+    const SceneObject& own = record.collider->object();
+    if (listens(own)) return true;
+    return record.body && &record.body->body->object() != &own && listens(record.body->body->object());
+}
+
 void PhysicsBackend::unlinkPartners(uint64_t a, uint64_t b) {
     auto unlink = [&](uint64_t from, uint64_t partner) {
         if (ColliderRecord* record = colliders_.find(from)) {
@@ -814,6 +827,10 @@ void PhysicsBackend::collectEvents() {
             event.kind = EventKind::Stay;
         }
         state.seenStep = stepCount_;
+        if (event.kind == EventKind::Stay && !heard(low) && !heard(high)) {
+            while (i < touches_.size() && touches_[i].key == head.key) ++i;
+            continue;
+        }
         event.key = head.key;
         event.generation = state.generation;
         event.volume = state.volume;

@@ -219,6 +219,9 @@ private:
     void refilterAll();
     void refreshShape(ColliderRecord& record);
     Vector3 velocityBefore(const ColliderRecord& record) const;
+    // Whether a component other than the physics ones (which hear nothing) is on the collider's
+    // object or its body's: stays no one can hear are not prepared.
+    bool heard(const ColliderRecord& record) const;
 
     void syncBeforeStep(float seconds);
     void writeBack();
@@ -235,6 +238,7 @@ private:
     btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
     PairFilter filter_{*this};
     std::unique_ptr<btCompoundShape> emptyShape_;
+    std::vector<const TypeInfo*> silentTypes_;
     btVector3 gravity_{0, -9.81f, 0};
     uint32_t collides_[32];
 

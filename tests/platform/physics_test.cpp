@@ -2,11 +2,19 @@
 // explosions, kinematic bodies, freezes, bodies added at run time and colliders that leave.
 #include "engine_fixture.h"
 
+#include "platform/content.h"
 #include "platform/physics.h"
 #include "platform/physics_box_collider.h"
+#include "platform/physics_capsule_collider.h"
+#include "platform/physics_material.h"
+#include "platform/physics_mesh_collider.h"
 #include "platform/physics_rigid_body.h"
 #include "platform/physics_sphere_collider.h"
+#include "platform/platform_types.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace seaside::test {
@@ -15,7 +23,11 @@ namespace {
 // Traces "<object>.<event>:<other party>" for begin, end, enter and exit; counts the stays.
 class PhysicsProbe : public Component {
 public:
-    void onContactBegin(const Contact& c) override { note(object().name() + ".begin:" + c.object->name()); }
+    void onContactBegin(const Contact& c) override {
+        note(object().name() + ".begin:" + c.object->name());
+        ownCollider = c.ownCollider;
+        impact = c.relativeVelocity;
+    }
     void onContactStay(const Contact& c) override {
         ++contactStays;
         lastNormal = c.normal;
@@ -30,6 +42,8 @@ public:
     int volumeStays = 0;
     Vector3 lastNormal;
     size_t lastPoints = 0;
+    Collider* ownCollider = nullptr;
+    Vector3 impact;
 
     static void reflect(TypeBuilder<PhysicsProbe>& type) { type.name("Test.PhysicsProbe"); }
 };
@@ -493,6 +507,172 @@ TEST_F(PhysicsTest, ClonesCarryTheirBodyAndCollidersIntoTheWorld) {
     engine.runFrames(100);
     EXPECT_NEAR(copy.transform().position().y, 0.5f, 0.02f);
     EXPECT_NEAR(copy.transform().position().x, 5.0f, 0.01f);
+}
+
+// ---- Bodies of several colliders --------------------------------------------------------------
+
+TEST_F(PhysicsTest, EachColliderOfACompoundBodyKeepsItsOwnLayerAndEvents) {
+    ground();
+    SceneObject& cart = engine.createObject("cart");
+    cart.transform().setPosition({0, 1, 0});
+    cart.addComponent<RigidBody>();
+    cart.addComponent<PhysicsProbe>();
+    SceneObject& left = box("left", {-1, 1, 0});
+    left.setLayer(8);
+    left.transform().setParent(&cart.transform());
+    SceneObject& right = engine.createObject("right");
+    right.setLayer(9);
+    right.transform().setParent(&cart.transform(), false);
+    right.transform().setLocalPosition({1, 0, 0});
+    right.addComponent<SphereCollider>();
+    EXPECT_EQ(right.getComponent<SphereCollider>()->attachedRigidBody(), &body(cart));
+
+    std::optional<RaycastHit> hit = engine.physics().raycast({1, 5, 0}, {0, -1, 0}, kUnlimitedDistance, LayerMask{1u << 9});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &right);
+    EXPECT_EQ(hit->body, &body(cart));
+    EXPECT_FALSE(engine.physics().raycast({1, 5, 0}, {0, -1, 0}, kUnlimitedDistance, LayerMask{1u << 8}));
+    EXPECT_EQ(engine.physics().raycast({-1, 5, 0}, {0, -1, 0}, kUnlimitedDistance, LayerMask{1u << 8})->object, &left);
+
+    engine.runFrames(100);
+    // The box lands first (it reaches lower); the sphere then comes down on its side.
+    Events trace = takeTrace();
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace[0], "ground.begin:cart");
+    EXPECT_EQ(probe(cart).ownCollider, right.getComponent<SphereCollider>());
+}
+
+// ---- Materials and shapes -----------------------------------------------------------------------
+
+TEST_F(PhysicsTest, BouncyMaterialsBounceAndContactsReportTheImpactSpeed) {
+    PhysicsMaterial& rubber = engine.assets().create<PhysicsMaterial>("rubber");
+    rubber.bounciness = 1;
+    SceneObject& g = ground();
+    g.getComponent<BoxCollider>()->setMaterial(&rubber);
+    SceneObject& b = ball("ball", {0, 3, 0}, true);
+    b.getComponent<SphereCollider>()->setMaterial(&rubber);
+    b.addComponent<PhysicsProbe>();
+    float lowest = 3;
+    for (int i = 0; i < 60 && takeTrace().empty(); ++i) {
+        engine.runFrames(1);
+        lowest = std::min(lowest, b.transform().position().y);
+    }
+    // Fell 2.5 m: about 7 m/s when it landed, the ground coming up at it.
+    EXPECT_NEAR(probe(b).impact.y, 7.0f, 0.3f);
+    engine.runFrames(5);
+    EXPECT_GT(body(b).velocity().y, 5.0f);
+}
+
+TEST_F(PhysicsTest, AConcaveMeshFloorHoldsABoxAndBadTrianglesAreReported) {
+    SceneObject& floor = engine.createObject("floor");
+    MeshCollider& mesh = floor.addComponent<MeshCollider>();
+    EXPECT_FALSE(mesh.inWorld());
+    EXPECT_TRUE(log.contains(LogLevel::Error, "MeshCollider on 'floor' takes no part in physics: its mesh has no vertices"));
+    mesh.setMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2, 0, 1, 9});
+    EXPECT_TRUE(mesh.inWorld());
+    EXPECT_TRUE(log.contains(LogLevel::Error, "3 triangle indices name no vertex of its 4"));
+    SceneObject& b = box("box", {0, 1, 0});
+    b.addComponent<RigidBody>();
+    engine.runFrames(100);
+    EXPECT_NEAR(b.transform().position().y, 0.5f, 0.03f);
+}
+
+TEST_F(PhysicsTest, ShapesFollowTheirSettingsAndTheObjectsScale) {
+    SceneObject& pill = engine.createObject("pill");
+    CapsuleCollider& capsule = pill.addComponent<CapsuleCollider>();
+    capsule.setDirection(CapsuleCollider::Direction::X);
+    auto fromRight = [&] { return engine.physics().raycast({10, 0, 0}, {-1, 0, 0})->distance; };
+    EXPECT_NEAR(fromRight(), 9.0f, 1e-3f);
+    capsule.setHeight(4);
+    EXPECT_NEAR(fromRight(), 8.0f, 1e-3f);
+    pill.transform().setLocalScale({2, 1, 1});
+    engine.runFrames(1);
+    EXPECT_NEAR(fromRight(), 6.0f, 1e-3f);
+}
+
+// ---- Registration -------------------------------------------------------------------------------
+
+TEST(PhysicsTypes, AreRegisteredUnderQualifiedAndShortNames) {
+    registerPlatformTypes();
+    for (const char* name : {"RigidBody", "BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider",
+                             "PhysicsMaterial"}) {
+        const TypeInfo* type = Registry::global().find(name);
+        ASSERT_NE(type, nullptr) << name;
+        EXPECT_EQ(type->qualifiedName, std::string("Seaside.Physics.") + name);
+        EXPECT_EQ(Registry::global().find(type->qualifiedName), type);
+    }
+    const FieldInfo* constraints = Registry::global().find("RigidBody")->field("constraints");
+    ASSERT_NE(constraints, nullptr);
+    EXPECT_TRUE(constraints->mask);
+    EXPECT_EQ(constraints->enumNames.front(), "FreezePositionX");
+    // The abstract base is known for fields that point at any collider, but cannot be placed.
+    EXPECT_FALSE(Registry::global().find("Collider")->createComponent);
+}
+
+// ---- Content --------------------------------------------------------------------------------------
+
+class PhysicsContentTest : public PhysicsTest {
+public:
+    PhysicsContentTest() {
+        registerPlatformTypes();
+        std::string pattern = (std::filesystem::temp_directory_path() / "seaside_physics_XXXXXX").string();
+        if (mkdtemp(pattern.data())) root = pattern;
+    }
+    ~PhysicsContentTest() override { std::filesystem::remove_all(root); }
+
+    void write(const std::string& relative, const std::string& text) {
+        std::filesystem::create_directories((root / relative).parent_path());
+        std::ofstream(root / relative) << text;
+    }
+    void writeBuild(const std::string& matrix) {
+        write("build.json", R"({ "format": 1, "scenes": ["scenes/a.scene.json"], "collisionMatrix": )" + matrix + " }");
+        write("scenes/a.scene.json", R"({ "format": 1, "objects": [
+            { "id": "crate", "layer": 8, "position": [0, 1, 0], "components": [
+              { "type": "BoxCollider", "size": [1, 2, 1], "isTrigger": true },
+              { "type": "Seaside.Physics.RigidBody", "mass": 2, "isKinematic": true,
+                "constraints": ["FreezePositionY", "FreezeRotationX"] } ] } ] })");
+    }
+
+    std::filesystem::path root;
+};
+
+TEST_F(PhysicsContentTest, TheManifestSetsTheCollisionMatrixAndScenesPlaceBodies) {
+    ASSERT_FALSE(root.empty());
+    writeBuild(R"([ { "layers": [8, 9], "collide": false }, { "layers": [3, 3], "collide": false } ])");
+    Content content(engine);
+    ASSERT_TRUE(content.loadBuild(root)) << (content.issues().empty() ? "" : content.issues()[0].text());
+    EXPECT_FALSE(engine.physics().layersCollide(9, 8));
+    EXPECT_FALSE(engine.physics().layersCollide(3, 3));
+    EXPECT_TRUE(engine.physics().layersCollide(8, 8));
+
+    ASSERT_TRUE(engine.loadSceneNow(0));
+    SceneObject* crate = engine.findByName("crate");
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(body(*crate).mass(), 2.0f);
+    EXPECT_TRUE(body(*crate).isKinematic());
+    EXPECT_EQ(body(*crate).constraints(), RigidBodyConstraints::FreezePositionY | RigidBodyConstraints::FreezeRotationX);
+    EXPECT_TRUE(crate->getComponent<BoxCollider>()->isTrigger());
+    EXPECT_EQ(crate->getComponent<BoxCollider>()->size(), (Vector3{1, 2, 1}));
+    EXPECT_EQ(crate->getComponent<BoxCollider>()->attachedRigidBody(), &body(*crate));
+}
+
+TEST_F(PhysicsContentTest, AFaultyCollisionMatrixIsRefusedWithItsPlace) {
+    ASSERT_FALSE(root.empty());
+    writeBuild(R"([ { "layers": [8, 40], "collide": "no" }, { "layers": [1], "collide": true, "extra": 1 }, 7 ])");
+    Content content(engine);
+    EXPECT_FALSE(content.loadBuild(root));
+    std::vector<std::string> found;
+    for (const ContentIssue& issue : content.issues())
+        found.push_back(issue.pointer + ": " + issue.message);
+    auto has = [&](const std::string& text) {
+        return std::any_of(found.begin(), found.end(), [&](const std::string& f) { return f.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("/collisionMatrix/0/layers/1: expected a layer 0..31, found 40"));
+    EXPECT_TRUE(has("/collisionMatrix/0/collide: expected \"collide\": true or false"));
+    EXPECT_TRUE(has("/collisionMatrix/1/layers: expected \"layers\": a list of two layers 0..31"));
+    EXPECT_TRUE(has("/collisionMatrix/1/extra"));
+    EXPECT_TRUE(has("/collisionMatrix/2: expected { \"layers\""));
+    EXPECT_TRUE(engine.physics().layersCollide(8, 9));
 }
 
 // ---- Determinism --------------------------------------------------------------------------------
