@@ -4,9 +4,9 @@
 // tests.
 #include "bench_ratio.h"
 
+#include "platform/backend/bullet_world.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
-#include "platform/backend/bullet_world.h"
 #include "platform/physics_box_collider.h"
 #include "platform/physics_rigid_body.h"
 
@@ -20,7 +20,7 @@ using namespace seaside;
 
 namespace {
 
-constexpr int kColumns = 20, kRows = 10, kHeight = 5;  // 1,000 boxes
+constexpr int kColumns = 20, kRows = 10, kHeight = 5; // 1,000 boxes
 constexpr float kSpacing = 1.5f;
 constexpr float kStep = 0.02f;
 constexpr int kSettleSteps = 100;
@@ -145,7 +145,8 @@ void BM_EngineRaycastByLayer(benchmark::State& state) {
     const LayerMask layer9{1u << 9};
     size_t i = 0, hits = 0;
     for (auto _ : state) {
-        std::optional<RaycastHit> hit = scene.engine.physics().raycast(origins[i++ % kRays], {0, -1, 0}, 100, layer9);
+        std::optional<RaycastHit> hit =
+            scene.engine.physics().raycast(origins[i++ % kRays], {0, -1, 0}, 100, layer9);
         hits += hit.has_value();
         benchmark::DoNotOptimize(hit);
     }

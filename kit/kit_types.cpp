@@ -43,6 +43,16 @@
 #include "kit/levels/G_AddLevel_Controller.h"
 #include "kit/levels/G_AddLevel_Initializer.h"
 #include "kit/levels/G_AddSetInitializeScenes.h"
+#include "kit/physics/G_AddCollider.h"
+#include "kit/physics/G_AddCollider_2D.h"
+#include "kit/physics/G_AddForceCycle.h"
+#include "kit/physics/G_AddForceTarget.h"
+#include "kit/physics/G_AddForceTarget_2D.h"
+#include "kit/physics/G_AddForceTargets.h"
+#include "kit/physics/G_AddFreezeRotation_2D.h"
+#include "kit/physics/G_AddRigidbody.h"
+#include "kit/physics/G_AddVelocityTarget.h"
+#include "kit/physics/G_AddVelocityTarget_2D.h"
 #include "kit/variables/Var_Boolean.h"
 #include "kit/variables/Var_Float.h"
 #include "kit/variables/Var_Integer.h"
@@ -125,6 +135,18 @@ void registerKitTypes() {
     Registry::typeOf<G_AddDBInteger>();
     Registry::typeOf<G_AddDBString>();
     Registry::typeOf<G_AddDBDeleteValue>();
+
+    // Physics
+    Registry::typeOf<G_AddCollider>();
+    Registry::typeOf<G_AddCollider_2D>();
+    Registry::typeOf<G_AddForceTarget>();
+    Registry::typeOf<G_AddForceTarget_2D>();
+    Registry::typeOf<G_AddForceTargets>();
+    Registry::typeOf<G_AddForceCycle>();
+    Registry::typeOf<G_AddVelocityTarget>();
+    Registry::typeOf<G_AddVelocityTarget_2D>();
+    Registry::typeOf<G_AddRigidbody>();
+    Registry::typeOf<G_AddFreezeRotation_2D>();
 }
 
 } // namespace seaside

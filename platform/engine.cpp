@@ -2,11 +2,15 @@
 // finding objects; cloning; destruction; the frame.
 #include "platform/engine.h"
 
+#include "platform/analytics.h"
+#include "platform/animator.h"
+#include "platform/haptics.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/physics2d.h"
 #include "platform/prefs.h"
 #include "platform/scheduler.h"
+#include "platform/ui.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -117,6 +121,11 @@ PhysicsWorld& Engine::physics() {
     return *physics_;
 }
 
+UiSystem& Engine::ui() {
+    if (!ui_) ui_ = std::make_unique<UiSystem>(*this);
+    return *ui_;
+}
+
 PreferenceStore& Engine::prefs() {
     if (!prefs_) {
         std::filesystem::path path = config_.memoryPrefs         ? std::filesystem::path(":memory:")
@@ -125,6 +134,26 @@ PreferenceStore& Engine::prefs() {
         prefs_ = std::make_unique<PreferenceStore>(path);
     }
     return *prefs_;
+}
+
+AnimationRecord& Engine::animations() {
+    if (!animations_) animations_ = std::make_unique<AnimationRecord>(time_);
+    return *animations_;
+}
+
+Haptics& Engine::haptics() {
+    if (!haptics_) haptics_ = std::make_unique<Haptics>(time_);
+    return *haptics_;
+}
+
+Analytics& Engine::analytics() {
+    if (!analytics_) {
+        std::filesystem::path file = config_.memoryAnalytics         ? std::filesystem::path()
+                                     : config_.analyticsPath.empty() ? Analytics::defaultPath()
+                                                                     : config_.analyticsPath;
+        analytics_ = std::make_unique<Analytics>(time_, std::move(file));
+    }
+    return *analytics_;
 }
 
 // ---- Scenes and the build -----------------------------------------------------------------------
@@ -655,6 +684,9 @@ void Engine::frame(float unscaledDelta) {
         explicit FrameScope(bool& flag) : inFrame(flag) { inFrame = true; }
         ~FrameScope() { inFrame = false; }
     } scope(inFrame_);
+
+    // Input: events injected since the last frame apply; last frame's edges clear.
+    input_.beginFrame();
 
     // Time: the clocks move to the end of this frame.
     advanceTime(unscaledDelta);

@@ -7,6 +7,7 @@
 
 #include "platform/asset.h"
 #include "platform/component.h"
+#include "platform/input.h"
 #include "platform/random.h"
 #include "platform/routine.h"
 #include "platform/scene_object.h"
@@ -26,7 +27,11 @@ class Scheduler;
 class RoutineRunner;
 class PhysicsWorld;
 class PhysicsWorld2D;
+class UiSystem;
 class HookList;
+class AnimationRecord;
+class Haptics;
+class Analytics;
 
 enum class LoadMode { Single, Additive };
 
@@ -52,6 +57,10 @@ struct EngineConfig {
     std::filesystem::path prefsPath{};
     // Keep the store in memory (tests).
     bool memoryPrefs = false;
+    // Analytics file; empty: the default under the user's data directory.
+    std::filesystem::path analyticsPath{};
+    // Keep analytics reports in memory only (tests).
+    bool memoryAnalytics = false;
 };
 
 class Engine {
@@ -157,6 +166,9 @@ public:
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Random& random() { return random_; }
+    // Pointer, touches, axes and the screen size; injected events apply at the next frame's start.
+    Input& input() { return input_; }
+    const Input& input() const { return input_; }
     TweenService& tweens() { return tweens_; }
     AssetLibrary& assets() { return assets_; }
     // Opened on first use, so a run that fails to load never touches it.
@@ -166,7 +178,15 @@ public:
     RoutineRunner& routines() { return *routines_; }
     // The 3D physics world, made on first use.
     PhysicsWorld& physics();
+    // The interface model: screen-space canvases and pointer routing, made on first use.
+    UiSystem& ui();
     PhysicsWorld2D& physics2D() { return *physics2d_; }
+    // Every animator trigger call, for tests and the run report; made on first use.
+    AnimationRecord& animations();
+    // Haptic pulses and the vibrator; made on first use.
+    Haptics& haptics();
+    // Publisher reports; made on first use, and its file is written only when a report is made.
+    Analytics& analytics();
 
 private:
     friend class Component;
@@ -228,6 +248,7 @@ private:
 
     Time time_;
     Random random_;
+    Input input_;
     AssetLibrary assets_;
     TweenService tweens_{time_};
     std::unique_ptr<PreferenceStore> prefs_;
@@ -235,6 +256,10 @@ private:
     std::unique_ptr<RoutineRunner> routines_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<PhysicsWorld2D> physics2d_;
+    std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<AnimationRecord> animations_;
+    std::unique_ptr<Haptics> haptics_;
+    std::unique_ptr<Analytics> analytics_;
 };
 
 } // namespace seaside

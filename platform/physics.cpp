@@ -25,20 +25,24 @@ bool PhysicsWorld::layersCollide(int a, int b) const {
     return a >= 0 && a < 32 && b >= 0 && b < 32 && backend_->layersCollide(a, b);
 }
 
-std::optional<RaycastHit> PhysicsWorld::raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                                LayerMask mask, QueryTriggers triggers) const {
-    std::vector<RaycastHit> hits = backend_->raycast(origin, direction, maxDistance, mask, seesTriggers(triggers), false);
+std::optional<RaycastHit> PhysicsWorld::raycast(const Vector3& origin, const Vector3& direction,
+                                                float maxDistance, LayerMask mask,
+                                                QueryTriggers triggers) const {
+    std::vector<RaycastHit> hits =
+        backend_->raycast(origin, direction, maxDistance, mask, seesTriggers(triggers), false);
     if (hits.empty()) return std::nullopt;
     return hits.front();
 }
 
-std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                                 LayerMask mask, QueryTriggers triggers) const {
+std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vector3& origin, const Vector3& direction,
+                                                 float maxDistance, LayerMask mask,
+                                                 QueryTriggers triggers) const {
     return backend_->raycast(origin, direction, maxDistance, mask, seesTriggers(triggers), true);
 }
 
-std::optional<RaycastHit> PhysicsWorld::sphereCast(const Vector3& origin, float radius, const Vector3& direction,
-                                                   float maxDistance, LayerMask mask, QueryTriggers triggers) const {
+std::optional<RaycastHit> PhysicsWorld::sphereCast(const Vector3& origin, float radius,
+                                                   const Vector3& direction, float maxDistance,
+                                                   LayerMask mask, QueryTriggers triggers) const {
     return backend_->sphereCast(origin, radius, direction, maxDistance, mask, seesTriggers(triggers));
 }
 

@@ -21,10 +21,10 @@ class PhysicsBackend;
 
 // How RigidBody::AddForce and its relatives change the velocity (m: mass, dt: step length).
 enum class ForceMode : int32_t {
-    Force,           // continuous: dv = F / m * dt over the next step
-    Impulse,         // at once: dv = J / m
-    VelocityChange,  // at once: dv = v, whatever the mass
-    Acceleration,    // continuous: dv = a * dt over the next step, whatever the mass
+    Force,          // continuous: dv = F / m * dt over the next step
+    Impulse,        // at once: dv = J / m
+    VelocityChange, // at once: dv = v, whatever the mass
+    Acceleration,   // continuous: dv = a * dt over the next step, whatever the mass
 };
 
 // Whether a query sees trigger volumes; UseDefault follows PhysicsWorld::queriesHitTriggers.
@@ -34,38 +34,38 @@ constexpr LayerMask kAllLayers{0xFFFFFFFFu};
 constexpr float kUnlimitedDistance = std::numeric_limits<float>::infinity();
 
 struct ContactPoint {
-    Vector3 point;          // world position, midway between the two surfaces
-    Vector3 normal;         // unit, from the other party towards this side
-    float separation = 0;   // negative while the two overlap
+    Vector3 point;        // world position, midway between the two surfaces
+    Vector3 normal;       // unit, from the other party towards this side
+    float separation = 0; // negative while the two overlap
 };
 
 // One side's view of a contact. Pointers and points are valid during the call only.
 struct Contact {
-    Collider* collider = nullptr;     // the other party's collider
-    RigidBody* body = nullptr;        // the other party's body; null for a static collider
-    SceneObject* object = nullptr;    // the other party: its body's object, else its collider's
-    Collider* ownCollider = nullptr;  // this side's collider
-    std::span<const ContactPoint> points;  // empty on contact end
-    Vector3 normal;                   // mean of the points' normals (zero on contact end)
-    Vector3 relativeVelocity;         // the other party's velocity minus this side's, before the step
-    Vector3 impulse;                  // impulse the solver gave this side in the step
+    Collider* collider = nullptr;         // the other party's collider
+    RigidBody* body = nullptr;            // the other party's body; null for a static collider
+    SceneObject* object = nullptr;        // the other party: its body's object, else its collider's
+    Collider* ownCollider = nullptr;      // this side's collider
+    std::span<const ContactPoint> points; // empty on contact end
+    Vector3 normal;                       // mean of the points' normals (zero on contact end)
+    Vector3 relativeVelocity;             // the other party's velocity minus this side's, before the step
+    Vector3 impulse;                      // impulse the solver gave this side in the step
 };
 
 // One side's view of a trigger volume overlap. Pointers are valid during the call only.
 struct VolumeEvent {
-    Collider* collider = nullptr;     // the other collider
-    RigidBody* body = nullptr;        // its body; null for a static collider
-    SceneObject* object = nullptr;    // the other collider's object
-    Collider* ownCollider = nullptr;  // this side's collider
+    Collider* collider = nullptr;    // the other collider
+    RigidBody* body = nullptr;       // its body; null for a static collider
+    SceneObject* object = nullptr;   // the other collider's object
+    Collider* ownCollider = nullptr; // this side's collider
 };
 
 struct RaycastHit {
     Vector3 point;
-    Vector3 normal;          // the surface normal at the point
-    float distance = 0;      // from the origin along the direction
+    Vector3 normal;     // the surface normal at the point
+    float distance = 0; // from the origin along the direction
     Collider* collider = nullptr;
-    RigidBody* body = nullptr;      // the collider's body; null when static
-    SceneObject* object = nullptr;  // the collider's object
+    RigidBody* body = nullptr;     // the collider's body; null when static
+    SceneObject* object = nullptr; // the collider's object
 };
 
 // The 3D world of one engine (Engine::physics). Steps run in the engine's physics phase; queries
@@ -117,7 +117,8 @@ public:
 
 private:
     bool seesTriggers(QueryTriggers triggers) const {
-        return triggers == QueryTriggers::UseDefault ? queriesHitTriggers_ : triggers == QueryTriggers::Collide;
+        return triggers == QueryTriggers::UseDefault ? queriesHitTriggers_
+                                                     : triggers == QueryTriggers::Collide;
     }
 
     std::unique_ptr<PhysicsBackend> backend_;

@@ -43,7 +43,8 @@ protected:
 
     // The settings every collider type shows, registered by each concrete type.
     template <class T> static void reflectCommon(TypeBuilder<T>& type) {
-        type.field("isTrigger", &Collider::isTrigger_).hint("A trigger volume: reports overlaps, pushes nothing");
+        type.field("isTrigger", &Collider::isTrigger_)
+            .hint("A trigger volume: reports overlaps, pushes nothing");
         type.field("material", &Collider::material_).hint("Friction and bounciness; none: the default");
         type.field("center", &Collider::center_).hint("Centre of the shape in the object's local space");
     }

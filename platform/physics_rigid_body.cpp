@@ -33,10 +33,10 @@ float clampMass(float mass) {
 } // namespace
 
 RigidBody::RigidBody(const RigidBody& other)
-    : Component(other), velocity_(other.velocity()), angularVelocity_(other.angularVelocity()), mass_(other.mass_),
-      drag_(other.drag_), angularDrag_(other.angularDrag_), useGravity_(other.useGravity_),
-      isKinematic_(other.isKinematic_), centerOfMass_(other.centerOfMass_), constraints_(other.constraints_),
-      sleepThreshold_(other.sleepThreshold_) {}
+    : Component(other), velocity_(other.velocity()), angularVelocity_(other.angularVelocity()),
+      mass_(other.mass_), drag_(other.drag_), angularDrag_(other.angularDrag_),
+      useGravity_(other.useGravity_), isKinematic_(other.isKinematic_), centerOfMass_(other.centerOfMass_),
+      constraints_(other.constraints_), sleepThreshold_(other.sleepThreshold_) {}
 
 RigidBody::~RigidBody() {
     // Normally gone already: deactivation takes a body out of the world.
@@ -101,7 +101,8 @@ void RigidBody::setCenterOfMass(const Vector3& center) {
 }
 
 Vector3 RigidBody::worldCenterOfMass() const {
-    if (record_ && !PhysicsBackend::movedSinceWrite(*record_)) return fromBt(record_->rigidBody->getCenterOfMassPosition());
+    if (record_ && !PhysicsBackend::movedSinceWrite(*record_))
+        return fromBt(record_->rigidBody->getCenterOfMassPosition());
     return transform().position() + transform().rotation() * centerOfMass_;
 }
 
@@ -134,10 +135,18 @@ void RigidBody::applyForce(const Vector3& force, ForceMode mode) {
     btRigidBody& rb = *record_->rigidBody;
     const btVector3 f = toBt(force);
     switch (mode) {
-    case ForceMode::Force: rb.applyCentralForce(f); break;
-    case ForceMode::Acceleration: rb.applyCentralForce(f * mass_); break;
-    case ForceMode::Impulse: rb.applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: rb.setLinearVelocity(rb.getLinearVelocity() + f * rb.getLinearFactor()); break;
+    case ForceMode::Force:
+        rb.applyCentralForce(f);
+        break;
+    case ForceMode::Acceleration:
+        rb.applyCentralForce(f * mass_);
+        break;
+    case ForceMode::Impulse:
+        rb.applyCentralImpulse(f);
+        break;
+    case ForceMode::VelocityChange:
+        rb.setLinearVelocity(rb.getLinearVelocity() + f * rb.getLinearFactor());
+        break;
     }
     rb.activate(true);
 }
@@ -147,9 +156,15 @@ void RigidBody::applyTorque(const Vector3& torque, ForceMode mode) {
     btRigidBody& rb = *record_->rigidBody;
     const btVector3 t = toBt(torque);
     switch (mode) {
-    case ForceMode::Force: rb.applyTorque(t); break;
-    case ForceMode::Impulse: rb.applyTorqueImpulse(t); break;
-    case ForceMode::VelocityChange: rb.setAngularVelocity(rb.getAngularVelocity() + t * rb.getAngularFactor()); break;
+    case ForceMode::Force:
+        rb.applyTorque(t);
+        break;
+    case ForceMode::Impulse:
+        rb.applyTorqueImpulse(t);
+        break;
+    case ForceMode::VelocityChange:
+        rb.setAngularVelocity(rb.getAngularVelocity() + t * rb.getAngularFactor());
+        break;
     case ForceMode::Acceleration: {
         // The torque that gives this angular acceleration: the inertia, turned into world axes.
         const btMatrix3x3& basis = rb.getWorldTransform().getBasis();
@@ -179,10 +194,18 @@ void RigidBody::AddForceAtPosition(const Vector3& force, const Vector3& position
     const btVector3 arm = toBt(position) - rb.getCenterOfMassPosition();
     const btVector3 f = toBt(force);
     switch (mode) {
-    case ForceMode::Force: rb.applyForce(f, arm); break;
-    case ForceMode::Acceleration: rb.applyForce(f * mass_, arm); break;
-    case ForceMode::Impulse: rb.applyImpulse(f, arm); break;
-    case ForceMode::VelocityChange: rb.applyImpulse(f * mass_, arm); break;
+    case ForceMode::Force:
+        rb.applyForce(f, arm);
+        break;
+    case ForceMode::Acceleration:
+        rb.applyForce(f * mass_, arm);
+        break;
+    case ForceMode::Impulse:
+        rb.applyImpulse(f, arm);
+        break;
+    case ForceMode::VelocityChange:
+        rb.applyImpulse(f * mass_, arm);
+        break;
     }
     rb.activate(true);
 }
@@ -279,9 +302,12 @@ void RigidBody::onDeactivate() {
 void RigidBody::reflect(TypeBuilder<RigidBody>& type) {
     type.name("Seaside.Physics.RigidBody");
     type.field("velocity", &RigidBody::velocity_).hint("Metres per second, world axes");
-    type.field("angularVelocity", &RigidBody::angularVelocity_).hint("Radians per second about the world axes");
+    type.field("angularVelocity", &RigidBody::angularVelocity_)
+        .hint("Radians per second about the world axes");
     type.field("mass", &RigidBody::mass_).range(1e-7f, 1e9f).hint("Kilograms");
-    type.field("drag", &RigidBody::drag_).range(0, 1e6f).hint("Slows the motion: v / (1 + drag * step) each step");
+    type.field("drag", &RigidBody::drag_)
+        .range(0, 1e6f)
+        .hint("Slows the motion: v / (1 + drag * step) each step");
     type.field("angularDrag", &RigidBody::angularDrag_).range(0, 1e6f).hint("Slows the turning the same way");
     type.field("useGravity", &RigidBody::useGravity_).hint("Falls under the world's gravity");
     type.field("isKinematic", &RigidBody::isKinematic_).hint("Moved by code only; pushes, is never pushed");

@@ -4,4 +4,4 @@
 namespace seaside {
 // Registers every platform type with the registry; calling it again changes nothing.
 void registerPlatformTypes();
-}
+} // namespace seaside

@@ -31,7 +31,9 @@ void G_AddCollider_2D::onCreate() {
 void G_AddCollider_2D::onContactBegin2D(const Contact2D& contact) {
     filter(ColliderList::CollisionBegin, contact.object);
 }
-void G_AddCollider_2D::onContactStay2D(const Contact2D& contact) { filter(ColliderList::CollisionStay, contact.object); }
+void G_AddCollider_2D::onContactStay2D(const Contact2D& contact) {
+    filter(ColliderList::CollisionStay, contact.object);
+}
 void G_AddCollider_2D::onContactEnd2D(const Contact2D& contact) { filter(ColliderList::CollisionEnd, contact.object); }
 void G_AddCollider_2D::onVolumeEnter2D(const VolumeEvent2D& volume) {
     filter(ColliderList::TriggerEnter, volume.object);

@@ -8,7 +8,8 @@ namespace seaside::kit {
 // Position freezes set before are cleared: the rotation freeze is the whole set.
 void G_AddFreezeRotation_2D::onCreate() {
     if (!target) return;
-    if (RigidBody2D* body = target->getComponent<RigidBody2D>()) body->constraints = RigidBodyConstraints2D::FreezeRotation;
+    if (RigidBody2D* body = target->getComponent<RigidBody2D>())
+        body->constraints = RigidBodyConstraints2D::FreezeRotation;
 }
 
 // Scenes name it without a namespace: it stands outside Tarvell.Physicses.

@@ -41,7 +41,8 @@ void G_AddRigidbody::reflect(TypeBuilder<G_AddRigidbody>& type) {
     type.field("target", &G_AddRigidbody::target).hint("HINT: Object whose rigidbody settings change!");
     type.field("massValue", &G_AddRigidbody::massValue).hint("HINT: Mass given to the rigidbody!");
     type.field("dragValue", &G_AddRigidbody::dragValue).hint("HINT: Drag given to the rigidbody!");
-    type.field("angularDragValue", &G_AddRigidbody::angularDragValue).hint("HINT: Angular drag given to the rigidbody!");
+    type.field("angularDragValue", &G_AddRigidbody::angularDragValue)
+        .hint("HINT: Angular drag given to the rigidbody!");
     type.field("targetRigidbody", &G_AddRigidbody::targetRigidbody)
         .hint("HINT: Rigidbody of the target, found on creation!");
     type.entry("OnTriggerSetTargetMass", &G_AddRigidbody::OnTriggerSetTargetMass);

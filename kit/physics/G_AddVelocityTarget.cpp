@@ -48,7 +48,8 @@ void G_AddVelocityTarget::reflect(TypeBuilder<G_AddVelocityTarget>& type) {
         .enumNames(kForceDirectionNames)
         .hint("HINT: Select the direction of the velocity!");
     type.field("velocitySmooth", &G_AddVelocityTarget::velocitySmooth).hint("HINT: Speed of the velocity!");
-    type.field("rigidbody", &G_AddVelocityTarget::rigidbody).hint("HINT: Rigidbody of the target, found on activation!");
+    type.field("rigidbody", &G_AddVelocityTarget::rigidbody)
+        .hint("HINT: Rigidbody of the target, found on activation!");
     type.field("isEnableAddingVelocity", &G_AddVelocityTarget::isEnableAddingVelocity)
         .hint("HINT: Velocity is set only while true!");
     type.entry("OnTriggerAddingVelocity", &G_AddVelocityTarget::OnTriggerAddingVelocity);

@@ -1,6 +1,7 @@
 // Sections: conversions and materials; construction; colliders; bodies; the step; events; queries.
 #include "platform/backend/bullet_world.h"
 
+#include "platform/backend/bullet_vehicle.h"
 #include "platform/engine.h"
 #include "platform/fault.h"
 #include "platform/log.h"
@@ -57,7 +58,8 @@ bool combineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* a,
                       const btCollisionObjectWrapper* b, int, int indexB) {
     auto pointVelocity = [](const btCollisionObject* object, const btVector3& at) {
         const btRigidBody* body = btRigidBody::upcast(object);
-        return body ? body->getVelocityInLocalPoint(at - body->getCenterOfMassPosition()) : btVector3(0, 0, 0);
+        return body ? body->getVelocityInLocalPoint(at - body->getCenterOfMassPosition())
+                    : btVector3(0, 0, 0);
     };
     btVector3 relative = pointVelocity(a->getCollisionObject(), point.getPositionWorldOnA()) -
                          pointVelocity(b->getCollisionObject(), point.getPositionWorldOnB());
@@ -66,7 +68,8 @@ bool combineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* a,
     auto surface = [&](const btCollisionObject* object, int index, float& friction, float& bounce) {
         const ColliderRecord* record = PhysicsBackend::colliderOf(object, index);
         const PhysicsMaterial* material = record ? record->collider->material() : nullptr;
-        friction = material ? (sliding ? material->dynamicFriction : material->staticFriction) : kDefaultFriction;
+        friction =
+            material ? (sliding ? material->dynamicFriction : material->staticFriction) : kDefaultFriction;
         bounce = material ? material->bounciness : 0.0f;
     };
     float frictionA, bounceA, frictionB, bounceB;
@@ -97,8 +100,9 @@ PhysicsBackend::PhysicsBackend() {
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
     emptyShape_ = std::make_unique<btCompoundShape>();
     gContactAddedCallback = combineMaterials;
-    silentTypes_ = {&Registry::typeOf<RigidBody>(), &Registry::typeOf<BoxCollider>(), &Registry::typeOf<SphereCollider>(),
-                    &Registry::typeOf<CapsuleCollider>(), &Registry::typeOf<MeshCollider>()};
+    silentTypes_ = {&Registry::typeOf<RigidBody>(), &Registry::typeOf<BoxCollider>(),
+                    &Registry::typeOf<SphereCollider>(), &Registry::typeOf<CapsuleCollider>(),
+                    &Registry::typeOf<MeshCollider>()};
 }
 
 PhysicsBackend::~PhysicsBackend() {
@@ -147,7 +151,8 @@ void PhysicsBackend::setLayersCollide(int a, int b, bool collide) {
 
 ColliderRecord* PhysicsBackend::colliderOf(const btCollisionObject* object, int child) {
     if (!object) return nullptr;
-    if (object->getUserIndex() == kColliderRecord) return static_cast<ColliderRecord*>(object->getUserPointer());
+    if (object->getUserIndex() == kColliderRecord)
+        return static_cast<ColliderRecord*>(object->getUserPointer());
     if (object->getUserIndex() != kBodyRecord) return nullptr;
     auto* body = static_cast<BodyRecord*>(object->getUserPointer());
     if (body->solids.empty()) return nullptr;
@@ -247,15 +252,19 @@ bool PhysicsBackend::buildShape(ColliderRecord& record, bool forBody) {
     } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(&collider)) {
         const int axis = static_cast<int>(capsule->direction());
         const float along = axis == 0 ? scale.x : axis == 1 ? scale.y : scale.z;
-        const float across = axis == 0 ? std::max(scale.y, scale.z)
+        const float across = axis == 0   ? std::max(scale.y, scale.z)
                              : axis == 1 ? std::max(scale.x, scale.z)
                                          : std::max(scale.x, scale.y);
         const float radius = std::fabs(capsule->radius()) * across;
         const float cylinder = std::max(0.0f, std::fabs(capsule->height()) * along - 2 * radius);
-        if (!std::isfinite(radius) || !std::isfinite(cylinder)) return fail("its size is not a finite number");
-        if (axis == 0) shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
-        else if (axis == 1) shape = std::make_unique<btCapsuleShape>(radius, cylinder);
-        else shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+        if (!std::isfinite(radius) || !std::isfinite(cylinder))
+            return fail("its size is not a finite number");
+        if (axis == 0)
+            shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
+        else if (axis == 1)
+            shape = std::make_unique<btCapsuleShape>(radius, cylinder);
+        else
+            shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
     } else if (auto* mesh = dynamic_cast<MeshCollider*>(&collider)) {
         const auto& vertices = mesh->vertices();
         const auto& triangles = mesh->triangles();
@@ -284,6 +293,8 @@ bool PhysicsBackend::buildShape(ColliderRecord& record, bool forBody) {
             auto hull = std::make_unique<btConvexHullShape>();
             for (const btVector3& v : record.meshVertices)
                 hull->addPoint(v, false);
+            // A hull's margin lies outside it: keep it thin so the mesh keeps its size.
+            hull->setMargin(0.01f);
             hull->recalcLocalAabb();
             shape = std::move(hull);
         } else {
@@ -302,7 +313,8 @@ bool PhysicsBackend::buildShape(ColliderRecord& record, bool forBody) {
 
 BodyRecord* PhysicsBackend::ownerFor(const Collider& collider) const {
     for (const Transform* t = &collider.transform(); t; t = t->parent())
-        if (const RigidBody* body = t->object().getComponent<RigidBody>(); body && body->record_) return body->record_;
+        if (const RigidBody* body = t->object().getComponent<RigidBody>(); body && body->record_)
+            return body->record_;
     return nullptr;
 }
 
@@ -341,12 +353,12 @@ void PhysicsBackend::attach(ColliderRecord& record, BodyRecord* body) {
         !buildShape(record, forBody))
         return;
     record.layer = record.collider->object().layer();
+    record.placedParent = record.collider->transform().parent();
     if (body && !record.trigger) {
         const Transform& t = record.collider->transform();
         record.placedLocalPosition = t.localPosition();
         record.placedLocalRotation = t.localRotation();
         record.placedLocalScale = t.localScale();
-        record.placedParent = t.parent();
         body->solids.insert(std::upper_bound(body->solids.begin(), body->solids.end(), &record,
                                              [](auto* a, auto* b) { return a->id < b->id; }),
                             &record);
@@ -476,7 +488,8 @@ void PhysicsBackend::addBody(RigidBody& body) {
     std::vector<BodyRecord*> losers;
     forSubtree(body.object(), [&](SceneObject& object) {
         if (&object != &body.object())
-            if (const RigidBody* nested = object.getComponent<RigidBody>(); nested && nested->record_) return false;
+            if (const RigidBody* nested = object.getComponent<RigidBody>(); nested && nested->record_)
+                return false;
         for (const auto& component : object.components())
             if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->record_) {
                 ColliderRecord& c = *collider->record_;
@@ -581,8 +594,9 @@ void PhysicsBackend::applyBodySettings(BodyRecord& record) {
         const btCollisionShape* shape = rb.getCollisionShape();
         const float mass = body.mass();
         btVector3 inertia(mass * 0.1f, mass * 0.1f, mass * 0.1f);
-        const bool solid = shape != emptyShape_.get() && !shape->isConcave() &&
-                           !(shape->isCompound() && static_cast<const btCompoundShape*>(shape)->getNumChildShapes() == 0);
+        const bool solid =
+            shape != emptyShape_.get() && !shape->isConcave() &&
+            !(shape->isCompound() && static_cast<const btCompoundShape*>(shape)->getNumChildShapes() == 0);
         if (solid) shape->calculateLocalInertia(mass, inertia);
         for (int i = 0; i < 3; ++i)
             if (!(inertia[i] > 0) || !std::isfinite(inertia[i])) inertia[i] = mass * 1e-4f;
@@ -595,9 +609,11 @@ void PhysicsBackend::applyBodySettings(BodyRecord& record) {
     rb.setGravity(body.useGravity() && !body.isKinematic() ? gravity_ : btVector3(0, 0, 0));
     const RigidBodyConstraints c = body.constraints();
     auto free = [&](RigidBodyConstraints frozen) { return hasConstraint(c, frozen) ? 0.0f : 1.0f; };
-    rb.setLinearFactor(btVector3(free(RigidBodyConstraints::FreezePositionX), free(RigidBodyConstraints::FreezePositionY),
+    rb.setLinearFactor(btVector3(free(RigidBodyConstraints::FreezePositionX),
+                                 free(RigidBodyConstraints::FreezePositionY),
                                  free(RigidBodyConstraints::FreezePositionZ)));
-    rb.setAngularFactor(btVector3(free(RigidBodyConstraints::FreezeRotationX), free(RigidBodyConstraints::FreezeRotationY),
+    rb.setAngularFactor(btVector3(free(RigidBodyConstraints::FreezeRotationX),
+                                  free(RigidBodyConstraints::FreezeRotationY),
                                   free(RigidBodyConstraints::FreezeRotationZ)));
     rb.setLinearVelocity(rb.getLinearVelocity() * rb.getLinearFactor());
     rb.setAngularVelocity(rb.getAngularVelocity() * rb.getAngularFactor());
@@ -645,7 +661,7 @@ void PhysicsBackend::step(float seconds) {
 void PhysicsBackend::syncBeforeStep(float seconds) {
     // Colliders first: a changed scale or layer, a moved static collider, a collider moved
     // relative to its body.
-    std::vector<ColliderRecord*> reshaped;
+    std::vector<ColliderRecord*> reshaped, reparented;
     for (auto& owned : colliders_) {
         ColliderRecord& record = *owned;
         const Collider& collider = *record.collider;
@@ -659,6 +675,11 @@ void PhysicsBackend::syncBeforeStep(float seconds) {
             }
             continue;
         }
+        if (t.parent() != record.placedParent) {
+            // Under another parent it may belong to another body, or to none.
+            reparented.push_back(&record);
+            continue;
+        }
         if (t.lossyScale() != record.scale) {
             reshaped.push_back(&record);
             continue;
@@ -668,20 +689,28 @@ void PhysicsBackend::syncBeforeStep(float seconds) {
             if (record.object) refilter(*record.object);
         }
         if (!record.body) {
-            if (t.transformPoint(collider.center()) != record.placedPosition || t.rotation() != record.placedRotation) {
+            if (t.transformPoint(collider.center()) != record.placedPosition ||
+                t.rotation() != record.placedRotation) {
                 placeStatic(record);
                 world_.updateSingleAabb(record.object.get());
             }
         } else if (!record.trigger && &collider.object() != &record.body->body->object()) {
-            if (t.localPosition() != record.placedLocalPosition || t.localRotation() != record.placedLocalRotation ||
-                t.localScale() != record.placedLocalScale || t.parent() != record.placedParent) {
+            if (t.localPosition() != record.placedLocalPosition ||
+                t.localRotation() != record.placedLocalRotation ||
+                t.localScale() != record.placedLocalScale) {
                 record.placedLocalPosition = t.localPosition();
                 record.placedLocalRotation = t.localRotation();
                 record.placedLocalScale = t.localScale();
-                record.placedParent = t.parent();
                 record.body->needsRebuild = true;
             }
         }
+    }
+    for (ColliderRecord* record : reparented) {
+        BodyRecord* previous = record->body;
+        if (detach(*record) && previous) rebuildBody(*previous);
+        BodyRecord* owner = ownerFor(*record->collider);
+        attach(*record, owner);
+        if (owner && owner->needsRebuild) rebuildBody(*owner);
     }
     for (ColliderRecord* record : reshaped)
         refreshShape(*record);
@@ -744,7 +773,8 @@ Vector3 PhysicsBackend::velocityBefore(const ColliderRecord& record) const {
 bool PhysicsBackend::heard(const ColliderRecord& record) const {
     auto listens = [&](const SceneObject& object) {
         for (const auto& component : object.components())
-            if (std::find(silentTypes_.begin(), silentTypes_.end(), &component->type()) == silentTypes_.end()) return true;
+            if (std::find(silentTypes_.begin(), silentTypes_.end(), &component->type()) == silentTypes_.end())
+                return true;
         return false;
     };
     const SceneObject& own = record.collider->object();
@@ -773,7 +803,8 @@ void PhysicsBackend::collectEvents() {
     uint32_t order = 0;
     // The collider an object stands for whatever the point, or null for a compound body.
     auto single = [](const btCollisionObject* object) -> ColliderRecord* {
-        if (object->getUserIndex() == kBodyRecord && static_cast<const BodyRecord*>(object->getUserPointer())->compound)
+        if (object->getUserIndex() == kBodyRecord &&
+            static_cast<const BodyRecord*>(object->getUserPointer())->compound)
             return nullptr;
         return colliderOf(object, -1);
     };
@@ -828,7 +859,8 @@ void PhysicsBackend::collectEvents() {
         }
         state.seenStep = stepCount_;
         if (event.kind == EventKind::Stay && !heard(low) && !heard(high)) {
-            while (i < touches_.size() && touches_[i].key == head.key) ++i;
+            while (i < touches_.size() && touches_[i].key == head.key)
+                ++i;
             continue;
         }
         event.key = head.key;
@@ -855,7 +887,8 @@ void PhysicsBackend::collectEvents() {
                 continue;
             }
             for (int j = 0; j < touch.manifold->getNumContacts(); ++j)
-                if (const btManifoldPoint& p = touch.manifold->getContactPoint(j); p.getDistance() <= kTouchDistance)
+                if (const btManifoldPoint& p = touch.manifold->getContactPoint(j);
+                    p.getDistance() <= kTouchDistance)
                     add(touch, p);
         }
         event.pointsCount = static_cast<uint32_t>(points_.size()) - event.pointsBegin;
@@ -881,7 +914,8 @@ void PhysicsBackend::collectEvents() {
         unlinkPartners(it->first.low, it->first.high);
         it = pairs_.erase(it);
     }
-    std::sort(events_.begin(), events_.end(), [](const PendingEvent& a, const PendingEvent& b) { return a.key < b.key; });
+    std::sort(events_.begin(), events_.end(),
+              [](const PendingEvent& a, const PendingEvent& b) { return a.key < b.key; });
 }
 
 void PhysicsBackend::endPairsOf(ColliderRecord& record) {
@@ -905,7 +939,8 @@ void PhysicsBackend::endPairsOf(ColliderRecord& record) {
         pairs_.erase(it);
         unlinkPartners(record.id, partner);
     }
-    std::sort(ended.begin(), ended.end(), [](const PendingEvent& a, const PendingEvent& b) { return a.key < b.key; });
+    std::sort(ended.begin(), ended.end(),
+              [](const PendingEvent& a, const PendingEvent& b) { return a.key < b.key; });
     for (const PendingEvent& event : ended)
         deliver(event);
 }
@@ -941,9 +976,15 @@ void PhysicsBackend::deliver(const PendingEvent& event) {
             const VolumeEvent volume{&other, otherBody, &other.object(), &own};
             forEachReceiver(own, ownBody, [&](Component& c) {
                 switch (event.kind) {
-                case EventKind::Begin: c.onVolumeEnter(volume); break;
-                case EventKind::Stay: c.onVolumeStay(volume); break;
-                case EventKind::End: c.onVolumeExit(volume); break;
+                case EventKind::Begin:
+                    c.onVolumeEnter(volume);
+                    break;
+                case EventKind::Stay:
+                    c.onVolumeStay(volume);
+                    break;
+                case EventKind::End:
+                    c.onVolumeExit(volume);
+                    break;
                 }
             });
             return;
@@ -966,9 +1007,15 @@ void PhysicsBackend::deliver(const PendingEvent& event) {
         contact.impulse = flip ? -event.impulse : event.impulse;
         forEachReceiver(own, ownBody, [&](Component& c) {
             switch (event.kind) {
-            case EventKind::Begin: c.onContactBegin(contact); break;
-            case EventKind::Stay: c.onContactStay(contact); break;
-            case EventKind::End: c.onContactEnd(contact); break;
+            case EventKind::Begin:
+                c.onContactBegin(contact);
+                break;
+            case EventKind::Stay:
+                c.onContactStay(contact);
+                break;
+            case EventKind::End:
+                c.onContactEnd(contact);
+                break;
             }
         });
     };
@@ -987,12 +1034,14 @@ bool PhysicsBackend::mayQuery(const btCollisionObject& object, LayerMask mask, b
         return acceptsInQuery(*static_cast<const ColliderRecord*>(object.getUserPointer()), mask, triggers);
     if (object.getUserIndex() != kBodyRecord) return false;
     const auto& solids = static_cast<const BodyRecord*>(object.getUserPointer())->solids;
-    return std::any_of(solids.begin(), solids.end(), [&](const ColliderRecord* c) { return acceptsInQuery(*c, mask, triggers); });
+    return std::any_of(solids.begin(), solids.end(),
+                       [&](const ColliderRecord* c) { return acceptsInQuery(*c, mask, triggers); });
 }
 
 namespace {
 
-RaycastHit hitOn(const ColliderRecord& record, const btVector3& point, const btVector3& normal, float distance) {
+RaycastHit hitOn(const ColliderRecord& record, const btVector3& point, const btVector3& normal,
+                 float distance) {
     RaycastHit hit;
     hit.point = fromBt(point);
     hit.normal = fromBt(normal.length2() > 0 ? normal.normalized() : normal);
@@ -1004,20 +1053,22 @@ RaycastHit hitOn(const ColliderRecord& record, const btVector3& point, const btV
 }
 
 struct RayQuery : btCollisionWorld::RayResultCallback {
-    RayQuery(const PhysicsBackend& backend, const btVector3& from, const btVector3& to, float length, LayerMask mask,
-             bool triggers, bool all)
+    RayQuery(const PhysicsBackend& backend, const btVector3& from, const btVector3& to, float length,
+             LayerMask mask, bool triggers, bool all)
         : backend(backend), from(from), to(to), length(length), mask(mask), triggers(triggers), all(all) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return backend.mayQuery(*static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+        return backend.mayQuery(*static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
+                                triggers);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
         const ColliderRecord* record = PhysicsBackend::colliderOf(result.m_collisionObject, child);
         if (!record || !backend.acceptsInQuery(*record, mask, triggers)) return m_closestHitFraction;
-        const btVector3 normal = normalInWorldSpace
-                                     ? result.m_hitNormalLocal
-                                     : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        const btVector3 normal =
+            normalInWorldSpace
+                ? result.m_hitNormalLocal
+                : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         const btScalar fraction = result.m_hitFraction;
         RaycastHit hit = hitOn(*record, from.lerp(to, fraction), normal, fraction * length);
         m_collisionObject = result.m_collisionObject;
@@ -1043,11 +1094,13 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
 };
 
 struct SweepQuery : btCollisionWorld::ClosestConvexResultCallback {
-    SweepQuery(const PhysicsBackend& backend, const btVector3& from, const btVector3& to, LayerMask mask, bool triggers)
+    SweepQuery(const PhysicsBackend& backend, const btVector3& from, const btVector3& to, LayerMask mask,
+               bool triggers)
         : ClosestConvexResultCallback(from, to), backend(backend), mask(mask), triggers(triggers) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return backend.mayQuery(*static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+        return backend.mayQuery(*static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
+                                triggers);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
@@ -1068,7 +1121,8 @@ struct OverlapQuery : btCollisionWorld::ContactResultCallback {
         : backend(backend), probe(probe), mask(mask), triggers(triggers) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return backend.mayQuery(*static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+        return backend.mayQuery(*static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
+                                triggers);
     }
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int indexA,
                              const btCollisionObjectWrapper* b, int, int indexB) override {
@@ -1089,8 +1143,9 @@ struct OverlapQuery : btCollisionWorld::ContactResultCallback {
 
 } // namespace
 
-std::vector<RaycastHit> PhysicsBackend::raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                                LayerMask mask, bool triggers, bool all) const {
+std::vector<RaycastHit> PhysicsBackend::raycast(const Vector3& origin, const Vector3& direction,
+                                                float maxDistance, LayerMask mask, bool triggers,
+                                                bool all) const {
     const Vector3 unit = direction.normalized();
     if (unit == Vector3::zero() || !(maxDistance > 0) || !finite(origin)) return {};
     // Rays end at the far side of the world's bounds: fractions of a shorter ray are more precise.
@@ -1115,8 +1170,9 @@ std::vector<RaycastHit> PhysicsBackend::raycast(const Vector3& origin, const Vec
     return hits;
 }
 
-std::optional<RaycastHit> PhysicsBackend::sphereCast(const Vector3& origin, float radius, const Vector3& direction,
-                                                     float maxDistance, LayerMask mask, bool triggers) const {
+std::optional<RaycastHit> PhysicsBackend::sphereCast(const Vector3& origin, float radius,
+                                                     const Vector3& direction, float maxDistance,
+                                                     LayerMask mask, bool triggers) const {
     if (!(radius > 0)) {
         std::vector<RaycastHit> hits = raycast(origin, direction, maxDistance, mask, triggers, false);
         return hits.empty() ? std::nullopt : std::optional<RaycastHit>(hits.front());
@@ -1133,7 +1189,8 @@ std::optional<RaycastHit> PhysicsBackend::sphereCast(const Vector3& origin, floa
     world_.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
                            btTransform(btQuaternion::getIdentity(), to), query);
     if (!query.found || !query.hasHit()) return std::nullopt;
-    return hitOn(*query.found, query.m_hitPointWorld, query.m_hitNormalWorld, query.m_closestHitFraction * length);
+    return hitOn(*query.found, query.m_hitPointWorld, query.m_hitNormalWorld,
+                 query.m_closestHitFraction * length);
 }
 
 std::vector<Collider*> PhysicsBackend::overlapSphere(const Vector3& center, float radius, LayerMask mask,

@@ -9,8 +9,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -20,6 +20,7 @@ namespace seaside {
 class Collider;
 class RigidBody;
 class Transform;
+class VehicleSystem;
 struct BodyRecord;
 
 // ---- Records ------------------------------------------------------------------------------------
@@ -31,18 +32,18 @@ enum RecordKind : int { kColliderRecord = 1, kBodyRecord = 2 };
 // colliders of a body are part of the body's shape.
 struct ColliderRecord {
     Collider* collider = nullptr;
-    uint64_t id = 0;           // order of joining: sorts pairs and events
+    uint64_t id = 0; // order of joining: sorts pairs and events
     BodyRecord* body = nullptr;
     bool trigger = false;
     int layer = 0;
     std::unique_ptr<btCollisionShape> shape;
-    bool shapeForBody = false;  // concave meshes collide as their hull on a body
+    bool shapeForBody = false; // concave meshes collide as their hull on a body
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::vector<btVector3> meshVertices;
     std::vector<int> meshIndices;
     std::unique_ptr<btCollisionObject> object;
-    Vector3 scale;              // the world scale the shape was built for
-    btTransform local = btTransform::getIdentity();  // in the body's frame
+    Vector3 scale;                                  // the world scale the shape was built for
+    btTransform local = btTransform::getIdentity(); // in the body's frame
     // Static colliders: the pose the object was placed at.
     Vector3 placedPosition;
     Quaternion placedRotation;
@@ -50,8 +51,9 @@ struct ColliderRecord {
     Vector3 placedLocalPosition;
     Quaternion placedLocalRotation;
     Vector3 placedLocalScale;
+    // Its object's parent when it was placed: another parent may mean another body.
     const Transform* placedParent = nullptr;
-    std::vector<uint64_t> partners;  // colliders it is touching
+    std::vector<uint64_t> partners; // colliders it is touching
 };
 
 struct BodyRecord {
@@ -59,8 +61,8 @@ struct BodyRecord {
     uint64_t id = 0;
     int layer = 0;
     std::unique_ptr<btRigidBody> rigidBody;
-    std::unique_ptr<btCompoundShape> compound;  // when its shape is not one collider's alone
-    std::vector<ColliderRecord*> solids;        // by id; compound child i is solids[i]
+    std::unique_ptr<btCompoundShape> compound; // when its shape is not one collider's alone
+    std::vector<ColliderRecord*> solids;       // by id; compound child i is solids[i]
     std::vector<ColliderRecord*> triggers;
     bool inWorld = false;
     bool needsRebuild = false;
@@ -110,6 +112,8 @@ public:
 
     // The Bullet world, for platform code that adds its own Bullet objects (vehicles).
     btDiscreteDynamicsWorld& world() { return world_; }
+    // The wheel colliders' vehicles, stepped inside the world's step; made on first use.
+    VehicleSystem& vehicles();
     static btRigidBody* bulletBody(const RigidBody& body);
 
     Vector3 gravity() const;
@@ -136,11 +140,12 @@ public:
 
     void step(float seconds);
 
-    std::vector<RaycastHit> raycast(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask,
-                                    bool triggers, bool all) const;
+    std::vector<RaycastHit> raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                    LayerMask mask, bool triggers, bool all) const;
     std::optional<RaycastHit> sphereCast(const Vector3& origin, float radius, const Vector3& direction,
                                          float maxDistance, LayerMask mask, bool triggers) const;
-    std::vector<Collider*> overlapSphere(const Vector3& center, float radius, LayerMask mask, bool triggers) const;
+    std::vector<Collider*> overlapSphere(const Vector3& center, float radius, LayerMask mask,
+                                         bool triggers) const;
 
     // The collider a Bullet object stands for (child: the compound child or -1); null if none.
     static ColliderRecord* colliderOf(const btCollisionObject* object, int child);
@@ -158,7 +163,9 @@ private:
         }
     };
     struct PairHash {
-        size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.low * 0x9E3779B97F4A7C15ull ^ k.high); }
+        size_t operator()(const PairKey& k) const {
+            return std::hash<uint64_t>()(k.low * 0x9E3779B97F4A7C15ull ^ k.high);
+        }
     };
     struct PairState {
         Collider* low = nullptr;
@@ -178,18 +185,18 @@ private:
         RigidBody* lowBody = nullptr;
         RigidBody* highBody = nullptr;
         uint32_t pointsBegin = 0, pointsCount = 0;
-        Vector3 normal;            // the low side's
-        Vector3 relativeVelocity;  // high minus low
-        Vector3 impulse;           // on the low side
+        Vector3 normal;           // the low side's
+        Vector3 relativeVelocity; // high minus low
+        Vector3 impulse;          // on the low side
     };
     // Colliders touching in one manifold: all of its close points, or one of them when a
     // compound body makes each point's colliders differ.
     struct Touch {
         PairKey key;
-        ColliderRecord* first;   // the manifold's body 0 side
+        ColliderRecord* first; // the manifold's body 0 side
         ColliderRecord* second;
         const btPersistentManifold* manifold;
-        int point;               // -1: every close point of the manifold
+        int point; // -1: every close point of the manifold
         uint32_t order;
     };
     class PairFilter : public btOverlapFilterCallback {
@@ -254,6 +261,8 @@ private:
     std::vector<PendingEvent> events_;
     std::vector<ContactPoint> points_;
     std::vector<ContactPoint> flipped_;
+    // Last: it leaves the world before the world goes.
+    std::unique_ptr<VehicleSystem> vehicles_;
 };
 
 } // namespace seaside

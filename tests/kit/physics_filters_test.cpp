@@ -12,7 +12,7 @@
 #include "platform/physics_box_collider.h"
 #include "platform/physics_rigid_body.h"
 
-#include <functional>
+#include <algorithm>
 
 namespace seaside::kit::test {
 namespace {
@@ -25,10 +25,13 @@ public:
     Var_Vector3* scale = nullptr;
     struct Seen {
         Vector3 position, rotation, scale;
+        double at;
     };
     std::vector<Seen> seen;
 
-    void OnTriggerRead() { seen.push_back({position->Value, rotation->Value, scale->Value}); }
+    void OnTriggerRead() {
+        seen.push_back({position->Value, rotation->Value, scale->Value, engine().time().time});
+    }
 
     static void reflect(TypeBuilder<HitReader>& type) {
         type.name("KitTest.HitReader");
@@ -50,7 +53,7 @@ template <class T, class V> void useVariable(Reference<T, V>& reference, V& vari
 constexpr int kGirls = 9;
 constexpr int kObstacles = 14;
 
-class FilterTest : public KitTest {
+class KitPhysicsFilters : public KitTest {
 protected:
     // A filter answering `kind` for the given layers, its list calling the probe, not yet woken.
     template <class Filter>
@@ -73,11 +76,10 @@ protected:
     }
 
     // A static box collider (or trigger volume) whose object carries the filter.
-    SceneObject& ground(G_AddCollider& f, Vector3 size, bool trigger = false) {
+    void ground(G_AddCollider& f, Vector3 size, bool trigger = false) {
         BoxCollider& box = f.object().addComponent<BoxCollider>();
         box.setSize(size);
         box.setIsTrigger(trigger);
-        return f.object();
     }
 
     RigidBody& fallingBox(const std::string& name, int layer, Vector3 position) {
@@ -116,9 +118,7 @@ const LayerCase kLayerCases[] = {
     {"every layer", 0xFFFFFFFFu, everyLayer()},
 };
 
-TEST_F(FilterTest, KitPhysicsFiltersTurnTheMaskIntoAscendingLayers) {}
-
-TEST_F(FilterTest, LayerListFromMaskIncludesBit31) {
+TEST_F(KitPhysicsFilters, LayerListFromMaskIncludesBit31) {
     int index = 0;
     for (const LayerCase& c : kLayerCases) {
         SCOPED_TRACE(c.name);
@@ -134,7 +134,7 @@ TEST_F(FilterTest, LayerListFromMaskIncludesBit31) {
 
 // ---- Creation: the target and its body ---------------------------------------------------------
 
-TEST_F(FilterTest, CreationTakesTheTargetsBodyAndReportsAMissingTarget) {
+TEST_F(KitPhysicsFilters, CreationTakesTheTargetsBodyAndReportsAMissingTarget) {
     LogCapture log;
     SceneObject& carrier = other("Carrier", 0);
     RigidBody& body = carrier.addComponent<RigidBody>();
@@ -192,9 +192,7 @@ void deliver(G_AddCollider_2D& f, int event, SceneObject& party) {
     }
 }
 
-template <class Filter> void expectEachKindAnswersOnlyItsEvent(FilterTest& test, Filter& (FilterTest::*)()) {}
-
-TEST_F(FilterTest, EachKindAnswersOnlyItsOwnEvent) {
+TEST_F(KitPhysicsFilters, EachKindAnswersOnlyItsOwnEvent) {
     SceneObject& girl = other("Girl", kGirls);
     for (int kind = 0; kind < G_AddCollider::kColliderListCount; ++kind) {
         for (int event = 1; event <= 6; ++event) {
@@ -213,7 +211,7 @@ TEST_F(FilterTest, EachKindAnswersOnlyItsOwnEvent) {
     }
 }
 
-TEST_F(FilterTest, OtherPartyOnAnUnselectedLayerIsIgnored) {
+TEST_F(KitPhysicsFilters, OtherPartyOnAnUnselectedLayerIsIgnored) {
     auto& f = filter<G_AddCollider>(Kind::TriggerEnter, layers({kGirls, 31}), 0.0f);
     wake(f);
     deliver(f, 4, other("Obstacle", kObstacles));
@@ -226,7 +224,7 @@ TEST_F(FilterTest, OtherPartyOnAnUnselectedLayerIsIgnored) {
 
 // ---- The pending response and the hit values ----------------------------------------------------
 
-TEST_F(FilterTest, MatchesWhilePendingAreAbsorbedButLeaveTheLatestHitValues) {
+TEST_F(KitPhysicsFilters, MatchesWhilePendingAreAbsorbedButLeaveTheLatestHitValues) {
     auto& f = filter<G_AddCollider>(Kind::CollisionBegin, layers({kGirls}), 0.1f);
     f.triggerEvents = {};
     useVariable(f.hitPosition, hitPosition);
@@ -255,12 +253,10 @@ TEST_F(FilterTest, MatchesWhilePendingAreAbsorbedButLeaveTheLatestHitValues) {
     EXPECT_NEAR(reader.seen[0].rotation.y, 90.0f, 1e-3f);
     EXPECT_EQ(reader.seen[0].scale, (Vector3{1, 3, 1}));
     // The list runs one delay after the first match, not after the last.
-    EXPECT_LT(now(), firstAt + 1.0);
-    HitReader check;
-    (void)check;
+    expectDueAt(reader.seen[0].at, firstAt, 0.1);
 }
 
-TEST_F(FilterTest, HitValuesGoToTheConstantSideAndAReferenceWithoutVariableIsSkipped) {
+TEST_F(KitPhysicsFilters, HitValuesGoToTheConstantSideAndAReferenceWithoutVariableIsSkipped) {
     LogCapture log;
     auto& f = filter<G_AddCollider>(Kind::CollisionBegin, layers({kGirls}), 0.0f);
     f.hitPosition.useConstant = false;  // and no variable: nothing to write into
@@ -276,7 +272,7 @@ TEST_F(FilterTest, HitValuesGoToTheConstantSideAndAReferenceWithoutVariableIsSki
 
 // ---- The enable flag ---------------------------------------------------------------------------
 
-TEST_F(FilterTest, DisabledFilterWritesNothingUntilEnabledAgain) {
+TEST_F(KitPhysicsFilters, DisabledFilterWritesNothingUntilEnabledAgain) {
     auto& f = filter<G_AddCollider>(Kind::CollisionBegin, layers({kGirls}), 0.0f);
     useVariable(f.hitPosition, hitPosition);
     wake(f);
@@ -296,7 +292,7 @@ TEST_F(FilterTest, DisabledFilterWritesNothingUntilEnabledAgain) {
     EXPECT_EQ(hitPosition.Value, (Vector3{4, 5, 6}));
 }
 
-TEST_F(FilterTest, SharedEnableVariableSwitchesEveryFilterHoldingIt) {
+TEST_F(KitPhysicsFilters, SharedEnableVariableSwitchesEveryFilterHoldingIt) {
     Var_Boolean& enabled = engine.assets().create<Var_Boolean>("B_Filters");
     enabled.Value = true;
     auto& a = filter<G_AddCollider>(Kind::CollisionBegin, layers({kGirls}), 0.0f, "A");
@@ -314,7 +310,7 @@ TEST_F(FilterTest, SharedEnableVariableSwitchesEveryFilterHoldingIt) {
     EXPECT_EQ(probe.count(), 0);
 }
 
-TEST_F(FilterTest, DirectCallInvokesTheListAtOnce) {
+TEST_F(KitPhysicsFilters, DirectCallInvokesTheListAtOnce) {
     auto& f = filter<G_AddCollider>(Kind::Nothing, LayerMask{}, 5.0f);
     auto& f2 = filter<G_AddCollider_2D>(Kind2D::Nothing, LayerMask{}, 5.0f, "Filter2D");
     wake(f);
@@ -332,7 +328,7 @@ struct FallCase {
     int expectedCalls;
 };
 
-TEST_F(FilterTest, FallingBoxLandingOnTheGroundFiresForSelectedLayersOnly) {
+TEST_F(KitPhysicsFilters, FallingBoxLandingOnTheGroundFiresForSelectedLayersOnly) {
     const FallCase cases[] = {{"a girl", kGirls, 1}, {"an obstacle", kObstacles, 0}};
     for (const FallCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -352,7 +348,7 @@ TEST_F(FilterTest, FallingBoxLandingOnTheGroundFiresForSelectedLayersOnly) {
     }
 }
 
-TEST_F(FilterTest, BoxFallingThroughATriggerVolumeFiresOnEnterAndExit) {
+TEST_F(KitPhysicsFilters, BoxFallingThroughATriggerVolumeFiresOnEnterAndExit) {
     auto& enter = filter<G_AddCollider>(Kind::TriggerEnter, layers({kGirls}), 0.0f, "Enter");
     ground(enter, {4, 1, 4}, true);
     auto& exit = filter<G_AddCollider>(Kind::TriggerExit, layers({kGirls}), 0.0f, "Exit");
@@ -367,7 +363,7 @@ TEST_F(FilterTest, BoxFallingThroughATriggerVolumeFiresOnEnterAndExit) {
     EXPECT_EQ(probe.marks, std::vector<int32_t>{7});
 }
 
-TEST_F(FilterTest, LastingContactOnAStayKindRepeatsAboutOncePerDelay) {
+TEST_F(KitPhysicsFilters, LastingContactOnAStayKindRepeatsAboutOncePerDelay) {
     auto& f = filter<G_AddCollider>(Kind::CollisionStay, layers({kGirls}), 0.1f);
     ground(f, {10, 1, 10});
     wake(f);
@@ -381,7 +377,7 @@ TEST_F(FilterTest, LastingContactOnAStayKindRepeatsAboutOncePerDelay) {
 
 // ---- In a 2D world ------------------------------------------------------------------------------
 
-TEST_F(FilterTest, TwoDimensionalFilterHearsLandingsAndVolumeStays) {
+TEST_F(KitPhysicsFilters, TwoDimensionalFilterHearsLandingsAndVolumeStays) {
     auto& landing = filter<G_AddCollider_2D>(Kind2D::CollisionBegin, layers({kGirls}), 0.1f, "Ground2D");
     landing.object().addComponent<BoxCollider2D>().size = {10, 1};
     auto& staying = filter<G_AddCollider_2D>(Kind2D::TriggerStay, layers({kGirls}), 0.1f, "Volume2D");
@@ -402,9 +398,10 @@ TEST_F(FilterTest, TwoDimensionalFilterHearsLandingsAndVolumeStays) {
     floater.addComponent<RigidBody2D>().gravityScale = 0;
     run(1.0);
 
-    const auto landings = std::count(probe.marks.begin(), probe.marks.end(), 2);
-    EXPECT_EQ(probe.count() - static_cast<int>(landings), 1);
-    EXPECT_GE(landings, 7);
+    // Stays repeat about once per delay; the landing fires once.
+    const auto stays = static_cast<int>(std::count(probe.marks.begin(), probe.marks.end(), 2));
+    EXPECT_EQ(probe.count() - stays, 1);
+    EXPECT_GE(stays, 7);
 }
 
 } // namespace

@@ -34,7 +34,9 @@ public:
         lastPoints = c.points.size();
     }
     void onContactEnd(const Contact& c) override { note(object().name() + ".end:" + c.object->name()); }
-    void onVolumeEnter(const VolumeEvent& v) override { note(object().name() + ".enter:" + v.object->name()); }
+    void onVolumeEnter(const VolumeEvent& v) override {
+        note(object().name() + ".enter:" + v.object->name());
+    }
     void onVolumeStay(const VolumeEvent&) override { ++volumeStays; }
     void onVolumeExit(const VolumeEvent& v) override { note(object().name() + ".exit:" + v.object->name()); }
 
@@ -101,6 +103,9 @@ TEST_F(PhysicsTest, BoxOnPlaneBeginsOnceStaysWhileRestingAndEndsWhenLifted) {
     EXPECT_GT(probe(b).lastPoints, 0u);
     EXPECT_NEAR(probe(g).lastNormal.y, -1.0f, 1e-3f);
 
+    // Resting for two seconds puts it to sleep; stays go on.
+    engine.runFrames(100);
+    EXPECT_TRUE(body(b).isSleeping());
     const int stays = probe(b).contactStays;
     engine.runFrames(10);
     EXPECT_EQ(probe(b).contactStays, stays + 10);
@@ -132,6 +137,21 @@ TEST_F(PhysicsTest, ContactsReachTheCollidersAndTheBodysObjectsOnly) {
     EXPECT_NEAR(parent.transform().position().y, 1.5f, 0.02f);
 }
 
+TEST_F(PhysicsTest, OneListeningSideIsEnoughForStays) {
+    SceneObject& g = ground();
+    box("crate", {0, 0.5f, 0}).addComponent<RigidBody>();
+    SceneObject& parent = engine.createObject("parent");
+    parent.transform().setPosition({3, 0.5f, 0});
+    parent.addComponent<RigidBody>();
+    parent.addComponent<PhysicsProbe>();
+    SceneObject& child = box("child", {3, 0.5f, 0});
+    child.transform().setParent(&parent.transform());
+    engine.runFrames(10);
+    EXPECT_EQ(probe(g).contactStays, 2 * 9);
+    // The probe on the body's object hears its child collider's contact.
+    EXPECT_EQ(probe(parent).contactStays, 9);
+}
+
 TEST_F(PhysicsTest, AThrowingComponentIsReportedAndTheOthersStillHear) {
     ground();
     SceneObject& b = box("box", {0, 0.6f, 0});
@@ -155,7 +175,8 @@ TEST_F(PhysicsTest, ABodyCrossingAVolumeEntersStaysAndExits) {
     body(b).setVelocity({5, 0, 0});
 
     engine.runFrames(60);
-    EXPECT_EQ(takeTrace(), (Events{"gate.enter:ball", "ball.enter:gate", "gate.exit:ball", "ball.exit:gate"}));
+    EXPECT_EQ(takeTrace(),
+              (Events{"gate.enter:ball", "ball.enter:gate", "gate.exit:ball", "ball.exit:gate"}));
     // Three metres of overlap (2 + the ball's diameter) at 5 m/s: about 30 steps.
     EXPECT_NEAR(probe(gate).volumeStays, 30, 2);
     EXPECT_EQ(probe(b).volumeStays, probe(gate).volumeStays);
@@ -207,13 +228,15 @@ INSTANTIATE_TEST_SUITE_P(
                   [](Engine&, SceneObject& b) { b.getComponent<BoxCollider>()->setEnabled(false); },
                   {"ground.end:box", "box.end:ground"}},
         // The box's own components are inactive with it, so only the ground hears.
-        LeaveCase{"DeactivatedObject", [](Engine&, SceneObject& b) { b.setActive(false); }, {"ground.end:box"}},
+        LeaveCase{
+            "DeactivatedObject", [](Engine&, SceneObject& b) { b.setActive(false); }, {"ground.end:box"}},
         LeaveCase{"DestroyedCollider",
                   [](Engine& e, SceneObject& b) { e.destroy(*b.getComponent<BoxCollider>()); },
                   {"ground.end:box", "box.end:ground"}},
         LeaveCase{"DestroyedObject", [](Engine& e, SceneObject& b) { e.destroy(b); }, {"ground.end:box"}},
         // Its collider stays, now static: two static colliders do not touch.
-        LeaveCase{"DestroyedBody", [](Engine& e, SceneObject& b) { e.destroy(*b.getComponent<RigidBody>()); },
+        LeaveCase{"DestroyedBody",
+                  [](Engine& e, SceneObject& b) { e.destroy(*b.getComponent<RigidBody>()); },
                   {"ground.end:box", "box.end:ground"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -232,7 +255,7 @@ struct RayCase {
     const char* name;
     LayerMask mask;
     QueryTriggers triggers;
-    const char* expected;  // null: no hit
+    const char* expected; // null: no hit
     float distance;
 };
 
@@ -243,7 +266,8 @@ TEST_P(PhysicsRayTest, RayCastsSeeOnlyTheLayersOfTheirMask) {
     box("near", {3, 0, 0}).setLayer(8);
     box("far", {6, 0, 0}).setLayer(9);
     const RayCase& c = GetParam();
-    std::optional<RaycastHit> hit = engine.physics().raycast({0, 0, 0}, {2, 0, 0}, kUnlimitedDistance, c.mask, c.triggers);
+    std::optional<RaycastHit> hit =
+        engine.physics().raycast({0, 0, 0}, {2, 0, 0}, kUnlimitedDistance, c.mask, c.triggers);
     if (!c.expected) {
         EXPECT_FALSE(hit);
         return;
@@ -285,7 +309,9 @@ TEST_F(PhysicsTest, SphereCastsAndOverlapsFilterByLayer) {
     ASSERT_TRUE(swept);
     EXPECT_EQ(swept->object->name(), "near");
     EXPECT_EQ(engine.physics().raycast({0, 0, 0}, {1, 0, 0})->object->name(), "far");
-    EXPECT_EQ(engine.physics().sphereCast({0, 0, 0}, 0.5f, {1, 0, 0}, kUnlimitedDistance, LayerMask{1u << 9})->object->name(),
+    EXPECT_EQ(engine.physics()
+                  .sphereCast({0, 0, 0}, 0.5f, {1, 0, 0}, kUnlimitedDistance, LayerMask{1u << 9})
+                  ->object->name(),
               "far");
 
     std::vector<Collider*> around = engine.physics().overlapSphere({4.5f, 0, 0}, 2.0f);
@@ -336,7 +362,7 @@ TEST_F(PhysicsTest, TheCollisionMatrixStopsAPairColliding) {
 struct ForceCase {
     const char* name;
     ForceMode mode;
-    float expectedDeltaV;  // for 4 N (or its kin) on 2 kg over one 0.02 s step
+    float expectedDeltaV; // for 4 N (or its kin) on 2 kg over one 0.02 s step
 };
 
 class PhysicsForceTest : public PhysicsTest, public ::testing::WithParamInterface<ForceCase> {};
@@ -427,6 +453,12 @@ TEST_F(PhysicsTest, AKinematicBodyIgnoresForcesAndGravityAndMovesWhereItIsTold) 
     engine.runFrames(1);
     EXPECT_NEAR(k.transform().position().x, 2.0f, 1e-4f);
     EXPECT_TRUE(takeTrace().empty());
+
+    // Moving its transform moves it too.
+    k.transform().setPosition({0, 3, 8});
+    engine.runFrames(1);
+    EXPECT_EQ(engine.physics().raycast({0, 10, 8}, {0, -1, 0})->object, &k);
+    EXPECT_EQ(k.transform().position(), (Vector3{0, 3, 8}));
 }
 
 TEST_F(PhysicsTest, AKinematicBodyPushesADynamicOne) {
@@ -479,6 +511,24 @@ TEST_F(PhysicsTest, ABodyAddedAtRunTimeTakesTheCollidersAlreadyThere) {
     EXPECT_EQ(takeTrace(), (Events{"ground.begin:box", "box.begin:ground"}));
 }
 
+TEST_F(PhysicsTest, AColliderMovedUnderABodyMovesWithIt) {
+    SceneObject& crate = box("crate", {0, 5, 0});
+    crate.addComponent<RigidBody>().setUseGravity(false);
+    SceneObject& lid = box("lid", {0, 6, 0});
+    engine.runFrames(1);
+    EXPECT_EQ(lid.getComponent<BoxCollider>()->attachedRigidBody(), nullptr);
+    lid.transform().setParent(&crate.transform());
+    engine.runFrames(1);
+    EXPECT_EQ(lid.getComponent<BoxCollider>()->attachedRigidBody(), &body(crate));
+    body(crate).setVelocity({2, 0, 0});
+    engine.runFrames(10);
+    EXPECT_NEAR(lid.transform().position().x, 0.4f, 1e-3f);
+    EXPECT_EQ(engine.physics().raycast({0.4f, 10, 0}, {0, -1, 0})->object, &lid);
+    lid.transform().setParent(nullptr);
+    engine.runFrames(1);
+    EXPECT_EQ(lid.getComponent<BoxCollider>()->attachedRigidBody(), nullptr);
+}
+
 TEST_F(PhysicsTest, ADisabledBodyLeavesItsCollidersStatic) {
     SceneObject& b = box("box", {0, 2, 0});
     RigidBody& rb = b.addComponent<RigidBody>();
@@ -527,12 +577,15 @@ TEST_F(PhysicsTest, EachColliderOfACompoundBodyKeepsItsOwnLayerAndEvents) {
     right.addComponent<SphereCollider>();
     EXPECT_EQ(right.getComponent<SphereCollider>()->attachedRigidBody(), &body(cart));
 
-    std::optional<RaycastHit> hit = engine.physics().raycast({1, 5, 0}, {0, -1, 0}, kUnlimitedDistance, LayerMask{1u << 9});
+    std::optional<RaycastHit> hit =
+        engine.physics().raycast({1, 5, 0}, {0, -1, 0}, kUnlimitedDistance, LayerMask{1u << 9});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object, &right);
     EXPECT_EQ(hit->body, &body(cart));
     EXPECT_FALSE(engine.physics().raycast({1, 5, 0}, {0, -1, 0}, kUnlimitedDistance, LayerMask{1u << 8}));
-    EXPECT_EQ(engine.physics().raycast({-1, 5, 0}, {0, -1, 0}, kUnlimitedDistance, LayerMask{1u << 8})->object, &left);
+    EXPECT_EQ(
+        engine.physics().raycast({-1, 5, 0}, {0, -1, 0}, kUnlimitedDistance, LayerMask{1u << 8})->object,
+        &left);
 
     engine.runFrames(100);
     // The box lands first (it reaches lower); the sphere then comes down on its side.
@@ -567,7 +620,8 @@ TEST_F(PhysicsTest, AConcaveMeshFloorHoldsABoxAndBadTrianglesAreReported) {
     SceneObject& floor = engine.createObject("floor");
     MeshCollider& mesh = floor.addComponent<MeshCollider>();
     EXPECT_FALSE(mesh.inWorld());
-    EXPECT_TRUE(log.contains(LogLevel::Error, "MeshCollider on 'floor' takes no part in physics: its mesh has no vertices"));
+    EXPECT_TRUE(log.contains(LogLevel::Error,
+                             "MeshCollider on 'floor' takes no part in physics: its mesh has no vertices"));
     mesh.setMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2, 0, 1, 9});
     EXPECT_TRUE(mesh.inWorld());
     EXPECT_TRUE(log.contains(LogLevel::Error, "3 triangle indices name no vertex of its 4"));
@@ -625,7 +679,8 @@ public:
         std::ofstream(root / relative) << text;
     }
     void writeBuild(const std::string& matrix) {
-        write("build.json", R"({ "format": 1, "scenes": ["scenes/a.scene.json"], "collisionMatrix": )" + matrix + " }");
+        write("build.json",
+              R"({ "format": 1, "scenes": ["scenes/a.scene.json"], "collisionMatrix": )" + matrix + " }");
         write("scenes/a.scene.json", R"({ "format": 1, "objects": [
             { "id": "crate", "layer": 8, "position": [0, 1, 0], "components": [
               { "type": "BoxCollider", "size": [1, 2, 1], "isTrigger": true },
@@ -650,7 +705,8 @@ TEST_F(PhysicsContentTest, TheManifestSetsTheCollisionMatrixAndScenesPlaceBodies
     ASSERT_NE(crate, nullptr);
     EXPECT_EQ(body(*crate).mass(), 2.0f);
     EXPECT_TRUE(body(*crate).isKinematic());
-    EXPECT_EQ(body(*crate).constraints(), RigidBodyConstraints::FreezePositionY | RigidBodyConstraints::FreezeRotationX);
+    EXPECT_EQ(body(*crate).constraints(),
+              RigidBodyConstraints::FreezePositionY | RigidBodyConstraints::FreezeRotationX);
     EXPECT_TRUE(crate->getComponent<BoxCollider>()->isTrigger());
     EXPECT_EQ(crate->getComponent<BoxCollider>()->size(), (Vector3{1, 2, 1}));
     EXPECT_EQ(crate->getComponent<BoxCollider>()->attachedRigidBody(), &body(*crate));
@@ -658,14 +714,16 @@ TEST_F(PhysicsContentTest, TheManifestSetsTheCollisionMatrixAndScenesPlaceBodies
 
 TEST_F(PhysicsContentTest, AFaultyCollisionMatrixIsRefusedWithItsPlace) {
     ASSERT_FALSE(root.empty());
-    writeBuild(R"([ { "layers": [8, 40], "collide": "no" }, { "layers": [1], "collide": true, "extra": 1 }, 7 ])");
+    writeBuild(
+        R"([ { "layers": [8, 40], "collide": "no" }, { "layers": [1], "collide": true, "extra": 1 }, 7 ])");
     Content content(engine);
     EXPECT_FALSE(content.loadBuild(root));
     std::vector<std::string> found;
     for (const ContentIssue& issue : content.issues())
         found.push_back(issue.pointer + ": " + issue.message);
     auto has = [&](const std::string& text) {
-        return std::any_of(found.begin(), found.end(), [&](const std::string& f) { return f.find(text) != std::string::npos; });
+        return std::any_of(found.begin(), found.end(),
+                           [&](const std::string& f) { return f.find(text) != std::string::npos; });
     };
     EXPECT_TRUE(has("/collisionMatrix/0/layers/1: expected a layer 0..31, found 40"));
     EXPECT_TRUE(has("/collisionMatrix/0/collide: expected \"collide\": true or false"));
@@ -676,6 +734,33 @@ TEST_F(PhysicsContentTest, AFaultyCollisionMatrixIsRefusedWithItsPlace) {
 }
 
 // ---- Determinism --------------------------------------------------------------------------------
+
+TEST(PhysicsDeterminism, TheSameSceneGivesTheSameWorldBitForBit) {
+    auto run = [] {
+        Engine engine{EngineConfig{.memoryPrefs = true}};
+        SceneObject& ground = engine.createObject("ground");
+        ground.transform().setPosition({0, -0.5f, 0});
+        ground.addComponent<BoxCollider>().setSize({20, 1, 20});
+        std::vector<SceneObject*> boxes;
+        for (int i = 0; i < 12; ++i) {
+            SceneObject& box = engine.createObject("box");
+            box.transform().setPosition({0.3f * (i % 3), 0.6f + 1.1f * i, 0.2f * (i % 2)});
+            box.transform().setEulerAngles({7.0f * i, 11.0f * i, 0});
+            box.addComponent<BoxCollider>();
+            box.addComponent<RigidBody>();
+            boxes.push_back(&box);
+        }
+        engine.runFrames(120);
+        std::vector<float> state;
+        for (SceneObject* box : boxes) {
+            const Vector3 p = box->transform().position();
+            const Quaternion q = box->transform().rotation();
+            state.insert(state.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+        }
+        return state;
+    };
+    EXPECT_EQ(run(), run());
+}
 
 TEST_F(PhysicsTest, EventsComeInTheOrderTheCollidersJoined) {
     ground();

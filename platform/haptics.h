@@ -1,0 +1,112 @@
+// Haptics: impact pulses by kind and the phone's vibrator, both recorded (tests, the run report)
+// and passed to a rumble backend when one is attached (a gamepad in the window player).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace seaside {
+
+struct Time;
+
+// `None` is the no-effect kind: playing it does nothing.
+enum class HapticKind : int32_t { None, Light, Medium, Heavy, Rigid, Soft, Selection, Success, Warning, Failure };
+inline constexpr const char* kHapticKindNames[] = {"none",      "light",   "medium",  "heavy",  "rigid",
+                                                   "soft",      "selection", "success", "warning", "failure"};
+static_assert(std::size(kHapticKindNames) == static_cast<size_t>(HapticKind::Failure) + 1);
+constexpr size_t kHapticKindCount = std::size(kHapticKindNames);
+
+// Lower-case name; "unknown" for a value outside the kinds.
+const char* hapticKindName(HapticKind kind);
+std::optional<HapticKind> hapticKindFromName(std::string_view name);
+
+// A rumble request: motor strength 0..1 for a duration; strength 0 and 0 ms stops the motor.
+struct Rumble {
+    float strength = 0;
+    int64_t milliseconds = 0;
+    friend bool operator==(const Rumble&, const Rumble&) = default;
+};
+using RumbleBackend = std::function<void(const Rumble&)>;
+
+struct HapticPulse {
+    int64_t frame = 0;
+    HapticKind kind = HapticKind::None;
+};
+
+// The phone's vibrator service stand-in: vibrate for a duration or a pattern, cancel.
+class Vibrator {
+public:
+    struct Call {
+        enum class Kind { Vibrate, Pattern, Cancel };
+        int64_t frame = 0;
+        Kind kind = Kind::Vibrate;
+        int64_t milliseconds = 0;      // Vibrate
+        std::vector<int64_t> pattern;  // Pattern: off, on, off, on, ... in milliseconds
+        int32_t repeat = -1;           // Pattern: index to repeat from; -1 plays it once
+    };
+
+    Vibrator(const Time& time, const RumbleBackend& rumble) : time_(&time), rumble_(&rumble) {}
+    Vibrator(const Vibrator&) = delete;
+    Vibrator& operator=(const Vibrator&) = delete;
+
+    // A negative duration logs an error and does nothing.
+    void vibrate(int64_t milliseconds);
+    // A negative duration, or a repeat index other than -1 or one inside the pattern, logs an
+    // error and does nothing. The rumble backend plays the pattern's vibrating time once.
+    void vibrate(const std::vector<int64_t>& pattern, int32_t repeat);
+    void cancel();
+    // Every device this runs on answers as having a vibrator.
+    bool hasVibrator() const { return true; }
+
+    const std::vector<Call>& calls() const { return calls_; }
+    void clear() { calls_.clear(); }
+
+private:
+    void record(Call call);
+
+    const Time* time_;
+    const RumbleBackend* rumble_;
+    std::vector<Call> calls_;
+};
+
+class Haptics {
+public:
+    explicit Haptics(const Time& time) : time_(&time), vibrator_(time, rumble_) {}
+    Haptics(const Haptics&) = delete;
+    Haptics& operator=(const Haptics&) = delete;
+
+    // Records and counts the pulse and sends its rumble to the backend; `None`, or a value outside
+    // the kinds, does nothing.
+    void play(HapticKind kind);
+
+    int64_t count(HapticKind kind) const;
+    int64_t total() const;
+    // The first `kPulseCapacity` pulses in order; the counts go on after it is full.
+    const std::vector<HapticPulse>& pulses() const { return pulses_; }
+    static constexpr size_t kPulseCapacity = 100000;
+
+    // The strength and length a pulse of the kind rumbles with.
+    static Rumble rumbleOf(HapticKind kind);
+    // Receives every pulse's and vibrator call's rumble from now on; empty detaches.
+    void setRumbleBackend(RumbleBackend backend) { rumble_ = std::move(backend); }
+
+    Vibrator& vibrator() { return vibrator_; }
+    const Vibrator& vibrator() const { return vibrator_; }
+
+    // Forgets pulses, counts and vibrator calls.
+    void clear();
+
+private:
+    const Time* time_;
+    RumbleBackend rumble_;
+    std::vector<HapticPulse> pulses_;
+    std::array<int64_t, kHapticKindCount> counts_{};
+    Vibrator vibrator_;
+};
+
+} // namespace seaside
