@@ -57,8 +57,9 @@ bool Analytics::append(const std::string& line) {
     }
     if (!failing_) {
         const std::string reason = error ? error.message() : std::strerror(errno);
-        Log::error(fmt::format("analytics file \"{}\" cannot be written ({}); reports are kept for the run report only",
-                               file_.string(), reason));
+        Log::error(fmt::format(
+            "analytics file \"{}\" cannot be written ({}); reports are kept for the run report only",
+            file_.string(), reason));
     }
     failing_ = true;
     return false;
@@ -74,9 +75,11 @@ std::string Analytics::jsonLine(const AnalyticsReport& report) {
     line["frame"] = report.frame;
     line["time"] = report.time;
     if (report.kind == AnalyticsReport::Kind::GameStarted) {
-        line["level"] = report.level ? nlohmann::ordered_json(*report.level) : nlohmann::ordered_json(nullptr);
+        line["level"] =
+            report.level ? nlohmann::ordered_json(*report.level) : nlohmann::ordered_json(nullptr);
     } else {
-        line["score"] = std::isfinite(report.score) ? nlohmann::ordered_json(report.score) : nlohmann::ordered_json(nullptr);
+        line["score"] = std::isfinite(report.score) ? nlohmann::ordered_json(report.score)
+                                                    : nlohmann::ordered_json(nullptr);
     }
     return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

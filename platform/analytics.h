@@ -17,9 +17,9 @@ struct AnalyticsReport {
     enum class Kind { GameStarted, GameFinished };
     Kind kind = Kind::GameStarted;
     int64_t frame = 0;
-    double time = 0;                    // scaled seconds since start
-    std::optional<std::string> level;   // GameStarted: the level as text, if given
-    float score = 0;                    // GameFinished
+    double time = 0;                  // scaled seconds since start
+    std::optional<std::string> level; // GameStarted: the level as text, if given
+    float score = 0;                  // GameFinished
 };
 
 class Analytics {

@@ -21,7 +21,7 @@ public:
         int64_t frame = 0;
         std::string object;
         std::string trigger;
-        bool set = true;  // false: reset
+        bool set = true; // false: reset
         friend bool operator==(const Entry&, const Entry&) = default;
     };
 

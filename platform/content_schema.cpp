@@ -254,6 +254,12 @@ std::string contentSchema() {
     Schema build = Schema::object();
     build["scenes"] = sceneList;
     build["assets"] = listOf(defRef("path"));
+    Schema layerPair = listOf(defRef("layer"));
+    layerPair["minItems"] = layerPair["maxItems"] = 2;
+    Schema matrixEntry = Schema::object();
+    matrixEntry["layers"] = layerPair;
+    matrixEntry["collide"] = {{"type", "boolean"}};
+    build["collisionMatrix"] = listOf(object(matrixEntry, {"layers", "collide"}));
     defs["buildFile"] = fileSchema("The build manifest: scenes in build-index order, asset files and folders.", build,
                                    {"format", "scenes"});
     Schema scene = Schema::object();

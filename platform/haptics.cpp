@@ -12,16 +12,16 @@ namespace {
 
 // Closest gamepad feel of each kind: strength 0..1 and milliseconds.
 constexpr Rumble kRumbles[] = {
-    {0.0f, 0},     // none
-    {0.35f, 15},   // light
-    {0.6f, 25},    // medium
-    {1.0f, 40},    // heavy
-    {0.9f, 10},    // rigid: short and hard
-    {0.4f, 40},    // soft: long and gentle
-    {0.25f, 8},    // selection: a tick
-    {0.7f, 60},    // success
-    {0.8f, 80},    // warning
-    {1.0f, 100},   // failure
+    {0.0f, 0},   // none
+    {0.35f, 15}, // light
+    {0.6f, 25},  // medium
+    {1.0f, 40},  // heavy
+    {0.9f, 10},  // rigid: short and hard
+    {0.4f, 40},  // soft: long and gentle
+    {0.25f, 8},  // selection: a tick
+    {0.7f, 60},  // success
+    {0.8f, 80},  // warning
+    {1.0f, 100}, // failure
 };
 static_assert(std::size(kRumbles) == kHapticKindCount);
 
@@ -53,7 +53,8 @@ void Vibrator::record(Call call) {
 
 void Vibrator::vibrate(int64_t milliseconds) {
     if (milliseconds < 0) {
-        Log::error(fmt::format("Vibrator: vibrate for {} ms refused, a duration cannot be negative", milliseconds));
+        Log::error(
+            fmt::format("Vibrator: vibrate for {} ms refused, a duration cannot be negative", milliseconds));
         return;
     }
     record({.kind = Call::Kind::Vibrate, .milliseconds = milliseconds});
@@ -66,8 +67,9 @@ void Vibrator::vibrate(const std::vector<int64_t>& pattern, int32_t repeat) {
         return;
     }
     if (repeat < -1 || repeat >= static_cast<int32_t>(pattern.size())) {
-        Log::error(fmt::format("Vibrator: pattern refused, repeat index {} is outside its {} durations (-1: once)",
-                               repeat, pattern.size()));
+        Log::error(
+            fmt::format("Vibrator: pattern refused, repeat index {} is outside its {} durations (-1: once)",
+                        repeat, pattern.size()));
         return;
     }
     record({.kind = Call::Kind::Pattern, .pattern = pattern, .repeat = repeat});

@@ -15,9 +15,20 @@ namespace seaside {
 struct Time;
 
 // `None` is the no-effect kind: playing it does nothing.
-enum class HapticKind : int32_t { None, Light, Medium, Heavy, Rigid, Soft, Selection, Success, Warning, Failure };
-inline constexpr const char* kHapticKindNames[] = {"none",      "light",   "medium",  "heavy",  "rigid",
-                                                   "soft",      "selection", "success", "warning", "failure"};
+enum class HapticKind : int32_t {
+    None,
+    Light,
+    Medium,
+    Heavy,
+    Rigid,
+    Soft,
+    Selection,
+    Success,
+    Warning,
+    Failure
+};
+inline constexpr const char* kHapticKindNames[] = {"none", "light",     "medium",  "heavy",   "rigid",
+                                                   "soft", "selection", "success", "warning", "failure"};
 static_assert(std::size(kHapticKindNames) == static_cast<size_t>(HapticKind::Failure) + 1);
 constexpr size_t kHapticKindCount = std::size(kHapticKindNames);
 
@@ -45,9 +56,9 @@ public:
         enum class Kind { Vibrate, Pattern, Cancel };
         int64_t frame = 0;
         Kind kind = Kind::Vibrate;
-        int64_t milliseconds = 0;      // Vibrate
-        std::vector<int64_t> pattern;  // Pattern: off, on, off, on, ... in milliseconds
-        int32_t repeat = -1;           // Pattern: index to repeat from; -1 plays it once
+        int64_t milliseconds = 0;     // Vibrate
+        std::vector<int64_t> pattern; // Pattern: off, on, off, on, ... in milliseconds
+        int32_t repeat = -1;          // Pattern: index to repeat from; -1 plays it once
     };
 
     Vibrator(const Time& time, const RumbleBackend& rumble) : time_(&time), rumble_(&rumble) {}

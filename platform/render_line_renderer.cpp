@@ -14,8 +14,8 @@ void LineRenderer::setPositionCount(int count) {
 
 bool LineRenderer::validIndex(int index, const char* operation) const {
     if (index >= 0 && index < positionCount()) return true;
-    Log::error(fmt::format("LineRenderer on '{}': {} point {} is outside its {} points", object().name(), operation,
-                           index, positionCount()));
+    Log::error(fmt::format("LineRenderer on '{}': {} point {} is outside its {} points", object().name(),
+                           operation, index, positionCount()));
     return false;
 }
 

@@ -6,7 +6,7 @@ namespace seaside {
 
 const Material& Material::defaultMaterial() {
     // Made through a library of its own, so it carries its name and type like any loaded asset.
-    static const Material& material = [] () -> const Material& {
+    static const Material& material = []() -> const Material& {
         static AssetLibrary library;
         return library.create<Material>("Default-Material");
     }();

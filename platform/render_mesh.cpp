@@ -38,11 +38,15 @@ Bounds Bounds::transformed(const Transform& transform) const {
 Bounds builtInMeshBounds(MeshKind kind) {
     switch (kind) {
     case MeshKind::Box:
-    case MeshKind::Sphere: return {Vector3::zero(), Vector3::one()};
+    case MeshKind::Sphere:
+        return {Vector3::zero(), Vector3::one()};
     case MeshKind::Capsule:
-    case MeshKind::Cylinder: return {Vector3::zero(), {1, 2, 1}};
-    case MeshKind::Plane: return {Vector3::zero(), {10, 0, 10}};
-    case MeshKind::Custom: break;
+    case MeshKind::Cylinder:
+        return {Vector3::zero(), {1, 2, 1}};
+    case MeshKind::Plane:
+        return {Vector3::zero(), {10, 0, 10}};
+    case MeshKind::Custom:
+        break;
     }
     return {};
 }
@@ -50,8 +54,9 @@ Bounds builtInMeshBounds(MeshKind kind) {
 bool Mesh::setVertices(std::vector<Vector3> vertices) {
     const auto highest = std::max_element(triangles_.begin(), triangles_.end());
     if (highest != triangles_.end() && static_cast<size_t>(*highest) >= vertices.size()) {
-        Log::error(fmt::format("{}: {} vertices are too few, its triangles use vertex {}; set the triangles first",
-                               meshLabel(name_), vertices.size(), *highest));
+        Log::error(
+            fmt::format("{}: {} vertices are too few, its triangles use vertex {}; set the triangles first",
+                        meshLabel(name_), vertices.size(), *highest));
         return false;
     }
     if (vertices.size() != vertices_.size()) normals_.clear();
@@ -61,13 +66,14 @@ bool Mesh::setVertices(std::vector<Vector3> vertices) {
 
 bool Mesh::setTriangles(std::vector<int32_t> triangles) {
     if (triangles.size() % 3 != 0) {
-        Log::error(fmt::format("{}: {} triangle indices is not a multiple of 3", meshLabel(name_), triangles.size()));
+        Log::error(fmt::format("{}: {} triangle indices is not a multiple of 3", meshLabel(name_),
+                               triangles.size()));
         return false;
     }
     for (size_t i = 0; i < triangles.size(); ++i)
         if (triangles[i] < 0 || static_cast<size_t>(triangles[i]) >= vertices_.size()) {
-            Log::error(fmt::format("{}: triangle index {} (at {}) is outside its {} vertices", meshLabel(name_),
-                                   triangles[i], i, vertices_.size()));
+            Log::error(fmt::format("{}: triangle index {} (at {}) is outside its {} vertices",
+                                   meshLabel(name_), triangles[i], i, vertices_.size()));
             return false;
         }
     triangles_ = std::move(triangles);
@@ -76,7 +82,8 @@ bool Mesh::setTriangles(std::vector<int32_t> triangles) {
 
 bool Mesh::setNormals(std::vector<Vector3> normals) {
     if (normals.size() != vertices_.size()) {
-        Log::error(fmt::format("{}: {} normals for {} vertices", meshLabel(name_), normals.size(), vertices_.size()));
+        Log::error(fmt::format("{}: {} normals for {} vertices", meshLabel(name_), normals.size(),
+                               vertices_.size()));
         return false;
     }
     normals_ = std::move(normals);

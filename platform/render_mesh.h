@@ -21,7 +21,9 @@ struct Bounds {
     Vector3 extents() const { return size * 0.5f; }
     Vector3 min() const { return center - extents(); }
     Vector3 max() const { return center + extents(); }
-    static Bounds fromMinMax(const Vector3& min, const Vector3& max) { return {(min + max) * 0.5f, max - min}; }
+    static Bounds fromMinMax(const Vector3& min, const Vector3& max) {
+        return {(min + max) * 0.5f, max - min};
+    }
     // The box around this one after the transform's local-to-world mapping (position, rotation,
     // scale), so it still holds everything this one held.
     Bounds transformed(const Transform& transform) const;

@@ -18,7 +18,8 @@ void Renderer::setMaterial(Material* material) {
 }
 
 Material& Renderer::ownMaterial() {
-    if (!ownMaterial_) ownMaterial_ = std::make_unique<Material>(material_ ? *material_ : Material::defaultMaterial());
+    if (!ownMaterial_)
+        ownMaterial_ = std::make_unique<Material>(material_ ? *material_ : Material::defaultMaterial());
     return *ownMaterial_;
 }
 

@@ -242,13 +242,9 @@ VehicleSystem& PhysicsBackend::vehicles() {
     return *vehicles_;
 }
 
-VehicleSystem::VehicleSystem(PhysicsBackend& backend) : backend_(backend) {
-    backend_.world().addAction(this);
-}
+VehicleSystem::VehicleSystem(PhysicsBackend& backend) : backend_(backend) {}
 
-VehicleSystem::~VehicleSystem() {
-    backend_.world().removeAction(this);
-}
+VehicleSystem::~VehicleSystem() = default;
 
 void VehicleSystem::addWheel(WheelCollider& wheel) {
     if (std::find(wheels_.begin(), wheels_.end(), &wheel) == wheels_.end()) wheels_.push_back(&wheel);
@@ -296,10 +292,10 @@ void VehicleSystem::regroup() {
     vehicles_ = std::move(kept);
 }
 
-void VehicleSystem::updateAction(btCollisionWorld*, btScalar step) {
+void VehicleSystem::step(float seconds) {
     regroup();
     for (auto& vehicle : vehicles_)
-        vehicle->drive(step);
+        vehicle->drive(seconds);
 }
 
 } // namespace seaside

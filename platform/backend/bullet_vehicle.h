@@ -1,8 +1,6 @@
 // The Bullet side of vehicles: gathers the wheel colliders under each dynamic body into a raycast
-// vehicle and runs them inside the world's step. Private to platform/ (Bullet headers).
+// vehicle and runs them before each simulation step. Private to platform/.
 #pragma once
-
-#include <btBulletDynamicsCommon.h>
 
 #include <memory>
 #include <vector>
@@ -13,12 +11,13 @@ class PhysicsBackend;
 class RigidBody;
 class WheelCollider;
 
-// One action in the Bullet world that steps every vehicle, so the order is the wheels' order of
-// joining and a body that left the world is never touched.
-class VehicleSystem final : public btActionInterface {
+// Steps every vehicle in the wheels' order of joining, before the simulation step, so the
+// suspension and tyre impulses act in the step together with gravity. Bodies are looked up anew
+// at each step: one that left the world is never touched.
+class VehicleSystem {
 public:
     explicit VehicleSystem(PhysicsBackend& backend);
-    ~VehicleSystem() override;
+    ~VehicleSystem();
     VehicleSystem(const VehicleSystem&) = delete;
     VehicleSystem& operator=(const VehicleSystem&) = delete;
 
@@ -26,8 +25,7 @@ public:
     void addWheel(WheelCollider& wheel);
     void removeWheel(WheelCollider& wheel);
 
-    void updateAction(btCollisionWorld* world, btScalar step) override;
-    void debugDraw(btIDebugDraw*) override {}
+    void step(float seconds);
 
 private:
     class Vehicle;

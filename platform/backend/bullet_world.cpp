@@ -651,6 +651,7 @@ void PhysicsBackend::teleport(BodyRecord& body) {
 void PhysicsBackend::step(float seconds) {
     ++stepCount_;
     syncBeforeStep(seconds);
+    if (vehicles_) vehicles_->step(seconds);
     world_.stepSimulation(seconds, 0, seconds);
     writeBack();
     collectEvents();

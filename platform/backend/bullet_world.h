@@ -112,7 +112,7 @@ public:
 
     // The Bullet world, for platform code that adds its own Bullet objects (vehicles).
     btDiscreteDynamicsWorld& world() { return world_; }
-    // The wheel colliders' vehicles, stepped inside the world's step; made on first use.
+    // The wheel colliders' vehicles, stepped before each simulation step; made on first use.
     VehicleSystem& vehicles();
     static btRigidBody* bulletBody(const RigidBody& body);
 
@@ -261,7 +261,6 @@ private:
     std::vector<PendingEvent> events_;
     std::vector<ContactPoint> points_;
     std::vector<ContactPoint> flipped_;
-    // Last: it leaves the world before the world goes.
     std::unique_ptr<VehicleSystem> vehicles_;
 };
 

@@ -1,13 +1,13 @@
 // Renderers and materials: a renderer's own material copy against the shared asset, swaps and
 // copies, the bounds of every shape, meshes built in code, line renderers, and loading them all
 // from content files.
+#include "engine_fixture.h"
 #include "platform/content.h"
 #include "platform/platform_types.h"
 #include "platform/render_line_renderer.h"
 #include "platform/render_mesh_filter.h"
 #include "platform/render_mesh_renderer.h"
 #include "platform/render_skinned_mesh_renderer.h"
-#include "engine_fixture.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -105,7 +105,7 @@ TEST_F(RenderTest, CopyingTheMaterialTakesTheSourcesLook) {
         const char* name;
         bool sourceHasOwnColour;
         Color expected;
-        bool sharesAsset;  // a later change of the asset reaches the target
+        bool sharesAsset; // a later change of the asset reaches the target
     };
     const Case cases[] = {
         {"shared asset only", false, kRed, true},
@@ -162,10 +162,10 @@ TEST_F(RenderTest, VisibleFollowsTheSwitchAndTheObject) {
 TEST_F(RenderTest, BuiltInShapesAreBoundedInWorldSpace) {
     struct Case {
         MeshKind kind;
-        Vector3 size;  // at scale (2, 1, 3)
+        Vector3 size; // at scale (2, 1, 3)
     };
     const Case cases[] = {
-        {MeshKind::Box, {2, 1, 3}},      {MeshKind::Sphere, {2, 1, 3}}, {MeshKind::Capsule, {2, 2, 3}},
+        {MeshKind::Box, {2, 1, 3}},      {MeshKind::Sphere, {2, 1, 3}},  {MeshKind::Capsule, {2, 2, 3}},
         {MeshKind::Cylinder, {2, 2, 3}}, {MeshKind::Plane, {20, 0, 30}}, {MeshKind::Custom, {0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -360,7 +360,8 @@ TEST_F(RenderTest, RenderersAndMaterialsLoadFromContent) {
     Content content(local);
     const bool loaded = content.loadBuild(root / "build.json") && local.loadSceneNow(0);
     std::string issues;
-    for (const ContentIssue& issue : content.issues()) issues += issue.text() + "\n";
+    for (const ContentIssue& issue : content.issues())
+        issues += issue.text() + "\n";
     fs::remove_all(root);
     ASSERT_TRUE(loaded) << issues;
 

@@ -1,10 +1,10 @@
 // Engine stand-in services: the animator's trigger record, haptic pulses by kind and the
 // vibrator, and the analytics reports kept in memory and appended to their file.
+#include "engine_fixture.h"
 #include "platform/analytics.h"
 #include "platform/animator.h"
 #include "platform/haptics.h"
 #include "platform/platform_types.h"
-#include "engine_fixture.h"
 
 #include <nlohmann/json.hpp>
 
@@ -102,10 +102,11 @@ class ServicesHapticsTest : public test::EngineTest {};
 
 TEST_F(ServicesHapticsTest, KindsHaveTheirLowerCaseNames) {
     const std::pair<HapticKind, const char*> names[] = {
-        {HapticKind::None, "none"},         {HapticKind::Light, "light"},     {HapticKind::Medium, "medium"},
-        {HapticKind::Heavy, "heavy"},       {HapticKind::Rigid, "rigid"},     {HapticKind::Soft, "soft"},
-        {HapticKind::Selection, "selection"}, {HapticKind::Success, "success"}, {HapticKind::Warning, "warning"},
-        {HapticKind::Failure, "failure"},
+        {HapticKind::None, "none"},           {HapticKind::Light, "light"},
+        {HapticKind::Medium, "medium"},       {HapticKind::Heavy, "heavy"},
+        {HapticKind::Rigid, "rigid"},         {HapticKind::Soft, "soft"},
+        {HapticKind::Selection, "selection"}, {HapticKind::Success, "success"},
+        {HapticKind::Warning, "warning"},     {HapticKind::Failure, "failure"},
     };
     for (const auto& [kind, name] : names) {
         SCOPED_TRACE(name);
@@ -130,7 +131,10 @@ TEST_F(ServicesHapticsTest, PulsesAreRecordedAndCountedByKind) {
     haptics.play(static_cast<HapticKind>(99));
 
     const std::pair<HapticKind, int64_t> counts[] = {
-        {HapticKind::Light, 2}, {HapticKind::Success, 1}, {HapticKind::Medium, 0}, {HapticKind::None, 0},
+        {HapticKind::Light, 2},
+        {HapticKind::Success, 1},
+        {HapticKind::Medium, 0},
+        {HapticKind::None, 0},
     };
     for (const auto& [kind, count] : counts)
         EXPECT_EQ(haptics.count(kind), count) << hapticKindName(kind);
@@ -140,8 +144,9 @@ TEST_F(ServicesHapticsTest, PulsesAreRecordedAndCountedByKind) {
     EXPECT_EQ(haptics.pulses()[0].frame, 0);
     EXPECT_EQ(haptics.pulses()[1].frame, 1);
     EXPECT_EQ(haptics.pulses()[2].kind, HapticKind::Success);
-    EXPECT_EQ(rumbles, (std::vector<Rumble>{Haptics::rumbleOf(HapticKind::Light), Haptics::rumbleOf(HapticKind::Light),
-                                            Haptics::rumbleOf(HapticKind::Success)}));
+    EXPECT_EQ(rumbles,
+              (std::vector<Rumble>{Haptics::rumbleOf(HapticKind::Light), Haptics::rumbleOf(HapticKind::Light),
+                                   Haptics::rumbleOf(HapticKind::Success)}));
 
     haptics.clear();
     EXPECT_EQ(haptics.total(), 0);
@@ -261,7 +266,8 @@ TEST_F(ServicesAnalyticsTest, ReportsAreAppendedAsJsonLinesInOrder) {
 
     const std::vector<nlohmann::json> written = parsed(file);
     ASSERT_EQ(written.size(), 3u);
-    EXPECT_EQ(written[0], nlohmann::json::parse(R"({"report":"gameStarted","frame":0,"time":0.0,"level":null})"));
+    EXPECT_EQ(written[0],
+              nlohmann::json::parse(R"({"report":"gameStarted","frame":0,"time":0.0,"level":null})"));
     EXPECT_EQ(written[1]["report"], "gameFinished");
     EXPECT_EQ(written[1]["score"], 0.0);
     EXPECT_EQ(written[1]["frame"], 3);
@@ -354,7 +360,7 @@ TEST_F(ServicesAnalyticsTest, AFileThatCannotBeWrittenLogsOnceAndKeepsTheReports
 TEST_F(ServicesAnalyticsTest, DefaultFileIsUnderTheUsersDataDirectory) {
     struct Case {
         const char* name;
-        const char* dataHome;  // null: unset
+        const char* dataHome; // null: unset
         fs::path expected;
     };
     const Case cases[] = {
@@ -368,14 +374,20 @@ TEST_F(ServicesAnalyticsTest, DefaultFileIsUnderTheUsersDataDirectory) {
     setenv("HOME", "/home/player", 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.dataHome) setenv("XDG_DATA_HOME", c.dataHome, 1);
-        else unsetenv("XDG_DATA_HOME");
+        if (c.dataHome)
+            setenv("XDG_DATA_HOME", c.dataHome, 1);
+        else
+            unsetenv("XDG_DATA_HOME");
         EXPECT_EQ(Analytics::defaultPath(), c.expected);
     }
-    if (savedHome) setenv("HOME", home.c_str(), 1);
-    else unsetenv("HOME");
-    if (savedData) setenv("XDG_DATA_HOME", data.c_str(), 1);
-    else unsetenv("XDG_DATA_HOME");
+    if (savedHome)
+        setenv("HOME", home.c_str(), 1);
+    else
+        unsetenv("HOME");
+    if (savedData)
+        setenv("XDG_DATA_HOME", data.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
 } // namespace
