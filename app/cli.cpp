@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <iostream>
 
 namespace seaside {
@@ -32,6 +33,13 @@ int lint(const std::vector<std::filesystem::path>& files) {
     }
     if (faults > 0) std::cerr << "lint: " << faults << " fault(s)\n";
     return faults > 0 ? 1 : 0;
+}
+
+// "WxH" with both sides positive.
+bool parseScreenSize(const std::string& text, int& width, int& height) {
+    char separator = 0, rest = 0;
+    return std::sscanf(text.c_str(), "%d%c%d%c", &width, &separator, &height, &rest) == 3 && separator == 'x' &&
+           width > 0 && height > 0;
 }
 
 int schema() {
@@ -59,6 +67,12 @@ int runCommandLine(int argc, char** argv) {
     auto* framesOption = playCommand->add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
     playCommand->add_option("--scene", play.scene, "Build index of the first scene")->check(CLI::NonNegativeNumber);
     playCommand->add_option("--seed", play.seed, "Seed of the random generator");
+    std::string screen;
+    playCommand->add_option("--screen", screen, "Screen size WxH in pixels (default 1080x1920)")
+        ->check([](const std::string& text) {
+            int width = 0, height = 0;
+            return parseScreenSize(text, width, height) ? std::string() : "expected WxH, e.g. 1080x1920";
+        });
     playCommand->add_option("--prefs", play.prefs, "Preference store file (default under the user's data directory)");
     playCommand->add_option("--report", play.report, "Write a JSON summary of the run to FILE");
 
@@ -79,6 +93,7 @@ int runCommandLine(int argc, char** argv) {
         play.build = build.empty() ? defaultBuildManifest() : build;
         if (*secondsOption) play.seconds = seconds;
         if (*framesOption) play.frames = frames;
+        if (!screen.empty()) parseScreenSize(screen, play.screenWidth, play.screenHeight);
         // Every behaviour runs headless; the windowed player is optional and absent here.
         return playHeadless(play);
     }

@@ -3,6 +3,7 @@
 #include "game/game_types.h"
 #include "platform/content.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 
@@ -36,6 +37,7 @@ nlohmann::json reportJson(Engine& engine, const PlayOptions& options, double rea
     nlohmann::json report;
     report["build"] = options.build.string();
     report["seed"] = options.seed;
+    report["screen"] = {{"width", engine.input().screenWidth()}, {"height", engine.input().screenHeight()}};
     report["frames"] = engine.time().frameCount;
     report["simulatedSeconds"] = engine.time().unscaledTime;
     report["gameSeconds"] = engine.time().time;
@@ -69,6 +71,7 @@ int playHeadless(const PlayOptions& options) {
     config.seed = options.seed;
     config.prefsPath = options.prefs;
     Engine engine(config);
+    engine.input().setScreenSize(options.screenWidth, options.screenHeight);
 
     Content content(engine);
     if (!content.loadBuild(options.build)) {

@@ -15,6 +15,8 @@ struct PlayOptions {
     std::optional<int64_t> frames;
     int scene = 0;
     uint64_t seed = 0;
+    int screenWidth = 1080;   // the screen the game measures pointer movement on
+    int screenHeight = 1920;
     std::filesystem::path prefs;   // empty: the user's default store
     std::filesystem::path report;  // empty: no report
 };

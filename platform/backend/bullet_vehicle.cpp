@@ -16,7 +16,7 @@
 namespace seaside {
 namespace {
 
-// Share of a tyre's load that resists rolling while neither motor nor brake acts on it.
+// Share of a tyre's load that resists its rolling.
 constexpr float kRollingResistance = 0.015f;
 // Sideways tyre forces act this far (as a share) from the centre of mass's height towards the
 // ground, so cornering leans the car little and rarely rolls it.
@@ -164,17 +164,15 @@ public:
 
             btScalar side = 0;
             resolveSingleBilateral(chassis, point, getFixedBody(), point, 0, axle, side, step);
-            btScalar along = 0;
+            // Rolling resistance, and the brake while the motor is off, take out at most the
+            // wheel's share of the speed.
             const btScalar load = info.m_wheelsSuspensionForce;
-            if (info.m_engineForce != 0) {
-                along = info.m_engineForce * step;
-            } else {
-                // Brakes and rolling resistance take out at most the wheel's share of the speed.
-                const btScalar limit = (std::max(brakeForce_[i], 0.0f) + kRollingResistance * load) * step;
-                const btScalar speed = forward.dot(chassis.getVelocityInLocalPoint(point - centre));
-                const btScalar denominator = chassis.computeImpulseDenominator(point, forward);
-                if (denominator > 0) along = std::clamp(-speed / denominator / onGround, -limit, limit);
-            }
+            const btScalar brake = info.m_engineForce != 0 ? 0.0f : std::max(brakeForce_[i], 0.0f);
+            const btScalar limit = (brake + kRollingResistance * load) * step;
+            const btScalar speed = forward.dot(chassis.getVelocityInLocalPoint(point - centre));
+            const btScalar denominator = chassis.computeImpulseDenominator(point, forward);
+            const btScalar stop = denominator > 0 ? -speed / denominator / onGround : 0;
+            btScalar along = info.m_engineForce * step + std::clamp(stop, -limit, limit);
             const btScalar grip = load * step;
             const btScalar maxAlong = grip * std::max(wheel.forwardFriction(), 0.0f);
             const btScalar maxSide = grip * std::max(wheel.sidewaysFriction(), 0.0f);

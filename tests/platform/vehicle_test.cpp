@@ -166,6 +166,17 @@ TEST_F(VehicleTest, NoInputLeavesTheCarCoastingStraight) {
     EXPECT_NEAR(heading(), course, 0.5f);
 }
 
+TEST_F(VehicleTest, ATinyEngineTorqueLosesToRollingResistance) {
+    settle();
+    car->setDriveWheels(VehicleController::Axles::All);
+    driveFor(2, 1);
+    const float cruising = speed();
+    car->setEngineTorque(2);
+    driveFor(3, 1);
+    EXPECT_LT(speed(), cruising - 0.2f);
+    EXPECT_GT(wheel("FrontLeft").motorTorque(), 0);
+}
+
 TEST_F(VehicleTest, WorldPoseFollowsTheCarOnTheGround) {
     settle();
     driveFor(2, 1, 0.5f);
