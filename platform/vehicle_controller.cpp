@@ -41,7 +41,8 @@ std::vector<WheelCollider*> VehicleController::wheels() const {
     // Wheels under a nested body belong to that body's vehicle.
     std::erase_if(found, [&](const WheelCollider* wheel) {
         for (const Transform* at = &wheel->transform(); at != &transform(); at = at->parent())
-            if (const RigidBody* nested = at->object().getComponent<RigidBody>(); nested && nested->isActiveAndEnabled())
+            if (const RigidBody* nested = at->object().getComponent<RigidBody>();
+                nested && nested->isActiveAndEnabled())
                 return true;
         return false;
     });
@@ -55,8 +56,8 @@ void VehicleController::drive(float vertical, float horizontal) {
     if (all.empty()) return;
     const RigidBody& body = *object().getComponent<RigidBody>();
     auto isFront = [&](const WheelCollider& wheel) {
-        const Vector3 hub =
-            transform().rotation().inverse() * (wheel.transform().transformPoint(wheel.center()) - transform().position());
+        const Vector3 hub = transform().rotation().inverse() *
+                            (wheel.transform().transformPoint(wheel.center()) - transform().position());
         return hub.z > body.centerOfMass().z;
     };
     auto on = [&](Axles axles, const WheelCollider& wheel) {
@@ -64,9 +65,12 @@ void VehicleController::drive(float vertical, float horizontal) {
     };
     const float speed = forwardSpeed();
     const bool braking = (vertical < 0 && speed > kReverseSpeed) || (vertical > 0 && speed < -kReverseSpeed);
-    const auto driving = std::count_if(all.begin(), all.end(), [&](const WheelCollider* w) { return on(driveWheels_, *w); });
-    const float motor = braking || driving == 0 ? 0.0f : engineTorque_ * vertical / static_cast<float>(driving);
-    const float brake = braking ? std::max(brakeTorque_, 0.0f) * std::fabs(vertical) / static_cast<float>(all.size()) : 0.0f;
+    const auto driving =
+        std::count_if(all.begin(), all.end(), [&](const WheelCollider* w) { return on(driveWheels_, *w); });
+    const float motor =
+        braking || driving == 0 ? 0.0f : engineTorque_ * vertical / static_cast<float>(driving);
+    const float brake =
+        braking ? std::max(brakeTorque_, 0.0f) * std::fabs(vertical) / static_cast<float>(all.size()) : 0.0f;
     const float steer = horizontal * maxSteerAngle_;
     for (WheelCollider* wheel : all) {
         wheel->setMotorTorque(on(driveWheels_, *wheel) ? motor : 0.0f);
@@ -83,7 +87,9 @@ void VehicleController::reflect(TypeBuilder<VehicleController>& type) {
     type.field("brakeTorque", &VehicleController::brakeTorque_)
         .range(0, 1e6f)
         .hint("Newton-metres at full brake, shared evenly by all wheels");
-    type.field("maxSteerAngle", &VehicleController::maxSteerAngle_).range(0, 90).hint("Degrees at full steering");
+    type.field("maxSteerAngle", &VehicleController::maxSteerAngle_)
+        .range(0, 90)
+        .hint("Degrees at full steering");
     type.field("driveWheels", &VehicleController::driveWheels_)
         .enumNames(kAxleNames)
         .hint("The wheels the engine drives: ahead of the centre of mass (Front), the others (Rear), or all");

@@ -28,8 +28,8 @@ void WheelCollider::setSteerAngle(float degrees) {
 }
 
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
-    const Quaternion turn =
-        Quaternion::angleAxis(steerAngle_, Vector3::up()) * Quaternion::angleAxis(spinAngle_, Vector3::right());
+    const Quaternion turn = Quaternion::angleAxis(steerAngle_, Vector3::up()) *
+                            Quaternion::angleAxis(spinAngle_, Vector3::right());
     if (const RigidBody* body = body_.get()) {
         const Transform& car = body->transform();
         position = car.position() + car.rotation() * (hub_ - Vector3::up() * suspensionLength_);
@@ -37,7 +37,8 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
         return;
     }
     const Transform& own = transform();
-    position = own.transformPoint(center_) - own.up() * std::max(suspensionDistance_, 0.0f);
+    const float hang = std::isfinite(suspensionDistance_) ? std::max(suspensionDistance_, 0.0f) : 0.0f;
+    position = own.transformPoint(center_) - own.up() * hang;
     rotation = own.rotation() * turn;
 }
 
@@ -67,7 +68,9 @@ void WheelCollider::reflect(TypeBuilder<WheelCollider>& type) {
     type.field("sidewaysFriction", &WheelCollider::sidewaysFriction_)
         .range(0, 10)
         .hint("Grip across the tyre, as a share of the wheel's load");
-    type.field("mass", &WheelCollider::mass_).range(0.01f, 1e4f).hint("Kilograms; how fast the wheel spins up in the air");
+    type.field("mass", &WheelCollider::mass_)
+        .range(0.01f, 1e4f)
+        .hint("Kilograms; how fast the wheel spins up in the air");
 }
 
 } // namespace seaside

@@ -25,6 +25,15 @@ constexpr float kMinimumRadius = 0.01f;
 constexpr float kMinimumWheelMass = 0.01f;
 constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180;
 
+// Settings as the vehicle uses them: NaN and infinities read as the lower bound.
+float atLeast(float value, float lower) {
+    return std::isfinite(value) ? std::max(value, lower) : lower;
+}
+Vector3 finiteOrZero(const Vector3& v) {
+    auto finite = [](float f) { return std::isfinite(f) ? f : 0.0f; };
+    return {finite(v.x), finite(v.y), finite(v.z)};
+}
+
 btVector3 toBt(const Vector3& v) {
     return {v.x, v.y, v.z};
 }
@@ -38,7 +47,8 @@ Vector3 fromBt(const btVector3& v) {
 // passing through the car's own shape.
 class WheelRaycaster final : public btVehicleRaycaster {
 public:
-    WheelRaycaster(const PhysicsBackend& backend, const RigidBody& chassis) : backend_(backend), chassis_(chassis) {}
+    WheelRaycaster(const PhysicsBackend& backend, const RigidBody& chassis)
+        : backend_(backend), chassis_(chassis) {}
 
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
         const btVector3 direction = to - from;
@@ -48,7 +58,8 @@ public:
         const int layer = chassis_.object().layer();
         for (int other = 0; other < 32; ++other)
             if (backend_.layersCollide(layer, other)) mask.bits |= 1u << other;
-        for (const RaycastHit& hit : backend_.raycast(fromBt(from), fromBt(direction), length, mask, false, true)) {
+        for (const RaycastHit& hit :
+             backend_.raycast(fromBt(from), fromBt(direction), length, mask, false, true)) {
             if (hit.body == &chassis_) continue;
             result.m_hitPointInWorld = toBt(hit.point);
             result.m_hitNormalInWorld = toBt(hit.normal);
@@ -78,7 +89,8 @@ struct RaycasterHolder {
 // resistance that stop the wheel at most, never push it back.
 class VehicleSystem::Vehicle final : private RaycasterHolder, public btRaycastVehicle {
 public:
-    Vehicle(const PhysicsBackend& backend, RigidBody& body, btRigidBody& chassis, std::vector<WheelCollider*> wheels)
+    Vehicle(const PhysicsBackend& backend, RigidBody& body, btRigidBody& chassis,
+            std::vector<WheelCollider*> wheels)
         : RaycasterHolder(backend, body), btRaycastVehicle(tuning(), &chassis, &raycaster), body_(&body),
           chassis_(&chassis), wheels_(std::move(wheels)) {
         // y up, z forward, x right, as the engine's axes.
@@ -93,7 +105,8 @@ public:
         forward_.assign(n, btVector3(0, 0, 0));
     }
 
-    bool matches(const RigidBody& body, const btRigidBody& chassis, const std::vector<WheelCollider*>& wheels) const {
+    bool matches(const RigidBody& body, const btRigidBody& chassis,
+                 const std::vector<WheelCollider*>& wheels) const {
         return body_.get() == &body && chassis_ == &chassis && wheels_ == wheels;
     }
     bool has(const WheelCollider& wheel) const {
@@ -110,16 +123,17 @@ public:
         for (size_t i = 0; i < wheels_.size(); ++i) {
             WheelCollider& wheel = *wheels_[i];
             btWheelInfo& info = getWheelInfo(static_cast<int>(i));
-            const float radius = std::max(wheel.radius(), kMinimumRadius);
-            const float travel = std::max(wheel.suspensionDistance(), 0.0f);
-            wheel.hub_ = toBody * (wheel.transform().transformPoint(wheel.center()) - bodyPosition);
+            const float radius = atLeast(wheel.radius(), kMinimumRadius);
+            const float travel = atLeast(wheel.suspensionDistance(), 0);
+            wheel.hub_ =
+                toBody * (wheel.transform().transformPoint(finiteOrZero(wheel.center())) - bodyPosition);
             info.m_chassisConnectionPointCS = toBt(wheel.hub_ - body.centerOfMass());
             info.m_suspensionRestLength1 = travel;
             info.m_maxSuspensionTravelCm = travel * 100;
             info.m_wheelsRadius = radius;
             // Bullet's spring and damper act per kilogram of the chassis.
-            info.m_suspensionStiffness = std::max(wheel.suspensionSpring(), 0.0f) / chassisMass;
-            info.m_wheelsDampingCompression = std::max(wheel.suspensionDamper(), 0.0f) / chassisMass;
+            info.m_suspensionStiffness = atLeast(wheel.suspensionSpring(), 0) / chassisMass;
+            info.m_wheelsDampingCompression = atLeast(wheel.suspensionDamper(), 0) / chassisMass;
             info.m_wheelsDampingRelaxation = info.m_wheelsDampingCompression;
             info.m_maxSuspensionForce = std::numeric_limits<float>::max();
             info.m_rollInfluence = kRollInfluence;
@@ -167,15 +181,15 @@ public:
             // Rolling resistance, and the brake while the motor is off, take out at most the
             // wheel's share of the speed.
             const btScalar load = info.m_wheelsSuspensionForce;
-            const btScalar brake = info.m_engineForce != 0 ? 0.0f : std::max(brakeForce_[i], 0.0f);
+            const btScalar brake = info.m_engineForce != 0 ? 0.0f : brakeForce_[i];
             const btScalar limit = (brake + kRollingResistance * load) * step;
             const btScalar speed = forward.dot(chassis.getVelocityInLocalPoint(point - centre));
             const btScalar denominator = chassis.computeImpulseDenominator(point, forward);
             const btScalar stop = denominator > 0 ? -speed / denominator / onGround : 0;
             btScalar along = info.m_engineForce * step + std::clamp(stop, -limit, limit);
             const btScalar grip = load * step;
-            const btScalar maxAlong = grip * std::max(wheel.forwardFriction(), 0.0f);
-            const btScalar maxSide = grip * std::max(wheel.sidewaysFriction(), 0.0f);
+            const btScalar maxAlong = grip * atLeast(wheel.forwardFriction(), 0);
+            const btScalar maxSide = grip * atLeast(wheel.sidewaysFriction(), 0);
             if (!(maxAlong > 0)) along = 0;
             if (!(maxSide > 0)) side = 0;
             const btScalar a = along != 0 ? along / maxAlong : 0;
@@ -216,7 +230,7 @@ private:
             wheel.spinRate_ = forward.dot(chassis_->getVelocityInLocalPoint(hub)) / radius;
         } else {
             // In the air the motor spins the wheel up and the brake holds it.
-            const float inertia = 0.5f * std::max(wheel.mass(), kMinimumWheelMass) * radius * radius;
+            const float inertia = 0.5f * atLeast(wheel.mass(), kMinimumWheelMass) * radius * radius;
             float rate = wheel.spinRate_ + wheel.motorTorque() / inertia * step;
             const float braking = std::max(wheel.brakeTorque(), 0.0f) / inertia * step;
             rate = rate > 0 ? std::max(rate - braking, 0.0f) : std::min(rate + braking, 0.0f);
@@ -258,7 +272,8 @@ void VehicleSystem::removeWheel(WheelCollider& wheel) {
 
 RigidBody* VehicleSystem::chassisOf(const WheelCollider& wheel) {
     for (const Transform* at = &wheel.transform(); at; at = at->parent())
-        if (RigidBody* body = at->object().getComponent<RigidBody>(); body && PhysicsBackend::bulletBody(*body))
+        if (RigidBody* body = at->object().getComponent<RigidBody>();
+            body && PhysicsBackend::bulletBody(*body))
             return body->isKinematic() ? nullptr : body;
     return nullptr;
 }
@@ -272,7 +287,8 @@ void VehicleSystem::regroup() {
             wheel->grounded_ = false;
             continue;
         }
-        auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == body; });
+        auto group =
+            std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == body; });
         if (group == groups.end()) group = groups.insert(groups.end(), {body, {}});
         group->second.push_back(wheel);
         wheel->body_ = body;
@@ -284,8 +300,9 @@ void VehicleSystem::regroup() {
         auto same = std::find_if(vehicles_.begin(), vehicles_.end(), [&](const std::unique_ptr<Vehicle>& v) {
             return v && v->matches(*body, chassis, wheels);
         });
-        kept.push_back(same != vehicles_.end() ? std::move(*same)
-                                               : std::make_unique<Vehicle>(backend_, *body, chassis, std::move(wheels)));
+        kept.push_back(same != vehicles_.end()
+                           ? std::move(*same)
+                           : std::make_unique<Vehicle>(backend_, *body, chassis, std::move(wheels)));
     }
     vehicles_ = std::move(kept);
 }

@@ -52,7 +52,10 @@ public:
     RigidBody& body() const { return *car->object().getComponent<RigidBody>(); }
     Transform& carTransform() const { return car->transform(); }
     WheelCollider& wheel(const char* side) const {
-        return *car->transform().find(car->object().name() + "." + side)->object().getComponent<WheelCollider>();
+        return *car->transform()
+                    .find(car->object().name() + "." + side)
+                    ->object()
+                    .getComponent<WheelCollider>();
     }
     float speed() const { return car->forwardSpeed(); }
     float heading() const {
@@ -200,6 +203,25 @@ TEST_F(VehicleTest, WorldPoseFollowsTheCarOnTheGround) {
     Vector3 moved;
     wheel("FrontRight").GetWorldPose(moved, rotation);
     EXPECT_NEAR(moved.x, position.x + 10, 1e-3f);
+}
+
+TEST_F(VehicleTest, NonFiniteWheelSettingsLeaveTheCarFinite) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    WheelCollider& bad = wheel("FrontLeft");
+    bad.setRadius(nan);
+    bad.setSuspensionDistance(inf);
+    bad.setSuspensionSpring(nan);
+    bad.setSuspensionDamper(-inf);
+    bad.setForwardFriction(nan);
+    bad.setMass(nan);
+    bad.setCenter({nan, 0, 0});
+    bad.setMotorTorque(nan);
+    driveFor(2, 1, 0.5f);
+    const Vector3 p = carTransform().position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    EXPECT_TRUE(std::isfinite(bad.rpm()));
+    EXPECT_GT(p.y, 0);
 }
 
 TEST_F(VehicleTest, AWheelWithoutABodyHangsBelowItsCentre) {
