@@ -42,6 +42,32 @@ bool parseScreenSize(const std::string& text, int& width, int& height) {
            width > 0 && height > 0;
 }
 
+// Reads the replay and lets its header set the seed and the screen, unless the command line sets
+// them (to see whether the run still holds under another seed or screen).
+bool loadReplay(const std::filesystem::path& file, bool seedGiven, bool screenGiven, PlayOptions& play) {
+    std::string error;
+    std::optional<Replay> replay = readReplay(file, error);
+    if (!replay) {
+        std::cerr << error << '\n';
+        return false;
+    }
+    if (replay->version != SEASIDE_VERSION)
+        std::cerr << "seaside: " << file.string() << " was recorded with seaside " << replay->version
+                  << "; this is " << SEASIDE_VERSION << ", so its hashes may differ\n";
+    if (!seedGiven) play.seed = replay->seed;
+    else if (play.seed != replay->seed)
+        std::cerr << "seaside: --seed " << play.seed << " replaces the replay's seed " << replay->seed << '\n';
+    if (!screenGiven) {
+        play.screenWidth = replay->screenWidth;
+        play.screenHeight = replay->screenHeight;
+    } else if (play.screenWidth != replay->screenWidth || play.screenHeight != replay->screenHeight) {
+        std::cerr << "seaside: --screen " << play.screenWidth << 'x' << play.screenHeight << " replaces the replay's screen "
+                  << replay->screenWidth << 'x' << replay->screenHeight << '\n';
+    }
+    play.replay = std::move(replay);
+    return true;
+}
+
 int schema() {
     registerGameTypes();
     std::cout << contentSchema() << '\n';
@@ -66,7 +92,7 @@ int runCommandLine(int argc, char** argv) {
                               ->check(CLI::NonNegativeNumber);
     auto* framesOption = playCommand->add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
     playCommand->add_option("--scene", play.scene, "Build index of the first scene")->check(CLI::NonNegativeNumber);
-    playCommand->add_option("--seed", play.seed, "Seed of the random generator");
+    auto* seedOption = playCommand->add_option("--seed", play.seed, "Seed of the random generator");
     std::string screen;
     playCommand->add_option("--screen", screen, "Screen size WxH in pixels (default 1080x1920)")
         ->check([](const std::string& text) {
@@ -75,6 +101,9 @@ int runCommandLine(int argc, char** argv) {
         });
     playCommand->add_option("--prefs", play.prefs, "Preference store file (default under the user's data directory)");
     playCommand->add_option("--report", play.report, "Write a JSON summary of the run to FILE");
+    std::filesystem::path input;
+    playCommand->add_option("--input", input,
+                            "Replay timed pointer moves, presses and button clicks from FILE (docs/replay-format.md)");
 
     std::vector<std::filesystem::path> lintFiles;
     CLI::App* lintCommand = app.add_subcommand("lint", "Load and resolve content; report every fault (exit 1 if any)");
@@ -94,6 +123,7 @@ int runCommandLine(int argc, char** argv) {
         if (*secondsOption) play.seconds = seconds;
         if (*framesOption) play.frames = frames;
         if (!screen.empty()) parseScreenSize(screen, play.screenWidth, play.screenHeight);
+        if (!input.empty() && !loadReplay(input, seedOption->count() > 0, !screen.empty(), play)) return 1;
         // Every behaviour runs headless; the windowed player is optional and absent here.
         return playHeadless(play);
     }

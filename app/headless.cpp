@@ -6,6 +6,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/world_hash.h"
 
 #include <nlohmann/json.hpp>
 
@@ -33,7 +34,7 @@ nlohmann::json prefsJson(PreferenceStore& store) {
     return prefs;
 }
 
-nlohmann::json reportJson(Engine& engine, const PlayOptions& options, double realSeconds) {
+nlohmann::json reportJson(Engine& engine, const PlayOptions& options, const ReplayPlayer* replay, double realSeconds) {
     nlohmann::json report;
     report["build"] = options.build.string();
     report["seed"] = options.seed;
@@ -47,6 +48,13 @@ nlohmann::json reportJson(Engine& engine, const PlayOptions& options, double rea
     report["scenesLoaded"] = engine.scenesLoaded();
     report["log"] = {{"info", Log::infoCount()}, {"error", Log::errorCount()}};
     report["prefs"] = prefsJson(engine.prefs());
+    report["worldHash"] = worldHashText(worldHash(engine));
+    if (replay) {
+        const std::optional<int64_t> divergent = replay->firstDivergentFrame();
+        report["replay"] = {{"events", replay->eventsInjected()},
+                            {"hashChecks", replay->hashChecks()},
+                            {"firstDivergentFrame", divergent ? nlohmann::json(*divergent) : nlohmann::json()}};
+    }
     return report;
 }
 
@@ -86,27 +94,38 @@ int playHeadless(const PlayOptions& options) {
         return 1;
     }
 
+    std::optional<ReplayPlayer> replay;
+    std::optional<int64_t> frames = options.frames;
+    if (options.replay) {
+        replay.emplace(engine, *options.replay);
+        if (!frames && !options.seconds && options.replay->lastFrame() > 0) frames = options.replay->lastFrame();
+    }
+
     const auto started = std::chrono::steady_clock::now();
     bool loaded = engine.loadSceneNow(options.scene);
     const double endTime = options.seconds ? *options.seconds
-                           : options.frames ? std::numeric_limits<double>::infinity()
-                                            : kDefaultSeconds;
+                           : frames        ? std::numeric_limits<double>::infinity()
+                                           : kDefaultSeconds;
     const Time& time = engine.time();
-    while (loaded && time.unscaledTime < endTime - 1e-9 && (!options.frames || time.frameCount < *options.frames)) {
+    while (loaded && time.unscaledTime < endTime - 1e-9 && (!frames || time.frameCount < *frames)) {
+        if (replay) replay->injectEvents();
         engine.frame();
+        if (replay) replay->checkHashes();
         if (time.frameCount % kProgressFrames == 0)
             std::cerr << "seaside: " << time.frameCount << " frames, " << time.unscaledTime << " s simulated\n";
     }
     const double realSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
-    const nlohmann::json report = reportJson(engine, options, realSeconds);
+    const nlohmann::json report = reportJson(engine, options, replay ? &*replay : nullptr, realSeconds);
     std::cerr << "seaside: played " << report["frames"] << " frames (" << engine.time().unscaledTime
               << " s simulated) in " << realSeconds << " s; active scene " << engine.activeSceneIndex() << " '"
               << report["activeScene"]["name"].get<std::string>() << "'; log " << Log::infoCount() << " info, "
               << Log::errorCount() << " error\n";
     if (!options.report.empty() && !writeReport(options.report, report)) return 1;
-    return loaded ? 0 : 1;
+    // A replay that no longer reproduces its run is a failed run.
+    const bool reproduced = !replay || !replay->firstDivergentFrame();
+    return loaded && reproduced ? 0 : 1;
 }
 
 } // namespace seaside

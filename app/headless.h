@@ -2,6 +2,8 @@
 // the run up in a JSON report.
 #pragma once
 
+#include "app/replay.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -19,10 +21,11 @@ struct PlayOptions {
     int screenHeight = 1920;
     std::filesystem::path prefs;   // empty: the user's default store
     std::filesystem::path report;  // empty: no report
+    std::optional<Replay> replay;  // input to inject (--input)
 };
 
 // Runs until the frame count or the time is reached (whichever comes first; 10 s when neither
-// is given). Returns the exit status: 0 on success, 1 when the content or the run failed.
+// is given; with a replay and neither, until its last event). Returns the exit status: 0 on success, 1 when the content or the run failed.
 int playHeadless(const PlayOptions& options);
 
 } // namespace seaside

@@ -130,6 +130,24 @@ void BM_EngineRoutines(benchmark::State& state, Wait wait) {
     state.SetItemsProcessed(state.iterations() * kRoutineCount);
 }
 
+// The same routines on the same components, resumed by a bare loop over their handles: what the
+// coroutines themselves cost, without the engine's bookkeeping.
+void BM_RawCoroutineResumes(benchmark::State& state) {
+    Engine engine; // owns the components, laid out as on the engine's side
+    std::vector<Routine::Handle> handles;
+    for (int i = 0; i < kRoutineCount; ++i) {
+        SceneObject& object = engine.createObject("Bench");
+        if (i < kRoutineCount / 2)
+            handles.push_back(object.addComponent<BenchCounter>().everyFrame().release());
+        else
+            handles.push_back(object.addComponent<BenchCountdown>().everyFrame().release());
+    }
+    for (auto _ : state)
+        for (Routine::Handle handle : handles) handle.resume();
+    for (Routine::Handle handle : handles) handle.destroy();
+    state.SetItemsProcessed(state.iterations() * kRoutineCount);
+}
+
 void BM_RawVirtualCalls(benchmark::State& state) {
     std::vector<std::unique_ptr<RawBehaviour>> objects;
     for (int i = 0; i < kRoutineCount; ++i) {
@@ -150,8 +168,11 @@ int main(int argc, char** argv) {
     Registry::typeOf<BenchCountdown>();
     benchmark::RegisterBenchmark("BM_EngineRoutinesNextFrame/10000", BM_EngineRoutines, Wait::Frame);
     benchmark::RegisterBenchmark("BM_EngineRoutinesSeconds/10000", BM_EngineRoutines, Wait::ShortSeconds);
+    benchmark::RegisterBenchmark("BM_RawCoroutineResumes/10000", BM_RawCoroutineResumes);
     benchmark::RegisterBenchmark("BM_RawVirtualCalls/10000", BM_RawVirtualCalls);
     return seaside::bench::runWithRatios(argc, argv,
                                          {{"BM_EngineRoutinesNextFrame/10000", "BM_RawVirtualCalls/10000"},
-                                          {"BM_EngineRoutinesSeconds/10000", "BM_RawVirtualCalls/10000"}});
+                                          {"BM_EngineRoutinesSeconds/10000", "BM_RawVirtualCalls/10000"},
+                                          {"BM_EngineRoutinesNextFrame/10000", "BM_RawCoroutineResumes/10000"},
+                                          {"BM_RawCoroutineResumes/10000", "BM_RawVirtualCalls/10000"}});
 }

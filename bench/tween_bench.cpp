@@ -60,7 +60,7 @@ bool allRunning(benchmark::State& state, Engine& engine) {
     return false;
 }
 
-void BM_EngineTweenLocalPosition(benchmark::State& state, AnimEaseType ease) {
+void BM_EngineTweenLocalPos(benchmark::State& state, AnimEaseType ease) {
     Engine engine;
     for (int i = 0; i < kTweenCount; ++i) {
         SceneObject& object = engine.createObject("Bench");
@@ -73,7 +73,7 @@ void BM_EngineTweenLocalPosition(benchmark::State& state, AnimEaseType ease) {
     if (allRunning(state, engine)) state.SetItemsProcessed(state.iterations() * kTweenCount);
 }
 
-template <class Ease> void BM_RawLocalPosition(benchmark::State& state) {
+template <class Ease> void BM_RawLocalPos(benchmark::State& state) {
     Engine engine; // owns the objects, laid out as on the engine's side
     std::vector<RawTween> tweens;
     tweens.reserve(kTweenCount);
@@ -131,12 +131,12 @@ template <class Ease> void BM_RawValue(benchmark::State& state) {
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::RegisterBenchmark("BM_EngineTweenLocalPosition/linear", BM_EngineTweenLocalPosition,
+    benchmark::RegisterBenchmark("BM_EngineTweenLocalPos/linear", BM_EngineTweenLocalPos,
                                  AnimEaseType::linear);
-    benchmark::RegisterBenchmark("BM_RawLocalPosition/linear", BM_RawLocalPosition<HandLinear>);
-    benchmark::RegisterBenchmark("BM_EngineTweenLocalPosition/easeInOutQuad", BM_EngineTweenLocalPosition,
+    benchmark::RegisterBenchmark("BM_RawLocalPos/linear", BM_RawLocalPos<HandLinear>);
+    benchmark::RegisterBenchmark("BM_EngineTweenLocalPos/easeInOutQuad", BM_EngineTweenLocalPos,
                                  AnimEaseType::easeInOutQuad);
-    benchmark::RegisterBenchmark("BM_RawLocalPosition/easeInOutQuad", BM_RawLocalPosition<HandInOutQuad>);
+    benchmark::RegisterBenchmark("BM_RawLocalPos/easeInOutQuad", BM_RawLocalPos<HandInOutQuad>);
     benchmark::RegisterBenchmark("BM_EngineTweenValue/linear", BM_EngineTweenValue, AnimEaseType::linear);
     benchmark::RegisterBenchmark("BM_RawValue/linear", BM_RawValue<HandLinear>);
     benchmark::RegisterBenchmark("BM_EngineTweenValue/easeInOutQuad", BM_EngineTweenValue,
@@ -144,8 +144,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_RawValue/easeInOutQuad", BM_RawValue<HandInOutQuad>);
     return seaside::bench::runWithRatios(
         argc, argv,
-        {{"BM_EngineTweenLocalPosition/linear", "BM_RawLocalPosition/linear"},
-         {"BM_EngineTweenLocalPosition/easeInOutQuad", "BM_RawLocalPosition/easeInOutQuad"},
+        {{"BM_EngineTweenLocalPos/linear", "BM_RawLocalPos/linear"},
+         {"BM_EngineTweenLocalPos/easeInOutQuad", "BM_RawLocalPos/easeInOutQuad"},
          {"BM_EngineTweenValue/linear", "BM_RawValue/linear"},
          {"BM_EngineTweenValue/easeInOutQuad", "BM_RawValue/easeInOutQuad"}});
 }

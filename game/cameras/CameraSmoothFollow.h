@@ -1,0 +1,32 @@
+// The chase camera of a level: trails its target at `distance` behind it along an eased heading,
+// eases its height and faces the target; `Instance()` is the newest one created (null once it is destroyed).
+#pragma once
+
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/scene_object.h"
+
+namespace seaside::game {
+
+class CameraSmoothFollow : public Component {
+public:
+    Ref<SceneObject> target;  // the object whose transform is followed
+    float distance = 10.0f;
+    float height = 5.0f;
+    float heightDamping = 2.0f;
+    float rotationDamping = 3.0f;
+    // Switched off by the finish gate; the camera then stays where it is.
+    bool isEnableFollow = true;
+
+    static CameraSmoothFollow* Instance() { return instance_.get(); }
+
+    void onCreate() override;
+    void onLateFrame() override;
+
+    static void reflect(TypeBuilder<CameraSmoothFollow>& type);
+
+private:
+    static Ref<CameraSmoothFollow> instance_;
+};
+
+} // namespace seaside::game
