@@ -3,6 +3,7 @@
 // and colliding bodies, loaded from its files and run for five seconds.
 #include "kit_fixture.h"
 
+#include "kit/kit_types.h"
 #include "kit/physics/G_AddCollider.h"
 #include "kit/physics/G_AddCollider_2D.h"
 #include "kit/physics/G_AddForceCycle.h"
@@ -22,18 +23,7 @@ namespace {
 
 class KitPhysicsSample : public KitTest {
 protected:
-    KitPhysicsSample() {
-        Registry::typeOf<G_AddCollider>();
-        Registry::typeOf<G_AddCollider_2D>();
-        Registry::typeOf<G_AddForceTarget>();
-        Registry::typeOf<G_AddForceTarget_2D>();
-        Registry::typeOf<G_AddForceTargets>();
-        Registry::typeOf<G_AddForceCycle>();
-        Registry::typeOf<G_AddVelocityTarget>();
-        Registry::typeOf<G_AddVelocityTarget_2D>();
-        Registry::typeOf<G_AddRigidbody>();
-        Registry::typeOf<G_AddFreezeRotation_2D>();
-    }
+    KitPhysicsSample() { registerKitTypes(); }
 
     SceneObject& named(std::string_view name) {
         SceneObject* found = engine.findByName(name);
