@@ -25,7 +25,8 @@ struct PlayOptions {
 };
 
 // Runs until the frame count or the time is reached (whichever comes first; 10 s when neither
-// is given; with a replay and neither, until its last event). Returns the exit status: 0 on success, 1 when the content or the run failed.
+// is given, or with a replay until its last event). Returns the exit status: 0 on success, 1 when
+// the content or the run failed (a replay that diverged from its hashes included).
 int playHeadless(const PlayOptions& options);
 
 } // namespace seaside

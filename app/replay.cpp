@@ -188,6 +188,10 @@ std::optional<Replay> parseReplay(std::string_view text, const std::string& file
 }
 
 std::optional<Replay> readReplay(const std::filesystem::path& file, std::string& error) {
+    if (std::filesystem::is_directory(file)) {
+        error = file.string() + ": is a folder, not a replay file";
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();

@@ -5,8 +5,8 @@
 #include "platform/component.h"
 #include "platform/engine.h"
 #include "platform/routine.h"
-#include "platform/scheduler.h"
 #include "platform/scene_object.h"
+#include "platform/scheduler.h"
 
 #include <memory>
 #include <vector>
@@ -119,7 +119,8 @@ void BM_EngineRoutines(benchmark::State& state, Wait wait) {
     }
     engine.frame();
     const int64_t runsBefore = firstCounter->runs();
-    for (auto _ : state) engine.frame();
+    for (auto _ : state)
+        engine.frame();
     // Every routine is still waiting and ran once in every frame, at both ends of the list.
     const auto frames = static_cast<int64_t>(state.iterations());
     if (engine.routines().count() != kRoutineCount || firstCounter->runs() - runsBefore != frames ||
@@ -143,8 +144,10 @@ void BM_RawCoroutineResumes(benchmark::State& state) {
             handles.push_back(object.addComponent<BenchCountdown>().everyFrame().release());
     }
     for (auto _ : state)
-        for (Routine::Handle handle : handles) handle.resume();
-    for (Routine::Handle handle : handles) handle.destroy();
+        for (Routine::Handle handle : handles)
+            handle.resume();
+    for (Routine::Handle handle : handles)
+        handle.destroy();
     state.SetItemsProcessed(state.iterations() * kRoutineCount);
 }
 
@@ -157,7 +160,8 @@ void BM_RawVirtualCalls(benchmark::State& state) {
             objects.push_back(std::make_unique<RawCountdown>());
     }
     for (auto _ : state)
-        for (auto& object : objects) object->tick();
+        for (auto& object : objects)
+            object->tick();
     state.SetItemsProcessed(state.iterations() * kRoutineCount);
 }
 
@@ -170,9 +174,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_EngineRoutinesSeconds/10000", BM_EngineRoutines, Wait::ShortSeconds);
     benchmark::RegisterBenchmark("BM_RawCoroutineResumes/10000", BM_RawCoroutineResumes);
     benchmark::RegisterBenchmark("BM_RawVirtualCalls/10000", BM_RawVirtualCalls);
-    return seaside::bench::runWithRatios(argc, argv,
-                                         {{"BM_EngineRoutinesNextFrame/10000", "BM_RawVirtualCalls/10000"},
-                                          {"BM_EngineRoutinesSeconds/10000", "BM_RawVirtualCalls/10000"},
-                                          {"BM_EngineRoutinesNextFrame/10000", "BM_RawCoroutineResumes/10000"},
-                                          {"BM_RawCoroutineResumes/10000", "BM_RawVirtualCalls/10000"}});
+    return seaside::bench::runWithRatios(
+        argc, argv,
+        {{"BM_EngineRoutinesNextFrame/10000", "BM_RawVirtualCalls/10000"},
+         {"BM_EngineRoutinesSeconds/10000", "BM_RawVirtualCalls/10000"},
+         {"BM_EngineRoutinesNextFrame/10000", "BM_RawCoroutineResumes/10000"},
+         {"BM_RawCoroutineResumes/10000", "BM_RawVirtualCalls/10000"}});
 }

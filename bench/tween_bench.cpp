@@ -69,7 +69,8 @@ void BM_EngineTweenLocalPos(benchmark::State& state, AnimEaseType ease) {
                            {.ease = ease, .loops = 0});
     }
     engine.frame();
-    for (auto _ : state) engine.frame(kFrameDelta);
+    for (auto _ : state)
+        engine.frame(kFrameDelta);
     if (allRunning(state, engine)) state.SetItemsProcessed(state.iterations() * kTweenCount);
 }
 
@@ -98,11 +99,11 @@ void BM_EngineTweenValue(benchmark::State& state, AnimEaseType ease) {
     Engine engine;
     std::vector<float> values(kTweenCount);
     for (int i = 0; i < kTweenCount; ++i)
-        engine.tweens().value(
-            nullptr, startOf(i).x, endOf(i).x, durationOf(i), [out = values.data() + i](float v) { *out = v; },
-            {.ease = ease, .loops = 0});
+        engine.tweens().value(nullptr, startOf(i).x, endOf(i).x, durationOf(i),
+                              [out = values.data() + i](float v) { *out = v; }, {.ease = ease, .loops = 0});
     engine.frame();
-    for (auto _ : state) engine.frame(kFrameDelta);
+    for (auto _ : state)
+        engine.frame(kFrameDelta);
     benchmark::DoNotOptimize(values.data());
     if (allRunning(state, engine)) state.SetItemsProcessed(state.iterations() * kTweenCount);
 }
@@ -114,13 +115,15 @@ template <class Ease> void BM_RawValue(benchmark::State& state) {
     };
     std::vector<RawValue> tweens;
     std::vector<float> values(kTweenCount);
-    for (int i = 0; i < kTweenCount; ++i) tweens.push_back({startOf(i).x, endOf(i).x, durationOf(i), 0.0});
+    for (int i = 0; i < kTweenCount; ++i)
+        tweens.push_back({startOf(i).x, endOf(i).x, durationOf(i), 0.0});
     double now = 0;
     for (auto _ : state) {
         now += kFrameDelta;
         for (size_t i = 0; i < tweens.size(); ++i) {
             const RawValue& tween = tweens[i];
-            values[i] = tween.from + (tween.to - tween.from) * easedProgress<Ease>(now, tween.beginAt, tween.duration);
+            values[i] = tween.from +
+                        (tween.to - tween.from) * easedProgress<Ease>(now, tween.beginAt, tween.duration);
         }
         benchmark::DoNotOptimize(values.data());
         benchmark::ClobberMemory();

@@ -21,13 +21,15 @@ public:
 
     static Id acquire();
     static void release(Id id);
+    // Inline: every Ref read comes through here.
     static bool alive(Id id) {
-        return id.generation != 0 && id.slot < generations().size() &&
-               generations()[id.slot] == id.generation;
+        return id.generation != 0 && id.slot < generations_.size() && generations_[id.slot] == id.generation;
     }
 
 private:
-    static const std::vector<uint32_t>& generations();
+    // Constant-initialised, so they outlive every object that can release a slot at exit.
+    static inline std::vector<uint32_t> generations_{};
+    static inline std::vector<uint32_t> freeSlots_{};
 };
 
 // Base of everything a Ref can point at.

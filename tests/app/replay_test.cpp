@@ -260,8 +260,8 @@ TEST_F(ReplayPlayTest, HashCheckpointsPassOnTheSameRunAndNameTheFirstDivergentFr
         }
     }
     auto checkpoints = [&](uint64_t tamperedAtSix) {
-        return taps + "3 hash " + worldHashText(hashes[2]) + "\n" + "6 hash " + worldHashText(hashes[5] ^ tamperedAtSix) +
-               "\n" + "8 hash " + worldHashText(hashes[7] ^ tamperedAtSix) + "\n";
+        return "2 click Start Button\n3 hash " + worldHashText(hashes[2]) + "\n5 click Open Door\n6 hash " +
+               worldHashText(hashes[5] ^ tamperedAtSix) + "\n8 hash " + worldHashText(hashes[7] ^ tamperedAtSix) + "\n";
     };
 
     for (uint64_t tampered : {0ull, 1ull}) {
@@ -284,7 +284,7 @@ TEST_F(ReplayPlayTest, HashCheckpointsPassOnTheSameRunAndNameTheFirstDivergentFr
         EXPECT_EQ(player.firstDivergentFrame(), 6);
         // One line, at the first mismatch only.
         ASSERT_EQ(log_.count(LogLevel::Error), 1);
-        EXPECT_TRUE(log_.contains(LogLevel::Error, "menu.replay:10: the run diverges from the replay at frame 6: world hash " +
+        EXPECT_TRUE(log_.contains(LogLevel::Error, "menu.replay:8: the run diverges from the replay at frame 6: world hash " +
                                                        worldHashText(hashes[5]) + ", the replay expects " +
                                                        worldHashText(hashes[5] ^ 1) + " (it last matched at frame 3)"));
     }
