@@ -72,7 +72,7 @@ TEST_F(CommandTest, HelpAndVersionPrintToStandardOutput) {
 
     Outcome playHelp = run("play --help");
     EXPECT_EQ(playHelp.status, 0);
-    for (const char* flag : {"--headless", "--seconds", "--frames", "--scene", "--seed", "--screen", "--prefs", "--report"})
+    for (const char* flag : {"--headless", "--seconds", "--frames", "--scene", "--seed", "--screen", "--input", "--prefs", "--report"})
         EXPECT_NE(playHelp.out.find(flag), std::string::npos) << flag;
 
     Outcome version = run("--version");
