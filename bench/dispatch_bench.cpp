@@ -1,6 +1,7 @@
 // Per-frame dispatch: an engine frame visiting N frame-hook components beside a raw loop of virtual
 // calls over N heap objects, and an empty frame beside a frame with 10k components that hook nothing.
 #include "bench_ratio.h"
+#include "raw_baseline.h"
 
 #include "platform/engine.h"
 
@@ -46,36 +47,6 @@ private:
     bool created_ = false;
 };
 
-// The baseline: what a hand-written game loop does with the same objects. With two
-// implementations the compiler cannot turn the virtual call into an inlined direct one.
-class RawBehaviour {
-public:
-    virtual ~RawBehaviour() = default;
-    virtual void tick() = 0;
-};
-
-class RawTicker : public RawBehaviour {
-public:
-    void tick() override {
-        ++ticks_;
-        benchmark::DoNotOptimize(ticks_);
-    }
-
-private:
-    int64_t ticks_ = 0;
-};
-
-class RawCountdown : public RawBehaviour {
-public:
-    void tick() override {
-        --remaining_;
-        benchmark::DoNotOptimize(remaining_);
-    }
-
-private:
-    int64_t remaining_ = 0;
-};
-
 template <class A, class B = A> void populate(Engine& engine, int count) {
     for (int i = 0; i < count; ++i) {
         SceneObject& object = engine.createObject("Bench");
@@ -98,17 +69,7 @@ void BM_EngineFrameHooks(benchmark::State& state) {
 BENCHMARK(BM_EngineFrameHooks)->Arg(1000)->Arg(10000);
 
 void BM_RawVirtualCalls(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    std::vector<std::unique_ptr<RawBehaviour>> objects;
-    for (int i = 0; i < count; ++i) {
-        if (i < count / 2)
-            objects.push_back(std::make_unique<RawTicker>());
-        else
-            objects.push_back(std::make_unique<RawCountdown>());
-    }
-    for (auto _ : state)
-        for (auto& object : objects) object->tick();
-    state.SetItemsProcessed(state.iterations() * count);
+    bench::runRawVirtualCalls(state, static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_RawVirtualCalls)->Arg(1000)->Arg(10000);
 

@@ -1,6 +1,7 @@
 // Routines: one engine frame resuming 10k suspended routines (waiting a frame, or a short wait in
 // seconds that falls due every frame) beside a raw loop of virtual calls over 10k heap objects.
 #include "bench_ratio.h"
+#include "raw_baseline.h"
 
 #include "platform/component.h"
 #include "platform/engine.h"
@@ -66,35 +67,6 @@ private:
     int64_t remaining_ = 0;
 };
 
-// The baseline of dispatch_bench: two implementations, so the call stays virtual.
-class RawBehaviour {
-public:
-    virtual ~RawBehaviour() = default;
-    virtual void tick() = 0;
-};
-
-class RawTicker : public RawBehaviour {
-public:
-    void tick() override {
-        ++ticks_;
-        benchmark::DoNotOptimize(ticks_);
-    }
-
-private:
-    int64_t ticks_ = 0;
-};
-
-class RawCountdown : public RawBehaviour {
-public:
-    void tick() override {
-        --remaining_;
-        benchmark::DoNotOptimize(remaining_);
-    }
-
-private:
-    int64_t remaining_ = 0;
-};
-
 enum class Wait { Frame, ShortSeconds };
 
 template <class Owner> void startLoop(Owner& owner, Wait wait) {
@@ -151,19 +123,7 @@ void BM_RawCoroutineResumes(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRoutineCount);
 }
 
-void BM_RawVirtualCalls(benchmark::State& state) {
-    std::vector<std::unique_ptr<RawBehaviour>> objects;
-    for (int i = 0; i < kRoutineCount; ++i) {
-        if (i < kRoutineCount / 2)
-            objects.push_back(std::make_unique<RawTicker>());
-        else
-            objects.push_back(std::make_unique<RawCountdown>());
-    }
-    for (auto _ : state)
-        for (auto& object : objects)
-            object->tick();
-    state.SetItemsProcessed(state.iterations() * kRoutineCount);
-}
+void BM_RawVirtualCalls(benchmark::State& state) { bench::runRawVirtualCalls(state, kRoutineCount); }
 
 } // namespace
 

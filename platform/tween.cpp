@@ -131,27 +131,25 @@ TweenService::~TweenService() = default;
 
 TweenId TweenService::to(TweenProperty property, SceneObject& target, const Vector3& end, float duration,
                          TweenSettings settings) {
-    Tween tween;
-    tween.kind = Tween::Kind::Property;
-    tween.property = property;
-    tween.target = &target;
-    tween.bound = true;
-    tween.end = end;
-    tween.duration = duration;
-    return start(std::move(tween), std::move(settings));
+    return start(propertyTween(property, target, end, duration, false), std::move(settings));
 }
 
 TweenId TweenService::by(TweenProperty property, SceneObject& target, const Vector3& offset, float duration,
                          TweenSettings settings) {
+    return start(propertyTween(property, target, offset, duration, true), std::move(settings));
+}
+
+TweenService::Tween TweenService::propertyTween(TweenProperty property, SceneObject& target, const Vector3& end,
+                                                float duration, bool relative) {
     Tween tween;
     tween.kind = Tween::Kind::Property;
     tween.property = property;
     tween.target = &target;
     tween.bound = true;
-    tween.relative = true;
-    tween.end = offset;
+    tween.relative = relative;
+    tween.end = end;
     tween.duration = duration;
-    return start(std::move(tween), std::move(settings));
+    return tween;
 }
 
 TweenId TweenService::alongPath(SceneObject& target, std::span<const Vector3> points, float duration,

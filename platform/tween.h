@@ -83,6 +83,8 @@ public:
 private:
     struct Tween;
     TweenId start(Tween tween, TweenSettings settings);
+    static Tween propertyTween(TweenProperty property, SceneObject& target, const Vector3& end, float duration,
+                               bool relative);
     TweenId takeId();
     Tween* find(TweenId id);
     const Tween* find(TweenId id) const;

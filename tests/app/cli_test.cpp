@@ -1,32 +1,21 @@
 // The `seaside` command as tools call it: exit codes, report contents, lint and schema output.
+#include "command.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using seaside::test::Outcome;
+using seaside::test::readFile;
 
 class CommandTest : public ::testing::Test {
 protected:
@@ -42,15 +31,8 @@ protected:
     // Runs the executable with its output captured; XDG_DATA_HOME points into the test folder so
     // no run touches the user's own store.
     Outcome run(const std::string& arguments) {
-        const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
-        const std::string command = "XDG_DATA_HOME='" + (dir_ / "data").string() + "' '" SEASIDE_EXE "' " +
-                                    arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
-        const int raw = std::system(command.c_str());
-        Outcome result;
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        result.out = readFile(out);
-        result.err = readFile(err);
-        return result;
+        const std::string command = "XDG_DATA_HOME='" + (dir_ / "data").string() + "' '" SEASIDE_EXE "' " + arguments;
+        return seaside::test::runCommand(command, dir_ / "stdout.txt", dir_ / "stderr.txt");
     }
 
     fs::path write(const std::string& relative, const std::string& text) {

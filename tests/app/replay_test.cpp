@@ -1,5 +1,7 @@
 // Input replays: reading every command, refusing malformed files with their line, injecting events
 // at their frames into a small authored menu, and hash checkpoints naming the divergent frame.
+#include "command.h"
+
 #include "app/replay.h"
 
 #include "game/game_types.h"
@@ -11,7 +13,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -23,6 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using Kind = ReplayEvent::Kind;
+using test::Outcome;
+using test::readFile;
+using test::runCommand;
 
 const std::string kHeader = "seaside-replay 1\nversion 0.1.0\nseed 7\nscreen 800x600\n";
 
@@ -292,30 +296,16 @@ TEST_F(ReplayPlayTest, HashCheckpointsPassOnTheSameRunAndNameTheFirstDivergentFr
 
 // ---- The command --------------------------------------------------------------------------------
 
-struct Outcome {
-    int status = -1;
-    std::string err;
-};
-
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class ReplayCommandTest : public ReplayPlayTest {
 protected:
     Outcome play(const std::string& replayText, const std::string& arguments = "") {
         std::ofstream(dir_ / "input.replay") << replayText;
-        const fs::path err = dir_ / "stderr.txt";
         const std::string command = "XDG_DATA_HOME='" + (dir_ / "data").string() + "' '" SEASIDE_EXE "' play --headless '" +
                                     (dir_ / "build.json").string() + "' --prefs '" + (dir_ / "p.db").string() +
                                     "' --report '" + report().string() + "' --input '" + (dir_ / "input.replay").string() +
-                                    "' " + arguments + " 2>'" + err.string() + "'";
+                                    "' " + arguments;
         fs::remove(report());
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(err)};
+        return runCommand(command, dir_ / "stdout.txt", dir_ / "stderr.txt");
     }
     fs::path report() const { return dir_ / "report.json"; }
     nlohmann::json reportJson() const { return nlohmann::json::parse(readFile(report())); }

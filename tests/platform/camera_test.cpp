@@ -2,6 +2,7 @@
 // turned and parented cameras; the aspect ratio from the screen; the choice of the main camera;
 // cameras in scene files.
 #include "engine_fixture.h"
+#include "vector_assertions.h"
 
 #include "platform/camera.h"
 #include "platform/content.h"
@@ -16,13 +17,6 @@ namespace seaside::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-::testing::AssertionResult near(const Vector3& actual, const Vector3& expected, float tolerance) {
-    if ((actual - expected).length() <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x << ", "
-           << expected.y << ", " << expected.z << ")";
-}
 
 float degrees(float radians) {
     return radians * 180.0f / std::numbers::pi_v<float>;

@@ -1,5 +1,7 @@
 // Value math: quaternion composition and Euler order, Euler read-back over the whole sphere,
 // look rotations, the shared vector helpers and the damped spring step.
+#include "vector_assertions.h"
+
 #include "platform/math.h"
 
 #include <gtest/gtest.h>
@@ -7,18 +9,8 @@
 namespace seaside {
 namespace {
 
-::testing::AssertionResult near(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
-    if ((actual - expected).length() <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x << ", "
-           << expected.y << ", " << expected.z << ")";
-}
-
-::testing::AssertionResult sameRotation(const Quaternion& a, const Quaternion& b, float tolerance = 1e-4f) {
-    for (Vector3 axis : {Vector3::right(), Vector3::up(), Vector3::forward()})
-        if (auto r = near(a * axis, b * axis, tolerance); !r) return r;
-    return ::testing::AssertionSuccess();
-}
+using test::near;
+using test::sameRotation;
 
 TEST(QuaternionTest, ProductTurnsByTheRightFactorFirst) {
     const Quaternion yaw = Quaternion::angleAxis(90, Vector3::up());

@@ -1,25 +1,12 @@
 // Transforms: local and world position, rotation and scale through parents, re-parenting with
 // and without keeping the world pose, Euler angles, turning and moving, looking at a point.
 #include "engine_fixture.h"
+#include "vector_assertions.h"
 
 #include <numbers>
 
 namespace seaside::test {
 namespace {
-
-::testing::AssertionResult near(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
-    if ((actual - expected).length() <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x << ", "
-           << expected.y << ", " << expected.z << ")";
-}
-
-// Same rotation: the same images of the axes (q and -q are the same rotation).
-::testing::AssertionResult sameRotation(const Quaternion& a, const Quaternion& b) {
-    for (Vector3 axis : {Vector3::right(), Vector3::up(), Vector3::forward()})
-        if (auto r = near(a * axis, b * axis); !r) return r;
-    return ::testing::AssertionSuccess();
-}
 
 struct Local {
     Vector3 position{};
