@@ -2,6 +2,7 @@
 
 #include "game/cameras/CameraFollow.h"
 #include "game/cameras/CameraSmoothFollow.h"
+#include "game/game_registration.h"
 #include "kit/kit_types.h"
 #include "platform/engine.h"
 
@@ -10,6 +11,12 @@ namespace seaside {
 void registerGameTypes() {
     using namespace game;
     registerKitTypes();
+
+    registerFlowTypes();
+    registerPlayerTypes();
+    registerPassengerTypes();
+    registerCrowdTypes();
+    registerObstacleTypes();
 
     // Cameras
     Registry::typeOf<CameraSmoothFollow>();

@@ -1,0 +1,20 @@
+// A bump across the road: places its dust effect under the car as it drives over.
+#pragma once
+
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/scene_object.h"
+
+namespace seaside::game {
+
+class SpeedBreaker : public Component {
+public:
+    Ref<SceneObject> scaledownParticle;
+
+    void onActivate() override;
+    void onVolumeEnter(const VolumeEvent& event) override;
+
+    static void reflect(TypeBuilder<SpeedBreaker>& type);
+};
+
+} // namespace seaside::game

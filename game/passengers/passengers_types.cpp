@@ -1,0 +1,10 @@
+#include "game/game_registration.h"
+
+#include "platform/engine.h"
+
+namespace seaside::game {
+
+void registerPassengerTypes() {
+}
+
+} // namespace seaside::game

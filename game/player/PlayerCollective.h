@@ -1,0 +1,15 @@
+// A pickup on the track: when the car reaches it, it flies up and shrinks away.
+#pragma once
+
+#include "platform/component.h"
+
+namespace seaside::game {
+
+class PlayerCollective : public Component {
+public:
+    void OnTriggerDetectedPlayerHit();
+
+    static void reflect(TypeBuilder<PlayerCollective>& type);
+};
+
+} // namespace seaside::game
