@@ -88,6 +88,9 @@ int runCommandLine(int argc, char** argv) {
     CLI::App* playCommand = app.add_subcommand("play", "Play a build (headless when --headless or without a display)");
     playCommand->add_option("BUILD", build, "Build manifest (default: the bundled sample game)");
     playCommand->add_flag("--headless")->description("Run without a window, as fast as possible");
+    auto* autopilotFlag = playCommand->add_flag("--autopilot")->description(
+        "Let the autopilot play: it presses start, steers for the girls and goes on to the next level "
+        "(the default without a window, unless --input is given)");
     auto* secondsOption = playCommand->add_option("--seconds", seconds, "Stop after S simulated seconds (default 10)")
                               ->check(CLI::NonNegativeNumber);
     auto* framesOption = playCommand->add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
@@ -103,7 +106,8 @@ int runCommandLine(int argc, char** argv) {
     playCommand->add_option("--report", play.report, "Write a JSON summary of the run to FILE");
     std::filesystem::path input;
     playCommand->add_option("--input", input,
-                            "Replay timed pointer moves, presses and button clicks from FILE (docs/replay-format.md)");
+                            "Replay timed pointer moves, presses and button clicks from FILE (docs/replay-format.md)")
+        ->excludes(autopilotFlag);
 
     std::vector<std::filesystem::path> lintFiles;
     CLI::App* lintCommand = app.add_subcommand("lint", "Load and resolve content; report every fault (exit 1 if any)");
@@ -124,7 +128,9 @@ int runCommandLine(int argc, char** argv) {
         if (*framesOption) play.frames = frames;
         if (!screen.empty()) parseScreenSize(screen, play.screenWidth, play.screenHeight);
         if (!input.empty() && !loadReplay(input, seedOption->count() > 0, !screen.empty(), play)) return 1;
-        // Every behaviour runs headless; the windowed player is optional and absent here.
+        // Every run is headless for now, and a headless run is the autopilot's unless a replay
+        // plays it.
+        play.autopilot = *autopilotFlag || input.empty();
         return playHeadless(play);
     }
     if (lintCommand->parsed()) {

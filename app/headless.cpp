@@ -1,11 +1,18 @@
 #include "app/headless.h"
 
+#include "app/autopilot.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/UiController.h"
+
 #include "game/game_types.h"
+#include "platform/analytics.h"
 #include "platform/content.h"
 #include "platform/engine.h"
+#include "platform/haptics.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/ui_text.h"
 #include "platform/world_hash.h"
 
 #include <nlohmann/json.hpp>
@@ -34,6 +41,29 @@ nlohmann::json prefsJson(PreferenceStore& store) {
     return prefs;
 }
 
+nlohmann::json analyticsJson(const Analytics& analytics) {
+    nlohmann::json reports = nlohmann::json::array();
+    for (const AnalyticsReport& report : analytics.reports())
+        reports.push_back(nlohmann::json::parse(Analytics::jsonLine(report)));
+    return reports;
+}
+
+nlohmann::json hapticsJson(const Haptics& haptics) {
+    nlohmann::json counts = nlohmann::json::object();
+    for (size_t kind = 1; kind < kHapticKindCount; ++kind)
+        counts[kHapticKindNames[kind]] = haptics.count(static_cast<HapticKind>(kind));
+    return counts;
+}
+
+// The level's state and caption; null without a game manager or a caption.
+void addGameJson(nlohmann::json& report) {
+    const game::GameManager* level = game::GameManager::Instance();
+    report["gameState"] = level ? nlohmann::json(game::GameManager::stateName(level->currentGameState)) : nlohmann::json();
+    const game::UiController* ui = game::UiController::Instance();
+    const Text* caption = ui ? ui->display_text.get() : nullptr;
+    report["caption"] = caption ? nlohmann::json(caption->text) : nlohmann::json();
+}
+
 nlohmann::json reportJson(Engine& engine, const PlayOptions& options, const ReplayPlayer* replay, double realSeconds) {
     nlohmann::json report;
     report["build"] = options.build.string();
@@ -49,6 +79,10 @@ nlohmann::json reportJson(Engine& engine, const PlayOptions& options, const Repl
     report["log"] = {{"info", Log::infoCount()}, {"error", Log::errorCount()}};
     report["prefs"] = prefsJson(engine.prefs());
     report["worldHash"] = worldHashText(worldHash(engine));
+    addGameJson(report);
+    report["analytics"] = analyticsJson(engine.analytics());
+    report["haptics"] = hapticsJson(engine.haptics());
+    report["autopilot"] = options.autopilot;
     if (replay) {
         const std::optional<int64_t> divergent = replay->firstDivergentFrame();
         report["replay"] = {{"events", replay->eventsInjected()},
@@ -101,6 +135,9 @@ int playHeadless(const PlayOptions& options) {
         if (!frames && !options.seconds && options.replay->lastFrame() > 0) frames = options.replay->lastFrame();
     }
 
+    std::optional<Autopilot> autopilot;
+    if (options.autopilot) autopilot.emplace(engine);
+
     const auto started = std::chrono::steady_clock::now();
     bool loaded = engine.loadSceneNow(options.scene);
     const double endTime = options.seconds ? *options.seconds
@@ -109,6 +146,7 @@ int playHeadless(const PlayOptions& options) {
     const Time& time = engine.time();
     while (loaded && time.unscaledTime < endTime - 1e-9 && (!frames || time.frameCount < *frames)) {
         if (replay) replay->injectEvents();
+        if (autopilot) autopilot->beforeFrame();
         engine.frame();
         if (replay) replay->checkHashes();
         if (time.frameCount % kProgressFrames == 0)

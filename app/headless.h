@@ -22,6 +22,7 @@ struct PlayOptions {
     std::filesystem::path prefs;   // empty: the user's default store
     std::filesystem::path report;  // empty: no report
     std::optional<Replay> replay;  // input to inject (--input)
+    bool autopilot = false;        // the autopilot plays (--autopilot); never with a replay
 };
 
 // Runs until the frame count or the time is reached (whichever comes first; 10 s when neither

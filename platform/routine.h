@@ -14,10 +14,21 @@
 #include "platform/time.h"
 
 #include <coroutine>
+#include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <utility>
 
 namespace seaside {
+
+// Where coroutine frames live: blocks of a few sizes carved from large chunks, so the frames of
+// routines started together lie side by side and a pass over them walks memory in order. Freed
+// blocks are kept for later frames; the chunks are never given back. Engine thread only.
+class RoutineFramePool {
+public:
+    static void* allocate(std::size_t size);
+    static void release(void* frame, std::size_t size) noexcept;
+};
 
 class Routine {
 public:
@@ -26,7 +37,16 @@ public:
         double wakeTime = 0;
         bool waitFrame = false;    // wake at the next frame
         bool waitUnscaled = false; // wakeTime is in real seconds
+        // Kept by the runner, here in the frame it touches anyway.
+        bool resuming = false;      // inside its resume
+        bool stopRequested = false; // stopped while resuming: finished when it next waits
+        int64_t lastFrame = 0;      // frame it last ran in
         std::exception_ptr failure;
+
+        static void* operator new(std::size_t size) { return RoutineFramePool::allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            RoutineFramePool::release(frame, size);
+        }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -4,7 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace seaside {
 namespace {
@@ -168,6 +174,81 @@ void Scheduler::runDue(double now) {
     }
 }
 
+// ---- RoutineFramePool ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t kFrameGrain = 16; // block sizes and alignment: what operator new gives
+constexpr std::size_t kLargestPooledFrame = 1024;
+constexpr std::size_t kChunkBytes = 64 * 1024;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+// Trivially destructible and constant-initialised, so frames destroyed at exit still find it.
+struct FramePool {
+    FreeBlock* free[kLargestPooledFrame / kFrameGrain + 1] = {}; // by size class
+    std::byte* tail = nullptr;                                   // unused end of the newest chunk
+    std::size_t tailBytes = 0;
+    void* newestChunk = nullptr; // each chunk begins with a pointer to the one before
+};
+constinit FramePool framePool;
+
+std::size_t sizeClass(std::size_t size) {
+    return (size + kFrameGrain - 1) / kFrameGrain;
+}
+
+// Blocks waiting in the pool read as freed memory to the address sanitizer.
+void hideBlock([[maybe_unused]] void* block, [[maybe_unused]] std::size_t bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    __asan_poison_memory_region(block, bytes);
+#endif
+}
+void showBlock([[maybe_unused]] void* block, [[maybe_unused]] std::size_t bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    __asan_unpoison_memory_region(block, bytes);
+#endif
+}
+
+} // namespace
+
+void* RoutineFramePool::allocate(std::size_t size) {
+    const std::size_t sizeClassIndex = sizeClass(size);
+    if (sizeClassIndex * kFrameGrain > kLargestPooledFrame) return ::operator new(size);
+    const std::size_t bytes = sizeClassIndex * kFrameGrain;
+    if (FreeBlock* block = framePool.free[sizeClassIndex]) {
+        showBlock(block, bytes);
+        framePool.free[sizeClassIndex] = block->next;
+        return block;
+    }
+    if (framePool.tailBytes < bytes) {
+        auto* chunk = static_cast<std::byte*>(::operator new(kChunkBytes));
+        *reinterpret_cast<void**>(chunk) = framePool.newestChunk;
+        framePool.newestChunk = chunk;
+        framePool.tail = chunk + kFrameGrain;
+        framePool.tailBytes = kChunkBytes - kFrameGrain;
+        hideBlock(framePool.tail, framePool.tailBytes);
+    }
+    void* block = framePool.tail;
+    framePool.tail += bytes;
+    framePool.tailBytes -= bytes;
+    showBlock(block, bytes);
+    return block;
+}
+
+void RoutineFramePool::release(void* frame, std::size_t size) noexcept {
+    const std::size_t sizeClassIndex = sizeClass(size);
+    if (sizeClassIndex * kFrameGrain > kLargestPooledFrame) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* block = static_cast<FreeBlock*>(frame);
+    block->next = framePool.free[sizeClassIndex];
+    framePool.free[sizeClassIndex] = block;
+    hideBlock(block, sizeClassIndex * kFrameGrain);
+}
+
 // ---- RoutineRunner ------------------------------------------------------------------------------
 
 RoutineRunner::~RoutineRunner() {
@@ -180,30 +261,25 @@ void RoutineRunner::start(Component& owner, Routine routine) {
     if (!handle) return;
     handle.promise().clock = clock_;
     ++owner.routineCount_;
-    running_.push_back({handle.address(), &owner, clock_->frameCount});
-    step(running_.size() - 1);
+    running_.push_back({handle.address(), &owner});
+    resume(running_.size() - 1);
 }
 
-bool RoutineRunner::due(const Running& running) const {
-    // At most one resume a frame, so a zero wait cannot spin.
-    if (running.lastFrame >= clock_->frameCount) return false;
-    const auto& promise = Routine::Handle::from_address(running.handle).promise();
-    return promise.waitFrame ||
-           promise.wakeTime <= (promise.waitUnscaled ? clock_->unscaledTime : clock_->time);
-}
-
-void RoutineRunner::step(size_t index) {
-    Routine::Handle handle = Routine::Handle::from_address(running_[index].handle);
-    const Ref<Component> owner = running_[index].owner;
-    running_[index].lastFrame = clock_->frameCount;
-    running_[index].resuming = true;
+inline void RoutineRunner::resume(size_t index) {
+    const Routine::Handle handle = Routine::Handle::from_address(running_[index].handle);
+    Routine::promise_type& promise = handle.promise();
+    promise.lastFrame = clock_->frameCount;
+    promise.resuming = true;
     handle.resume();
-    // The routine may have started others, so running_ may have moved: index it again.
-    Running& after = running_[index];
-    after.resuming = false;
-    if (!handle.done() && !after.stopRequested) return;
+    // The routine may have started others, so running_ may have moved; its frame has not.
+    promise.resuming = false;
+    if (handle.done() || promise.stopRequested) settle(index);
+}
+
+void RoutineRunner::settle(size_t index) {
+    const Routine::Handle handle = Routine::Handle::from_address(running_[index].handle);
     if (std::exception_ptr failure = handle.promise().failure)
-        guarded(owner.get(), [&] { std::rethrow_exception(failure); });
+        guarded(running_[index].owner.get(), [&] { std::rethrow_exception(failure); });
     finish(index);
 }
 
@@ -224,12 +300,18 @@ void RoutineRunner::resumeDue() {
     }
     const size_t count = running_.size();
     for (size_t i = 0; i < count; ++i) {
-        if (!running_[i].handle) continue;
-        if (!running_[i].owner) {
+        const Running& running = running_[i];
+        if (!running.handle) continue;
+        if (!running.owner) {
             finish(i);
             continue;
         }
-        if (due(running_[i])) step(i);
+        const auto& promise = Routine::Handle::from_address(running.handle).promise();
+        // At most one resume a frame, so a zero wait cannot spin.
+        if (promise.lastFrame >= clock_->frameCount) continue;
+        if (promise.waitFrame ||
+            promise.wakeTime <= (promise.waitUnscaled ? clock_->unscaledTime : clock_->time))
+            resume(i);
     }
 }
 
@@ -238,8 +320,9 @@ void RoutineRunner::stopFor(Component& owner) {
     for (size_t i = 0; i < running_.size(); ++i) {
         Running& running = running_[i];
         if (!running.handle || running.owner.get() != &owner) continue;
-        if (running.resuming)
-            running.stopRequested = true;
+        Routine::promise_type& promise = Routine::Handle::from_address(running.handle).promise();
+        if (promise.resuming)
+            promise.stopRequested = true;
         else
             finish(i);
     }

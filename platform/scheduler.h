@@ -103,13 +103,11 @@ private:
     struct Running {
         void* handle; // Routine::Handle address; null once finished or stopped
         Ref<Component> owner;
-        int64_t lastFrame; // frame it last ran in
-        bool resuming = false;
-        bool stopRequested = false;
     };
-    bool due(const Running& running) const;
-    // Resumes running_[index], then finishes it if it ended, failed or was stopped meanwhile.
-    void step(size_t index);
+    // Resumes running_[index], then settles it if it ended or was stopped meanwhile.
+    void resume(size_t index);
+    // Reports its failure, if any, and finishes it.
+    void settle(size_t index);
     void finish(size_t index);
 
     const Time* clock_;

@@ -5,6 +5,9 @@
 #include "platform/log.h"
 #include "platform/scene_object.h"
 #include "platform/time.h"
+#include "platform/ui_image.h"
+#include "platform/ui_rect_transform.h"
+#include "platform/ui_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,23 +18,74 @@ namespace seaside {
 namespace {
 
 // How a property is read and written. Accessors take the object, so a kind that lives in one of
-// its components (an interface element's rectangle) finds it there.
+// its components (an interface element's rectangle) finds it there; they return false when the
+// object has no such component.
 struct PropertyAccess {
-    Vector3 (*read)(SceneObject&);
-    void (*write)(SceneObject&, const Vector3&);
+    const char* name;
+    const char* component; // the component the value lives in; null for the object's transform
+    bool (*read)(SceneObject&, Vector3&);
+    bool (*write)(SceneObject&, const Vector3&);
 };
 
+// Calls use(component) when the object has one.
+template <class C, class Use> bool withComponent(SceneObject& object, Use&& use) {
+    C* component = object.getComponent<C>();
+    if (component) use(*component);
+    return component != nullptr;
+}
+
+// The element's own z turn: with Euler angles turning about z first, the z angle is the turn
+// about the element's own z axis, whatever its x and y.
+void setZAngle(Transform& transform, float degrees) {
+    const Vector3 angles = transform.localEulerAngles();
+    transform.setLocalEulerAngles({angles.x, angles.y, degrees});
+}
+
 constexpr PropertyAccess kAccess[] = {
-    {[](SceneObject& o) { return o.transform().position(); },
-     [](SceneObject& o, const Vector3& v) { o.transform().setPosition(v); }},
-    {[](SceneObject& o) { return o.transform().localPosition(); },
-     [](SceneObject& o, const Vector3& v) { o.transform().setLocalPosition(v); }},
-    {[](SceneObject& o) { return o.transform().localEulerAngles(); },
-     [](SceneObject& o, const Vector3& v) { o.transform().setLocalEulerAngles(v); }},
-    {[](SceneObject& o) { return o.transform().eulerAngles(); },
-     [](SceneObject& o, const Vector3& v) { o.transform().setEulerAngles(v); }},
-    {[](SceneObject& o) { return o.transform().localScale(); },
-     [](SceneObject& o, const Vector3& v) { o.transform().setLocalScale(v); }},
+    {"Position", nullptr,
+     [](SceneObject& o, Vector3& v) { return v = o.transform().position(), true; },
+     [](SceneObject& o, const Vector3& v) { return o.transform().setPosition(v), true; }},
+    {"LocalPosition", nullptr,
+     [](SceneObject& o, Vector3& v) { return v = o.transform().localPosition(), true; },
+     [](SceneObject& o, const Vector3& v) { return o.transform().setLocalPosition(v), true; }},
+    {"LocalEulerAngles", nullptr,
+     [](SceneObject& o, Vector3& v) { return v = o.transform().localEulerAngles(), true; },
+     [](SceneObject& o, const Vector3& v) { return o.transform().setLocalEulerAngles(v), true; }},
+    {"EulerAngles", nullptr,
+     [](SceneObject& o, Vector3& v) { return v = o.transform().eulerAngles(), true; },
+     [](SceneObject& o, const Vector3& v) { return o.transform().setEulerAngles(v), true; }},
+    {"LocalScale", nullptr,
+     [](SceneObject& o, Vector3& v) { return v = o.transform().localScale(), true; },
+     [](SceneObject& o, const Vector3& v) { return o.transform().setLocalScale(v), true; }},
+    {"AnchoredPosition", "RectTransform",
+     [](SceneObject& o, Vector3& v) {
+         return withComponent<RectTransform>(o, [&](RectTransform& r) { v = r.anchoredPosition3D(); });
+     },
+     [](SceneObject& o, const Vector3& v) {
+         return withComponent<RectTransform>(o, [&](RectTransform& r) { r.setAnchoredPosition3D(v); });
+     }},
+    {"ElementZAngle", "RectTransform",
+     [](SceneObject& o, Vector3& v) {
+         return withComponent<RectTransform>(o, [&](RectTransform& r) {
+             v = {r.transform().localEulerAngles().z, 0, 0};
+         });
+     },
+     [](SceneObject& o, const Vector3& v) {
+         return withComponent<RectTransform>(o, [&](RectTransform& r) { setZAngle(r.transform(), v.x); });
+     }},
+    {"ElementScale", "RectTransform",
+     [](SceneObject& o, Vector3& v) {
+         return withComponent<RectTransform>(o, [&](RectTransform& r) { v = r.transform().localScale(); });
+     },
+     [](SceneObject& o, const Vector3& v) {
+         return withComponent<RectTransform>(o, [&](RectTransform& r) { r.transform().setLocalScale(v); });
+     }},
+    {"TextAlpha", "Text",
+     [](SceneObject& o, Vector3& v) { return withComponent<Text>(o, [&](Text& t) { v = {t.color.a, 0, 0}; }); },
+     [](SceneObject& o, const Vector3& v) { return withComponent<Text>(o, [&](Text& t) { t.color.a = v.x; }); }},
+    {"ImageAlpha", "Image",
+     [](SceneObject& o, Vector3& v) { return withComponent<Image>(o, [&](Image& i) { v = {i.color.a, 0, 0}; }); },
+     [](SceneObject& o, const Vector3& v) { return withComponent<Image>(o, [&](Image& i) { i.color.a = v.x; }); }},
 };
 static_assert(std::size(kAccess) == kTweenPropertyCount);
 
@@ -210,6 +264,15 @@ TweenId TweenService::start(Tween tween, TweenSettings settings) {
                    std::to_string(static_cast<int32_t>(tween.property)));
         return 0;
     }
+    if (tween.kind == Tween::Kind::Property) {
+        const PropertyAccess& access = kAccess[static_cast<int32_t>(tween.property)];
+        Vector3 current;
+        if (!access.read(*tween.target, current)) {
+            Log::error("Tween of '" + tween.target->name() + "' refused: " + access.name + " needs a " +
+                       access.component + " on the object");
+            return 0;
+        }
+    }
     tween.id = takeId();
     tween.duration = nonNegative(tween.duration);
     tween.loops = settings.loops;
@@ -251,11 +314,12 @@ TweenId TweenService::takeId() {
     }
 }
 
-void TweenService::beginNow(Tween& tween) {
+bool TweenService::beginNow(Tween& tween) {
     tween.begun = true;
-    if (tween.kind != Tween::Kind::Property) return;
-    tween.start = kAccess[static_cast<int32_t>(tween.property)].read(*tween.target);
+    if (tween.kind != Tween::Kind::Property) return true;
+    if (!kAccess[static_cast<int32_t>(tween.property)].read(*tween.target, tween.start)) return false;
     if (tween.relative) tween.end = tween.start + tween.end;
+    return true;
 }
 
 // ---- Cancelling and queries ---------------------------------------------------------------------
@@ -327,7 +391,11 @@ void TweenService::advance() {
         }
         if (!tween.begun) {
             if (now < tween.beginAt) continue;
-            beginNow(tween);
+            // Its component was removed during the delay: it ends silently, as with its object.
+            if (!beginNow(tween)) {
+                drop(tween);
+                continue;
+            }
         }
         if (tween.duration == 0) {
             write(i, 1);
@@ -353,8 +421,8 @@ void TweenService::write(size_t index, float eased) {
     Tween& tween = tweens_[index];
     switch (tween.kind) {
     case Tween::Kind::Property:
-        kAccess[static_cast<int32_t>(tween.property)].write(*tween.target,
-                                                            mix(tween.start, tween.end, eased));
+        if (!kAccess[static_cast<int32_t>(tween.property)].write(*tween.target, mix(tween.start, tween.end, eased)))
+            drop(tween);
         break;
     case Tween::Kind::Path:
         tween.target->transform().setLocalPosition(tween.pathPoint(eased));

@@ -21,15 +21,21 @@ struct Time;
 using TweenId = int32_t;
 
 // What a property tween drives, read once when its delay has run out and written each frame.
-// A new kind is one enumerator here and one read/write pair in tween.cpp.
+// A new kind is one enumerator here and one read/write pair in tween.cpp. The kinds of interface
+// elements and labels need their component on the object; scalars use the x component.
 enum class TweenProperty : int32_t {
     Position,         // world position
     LocalPosition,    // position relative to the parent
     LocalEulerAngles, // local rotation as Euler angles, degrees
     EulerAngles,      // world rotation as Euler angles, degrees
     LocalScale,
+    AnchoredPosition, // RectTransform: x, y relative to the anchors, z the depth
+    ElementZAngle,    // RectTransform: turn about the element's own z axis, degrees (x)
+    ElementScale,     // RectTransform: the element's local scale
+    TextAlpha,        // Text: the label colour's alpha (x)
+    ImageAlpha,       // Image: the image colour's alpha (x)
 };
-inline constexpr int32_t kTweenPropertyCount = static_cast<int32_t>(TweenProperty::LocalScale) + 1;
+inline constexpr int32_t kTweenPropertyCount = static_cast<int32_t>(TweenProperty::ImageAlpha) + 1;
 
 struct TweenSettings {
     float delay = 0;                          // scaled seconds before the tween begins
@@ -88,7 +94,7 @@ private:
     TweenId takeId();
     Tween* find(TweenId id);
     const Tween* find(TweenId id) const;
-    void beginNow(Tween& tween);
+    bool beginNow(Tween& tween);
     void write(size_t index, float eased);
     void complete(size_t index);
     void drop(Tween& tween);

@@ -4,10 +4,9 @@
 
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/vehicle_controller.h"
 
 namespace seaside {
-
-class VehicleController;
 
 class VehicleInputController final : public Component {
 public:

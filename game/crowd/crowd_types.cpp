@@ -1,10 +1,16 @@
 #include "game/game_registration.h"
 
+#include "game/crowd/FollowContainer.h"
+#include "game/crowd/GirlsContainer.h"
+#include "game/crowd/GirlsTrigger.h"
 #include "platform/engine.h"
 
 namespace seaside::game {
 
 void registerCrowdTypes() {
+    Registry::typeOf<GirlsContainer>();
+    Registry::typeOf<FollowContainer>();
+    Registry::typeOf<GirlsTrigger>();
 }
 
 } // namespace seaside::game

@@ -1,10 +1,14 @@
 #include "game/game_registration.h"
 
+#include "game/flow/GameManager.h"
+#include "game/flow/UiController.h"
 #include "platform/engine.h"
 
 namespace seaside::game {
 
 void registerFlowTypes() {
+    Registry::typeOf<GameManager>();
+    Registry::typeOf<UiController>();
 }
 
 } // namespace seaside::game

@@ -57,6 +57,7 @@ public:
 
 private:
     void clearTriggers();
+    void fadeCounterText();
 };
 
 } // namespace seaside::game

@@ -1,10 +1,14 @@
 #include "game/game_registration.h"
 
+#include "game/passengers/BeachGirlController.h"
+#include "game/passengers/RagdollController.h"
 #include "platform/engine.h"
 
 namespace seaside::game {
 
 void registerPassengerTypes() {
+    Registry::typeOf<BeachGirlController>();
+    Registry::typeOf<RagdollController>();
 }
 
 } // namespace seaside::game

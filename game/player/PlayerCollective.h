@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/component.h"
+#include "platform/routine.h"
 
 namespace seaside::game {
 
@@ -10,6 +11,9 @@ public:
     void OnTriggerDetectedPlayerHit();
 
     static void reflect(TypeBuilder<PlayerCollective>& type);
+
+private:
+    Routine flyAway();
 };
 
 } // namespace seaside::game

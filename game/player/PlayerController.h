@@ -10,11 +10,14 @@
 #include <vector>
 
 namespace seaside {
+class Collider;
 class RigidBody;
 class VehicleController;
 }
 
 namespace seaside::game {
+
+class BeachGirlController;
 
 class PlayerController : public Component {
 public:
@@ -38,7 +41,9 @@ public:
     static void reflect(TypeBuilder<PlayerController>& type);
 
 private:
-    void collectGirl(SceneObject& girl);
+    void collectGirl(BeachGirlController& girl, Collider& touching);
+    void showSeat(int32_t seat, BeachGirlController& girl);
+    void emptySeat(int32_t seat);
     void throwOutGirls();
 };
 

@@ -1,10 +1,16 @@
 #include "game/game_registration.h"
 
+#include "game/player/PlayerCollective.h"
+#include "game/player/PlayerController.h"
+#include "game/player/SwipeDetector.h"
 #include "platform/engine.h"
 
 namespace seaside::game {
 
 void registerPlayerTypes() {
+    Registry::typeOf<SwipeDetector>();
+    Registry::typeOf<PlayerController>();
+    Registry::typeOf<PlayerCollective>();
 }
 
 } // namespace seaside::game

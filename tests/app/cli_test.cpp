@@ -54,7 +54,7 @@ TEST_F(CommandTest, HelpAndVersionPrintToStandardOutput) {
 
     Outcome playHelp = run("play --help");
     EXPECT_EQ(playHelp.status, 0);
-    for (const char* flag : {"--headless", "--seconds", "--frames", "--scene", "--seed", "--screen", "--input", "--prefs", "--report"})
+    for (const char* flag : {"--headless", "--autopilot", "--seconds", "--frames", "--scene", "--seed", "--screen", "--input", "--prefs", "--report"})
         EXPECT_NE(playHelp.out.find(flag), std::string::npos) << flag;
 
     Outcome version = run("--version");
@@ -63,7 +63,8 @@ TEST_F(CommandTest, HelpAndVersionPrintToStandardOutput) {
 }
 
 TEST_F(CommandTest, UsageErrorsExitWithTwo) {
-    for (const char* arguments : {"", "fly", "play --no-such-flag", "play --frames many", "play --scene -1", "play --screen 12x", "play --screen 0x100"}) {
+    for (const char* arguments : {"", "fly", "play --no-such-flag", "play --frames many", "play --scene -1", "play --screen 12x", "play --screen 0x100",
+                                 "play --autopilot --input replay.txt"}) {
         Outcome result = run(arguments);
         EXPECT_EQ(result.status, 2) << arguments << "\n" << result.err;
     }

@@ -8,13 +8,7 @@
 namespace seaside::game::test {
 namespace {
 
-constexpr float kTolerance = 1e-4f;
 
-void expectNear(const Vector3& actual, const Vector3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, kTolerance);
-    EXPECT_NEAR(actual.y, expected.y, kTolerance);
-    EXPECT_NEAR(actual.z, expected.z, kTolerance);
-}
 
 // Where the chase camera's x and z land: `distance` behind the target along the heading.
 Vector3 behind(const Vector3& target, float heading, float distance) {

@@ -8,9 +8,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace seaside::game::test {
+
+inline constexpr float kTolerance = 1e-4f;
+
+inline void expectNear(const Vector3& actual, const Vector3& expected, float tolerance = kTolerance) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+// The same rotation, whichever sign the quaternions carry.
+inline void expectSameRotation(const Quaternion& actual, const Quaternion& expected) {
+    const float dot = actual.x * expected.x + actual.y * expected.y + actual.z * expected.z + actual.w * expected.w;
+    EXPECT_NEAR(std::abs(dot), 1.0f, kTolerance);
+}
 
 inline EngineConfig testConfig() {
     EngineConfig config;

@@ -1,9 +1,13 @@
 // Tweens driven by the engine's frames: every property kind, delays that read the start value
 // late, zero length, loops and ping-pong, cancelling, destroyed targets and owners, float tweens
-// and their last value, callbacks and their faults, paths at constant speed, and scaled time.
+// and their last value, callbacks and their faults, paths at constant speed, scaled time, and the
+// kinds of interface elements, which need their component on the object.
 #include "engine_fixture.h"
 
 #include "platform/tween.h"
+#include "platform/ui_image.h"
+#include "platform/ui_rect_transform.h"
+#include "platform/ui_text.h"
 
 #include <cmath>
 #include <cstring>
@@ -91,6 +95,122 @@ TEST_F(TweenTest, EachPropertyKindMovesHalfwayThenRestsOnItsEnd) {
         expectNear(c.read(child), expected(c.end));
         EXPECT_EQ(tweens().count(), 0u);
     }
+}
+
+// An interface element: a rectangle, a label and an image, tilted so a z turn must keep x and y.
+SceneObject& makeElement(Engine& engine) {
+    SceneObject& element = engine.createObject("Element");
+    element.addComponent<RectTransform>();
+    element.addComponent<Text>().color = {0.25f, 0.5f, 0.75f, 1};
+    element.addComponent<Image>().color = {0.25f, 0.5f, 0.75f, 1};
+    element.transform().setLocalEulerAngles({10, 20, 0});
+    return element;
+}
+
+TEST_F(TweenTest, InterfaceKindsStartWhenTheDelayEndsRestOnTheirEndAndStopWhereCancelled) {
+    struct Case {
+        const char* name;
+        TweenProperty property;
+        bool relative;  // `by`: `target` is an offset
+        Vector3 target; // end or offset
+        Vector3 start;  // set during the delay, so the tween must read it late
+        Vector3 end;
+        // The value as the element shows it; alphas carry the colour's red and green beside them,
+        // which must stay, and the turn carries all three angles.
+        Vector3 (*get)(const SceneObject&);
+        void (*set)(SceneObject&, const Vector3&);
+        float tolerance; // turns are read back from a rotation
+    };
+    const Case cases[] = {
+        {"anchored position", TweenProperty::AnchoredPosition, false, {80, 20, 7}, {40, -20, 3}, {80, 20, 7},
+         [](const SceneObject& o) { return o.getComponent<RectTransform>()->anchoredPosition3D(); },
+         [](SceneObject& o, const Vector3& v) { o.getComponent<RectTransform>()->setAnchoredPosition3D(v); }, 0},
+        {"relative z turn", TweenProperty::ElementZAngle, true, {90, 0, 0}, {10, 20, 30}, {10, 20, 120},
+         [](const SceneObject& o) { return o.transform().localEulerAngles(); },
+         [](SceneObject& o, const Vector3& v) { o.transform().setLocalEulerAngles(v); }, 1e-3f},
+        {"element scale", TweenProperty::ElementScale, false, {2, 3, 1}, {1, 1, 1}, {2, 3, 1},
+         [](const SceneObject& o) { return o.transform().localScale(); },
+         [](SceneObject& o, const Vector3& v) { o.transform().setLocalScale(v); }, 0},
+        {"text alpha", TweenProperty::TextAlpha, false, {0, 0, 0}, {1, 0.25f, 0.5f}, {0, 0.25f, 0.5f},
+         [](const SceneObject& o) {
+             const Color c = o.getComponent<Text>()->color;
+             return Vector3{c.a, c.r, c.g};
+         },
+         [](SceneObject& o, const Vector3& v) { o.getComponent<Text>()->color.a = v.x; }, 0},
+        {"image alpha", TweenProperty::ImageAlpha, false, {1, 0, 0}, {0, 0.25f, 0.5f}, {1, 0.25f, 0.5f},
+         [](const SceneObject& o) {
+             const Color c = o.getComponent<Image>()->color;
+             return Vector3{c.a, c.r, c.g};
+         },
+         [](SceneObject& o, const Vector3& v) { o.getComponent<Image>()->color.a = v.x; }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& element = makeElement(engine);
+        const Vector3 before = c.get(element);
+        const TweenSettings delayed{.delay = 0.5f};
+        const TweenId id = c.relative ? tweens().by(c.property, element, c.target, 1.0f, delayed)
+                                      : tweens().to(c.property, element, c.target, 1.0f, delayed);
+        ASSERT_NE(id, 0);
+        run(0.25f);
+        expectNear(c.get(element), before, c.tolerance);
+        c.set(element, c.start);
+        run(0.75f);
+        expectNear(c.get(element), (c.start + c.end) * 0.5f, c.tolerance);
+        run(0.5f);
+        if (c.tolerance == 0)
+            EXPECT_EQ(c.get(element), c.end);
+        else
+            expectNear(c.get(element), c.end, c.tolerance);
+        EXPECT_FALSE(tweens().isRunning(id));
+
+        // Back towards the start, cancelled a quarter of the way.
+        const Vector3 back = c.relative ? c.target * -1 : c.start;
+        const TweenId cancelled = c.relative ? tweens().by(c.property, element, back, 1.0f)
+                                             : tweens().to(c.property, element, back, 1.0f);
+        run(0.25f);
+        tweens().cancel(cancelled);
+        run(1);
+        expectNear(c.get(element), c.end + (c.start - c.end) * 0.25f, c.tolerance);
+    }
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
+}
+
+TEST_F(TweenTest, InterfaceKindsRefuseAnObjectWithoutTheirComponent) {
+    const std::pair<TweenProperty, const char*> kinds[] = {
+        {TweenProperty::AnchoredPosition, "RectTransform"},
+        {TweenProperty::ElementZAngle, "RectTransform"},
+        {TweenProperty::ElementScale, "RectTransform"},
+        {TweenProperty::TextAlpha, "Text"},
+        {TweenProperty::ImageAlpha, "Image"},
+    };
+    for (const auto& [property, component] : kinds) {
+        SCOPED_TRACE(component);
+        log.clear();
+        EXPECT_EQ(tweens().to(property, box, {5, 5, 5}, 0.0f), 0);
+        EXPECT_EQ(tweens().by(property, box, {5, 5, 5}, 1.0f, {.delay = 1}), 0);
+        EXPECT_EQ(log.count(LogLevel::Error), 2);
+        EXPECT_TRUE(log.contains(LogLevel::Error, "'Box'"));
+        EXPECT_TRUE(log.contains(LogLevel::Error, component));
+    }
+    EXPECT_EQ(tweens().count(), 0u);
+    EXPECT_EQ(box.transform().localScale(), Vector3::one());
+}
+
+TEST_F(TweenTest, AnInterfaceTweenEndsSilentlyWhenItsComponentGoes) {
+    SceneObject& waiting = makeElement(engine);
+    SceneObject& running = makeElement(engine);
+    int completions = 0;
+    tweens().to(TweenProperty::TextAlpha, waiting, {0, 0, 0}, 1.0f,
+                {.delay = 0.5f, .onComplete = [&] { ++completions; }});
+    tweens().to(TweenProperty::AnchoredPosition, running, {8, 0, 0}, 1.0f, {.onComplete = [&] { ++completions; }});
+    run(0.25f);
+    engine.destroy(*waiting.getComponent<Text>());
+    engine.destroy(*running.getComponent<RectTransform>());
+    run(2);
+    EXPECT_EQ(tweens().count(), 0u);
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
 }
 
 // Notes the box's x in its frame hook and in a scheduled call.

@@ -1,0 +1,155 @@
+#include "app/autopilot.h"
+
+#include "game/flow/GameManager.h"
+#include "game/obstacles/FinishGate.h"
+#include "game/passengers/BeachGirlController.h"
+#include "game/player/PlayerController.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/physics_collider.h"
+#include "platform/ui.h"
+#include "platform/ui_button.h"
+#include "platform/ui_rect_transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace seaside {
+namespace {
+
+using game::BeachGirlController;
+using game::GameManager;
+
+// Full steering at this heading error, in radians (about 17 degrees).
+constexpr float kFullSteerAngle = 0.3f;
+// A swipe of this many pixels in a frame steers fully (the swipe gain over the steering scale).
+constexpr float kPixelsPerFullSteer = 4.0f;
+// Girls the autopilot goes for: ahead of the car, within reach.
+constexpr float kGirlRangeAhead = 50.0f;
+constexpr float kGirlRangeMinAhead = 2.0f;
+constexpr float kGirlRangeSide = 10.0f;
+
+bool callsEntryPoint(const Button& button, std::string_view entryPoint) {
+    return std::ranges::any_of(button.onClick.calls(), [&](const ResponseCall& call) {
+        return call.method != nullptr && call.method->name == entryPoint;
+    });
+}
+
+bool waitingForPickup(const BeachGirlController& girl) {
+    if (girl.enableFollowingPlayer || girl.currentAnimation == BeachGirlController::AnimationType::Sitting)
+        return false;
+    const Collider* collider = girl.object().getComponent<Collider>();
+    return collider != nullptr && collider->inWorld();
+}
+
+} // namespace
+
+void Autopilot::beforeFrame() {
+    GameManager* level = GameManager::Instance();
+    if (level != level_.get()) {
+        releasePointer();
+        level_ = level;
+        levelFrames_ = 0;
+        endedFrames_ = 0;
+        started_ = false;
+    }
+    if (!level) return;
+    ++levelFrames_;
+
+    switch (level->currentGameState) {
+    case GameManager::GameState::game_idle:
+        if (!started_ && levelFrames_ >= kStartDelayFrames) {
+            started_ = true;
+            if (!pressButtonCalling("OnTrigger_StartGame"))
+                Log::error("autopilot: no start button (a button calling UiController.OnTrigger_StartGame) in this level");
+        }
+        break;
+    case GameManager::GameState::level_started:
+    case GameManager::GameState::level_pause:
+        if (level->playerController) steer(*level->playerController);
+        break;
+    case GameManager::GameState::level_complete:
+    case GameManager::GameState::level_failed: {
+        releasePointer();
+        if (++endedFrames_ != kEndDelayFrames) break;
+        const bool complete = level->currentGameState == GameManager::GameState::level_complete;
+        const char* entryPoint = complete ? "OnTrigger_LoadNextLevel" : "OnTrigger_ReloadCurrentLevel";
+        if (!pressButtonCalling(entryPoint))
+            Log::error(std::string("autopilot: no button calling UiController.") + entryPoint + " in this level");
+        break;
+    }
+    }
+}
+
+void Autopilot::steer(const game::PlayerController& car) {
+    Input& input = engine_.input();
+    // A button press needs a frame to lift before the steering finger goes down.
+    if (!holding_) {
+        if (input.pointerHeld() || input.pointerReleasedThisFrame()) return;
+        const Vector2 screen{static_cast<float>(input.screenWidth()), static_cast<float>(input.screenHeight())};
+        // Somewhere no interface element takes the press.
+        for (const float height : {0.35f, 0.5f, 0.2f, 0.65f, 0.8f}) {
+            const Vector2 spot{screen.x * 0.5f, screen.y * height};
+            if (engine_.ui().pointerTargetAt(spot)) continue;
+            pointer_ = spot;
+            input.pointerDown(pointer_);
+            engine_.ui().pointerDown(pointer_);
+            holding_ = true;
+            return;
+        }
+        return;
+    }
+
+    const Transform& body = car.transform();
+    const Vector3 aim = body.inverseTransformPoint(aimPoint(car.object()));
+    const float steering = std::clamp(std::atan2(aim.x, aim.z) / kFullSteerAngle, -1.0f, 1.0f);
+    pointer_.x += steering * kPixelsPerFullSteer;
+    input.pointerMove(pointer_);
+    engine_.ui().pointerMove(pointer_);
+}
+
+Vector3 Autopilot::aimPoint(const SceneObject& car) const {
+    const Transform& body = car.transform();
+    const BeachGirlController* nearest = nullptr;
+    float nearestAhead = kGirlRangeAhead;
+    for (const BeachGirlController* girl : engine_.findAll<BeachGirlController>()) {
+        if (!waitingForPickup(*girl)) continue;
+        const Vector3 local = body.inverseTransformPoint(girl->transform().position());
+        if (local.z < kGirlRangeMinAhead || local.z >= nearestAhead || std::abs(local.x) > kGirlRangeSide) continue;
+        nearest = girl;
+        nearestAhead = local.z;
+    }
+    if (nearest) return nearest->transform().position();
+    if (const game::FinishGate* gate = engine_.findFirst<game::FinishGate>()) return gate->transform().position();
+    return body.position() + body.forward() * kGirlRangeAhead;
+}
+
+bool Autopilot::pressButtonCalling(std::string_view entryPoint) {
+    for (Button* button : engine_.findAll<Button>()) {
+        if (!button->interactable || !button->isActiveAndEnabled() || !callsEntryPoint(*button, entryPoint)) continue;
+        const RectTransform* rect = button->object().getComponent<RectTransform>();
+        const std::optional<Rect> area = rect ? rect->screenRect() : std::nullopt;
+        if (!area || engine_.ui().pointerTargetAt(area->center()) != &button->object()) {
+            // Not reachable by a tap where it is drawn: click it as a replay would.
+            if (!engine_.ui().clickButton(button->object().name())) continue;
+        } else {
+            const Vector2 spot = area->center();
+            engine_.input().pointerDown(spot);
+            engine_.ui().pointerDown(spot);
+            engine_.input().pointerUp(spot);
+            engine_.ui().pointerUp(spot);
+        }
+        ++presses_;
+        return true;
+    }
+    return false;
+}
+
+void Autopilot::releasePointer() {
+    if (!holding_) return;
+    engine_.input().pointerUp(pointer_);
+    engine_.ui().pointerUp(pointer_);
+    holding_ = false;
+}
+
+} // namespace seaside

@@ -1,0 +1,54 @@
+// The autopilot: plays the sample game through the same pointer a player uses. It presses the
+// start button, steers for the girls ahead by swiping, and presses next level (or retry) when a
+// level ends.
+#pragma once
+
+#include "platform/handle.h"
+#include "platform/math.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace seaside {
+
+class Engine;
+class SceneObject;
+
+namespace game {
+class GameManager;
+class PlayerController;
+}
+
+class Autopilot {
+public:
+    explicit Autopilot(Engine& engine) : engine_(engine) {}
+
+    // Injects this frame's pointer input; call before each frame.
+    void beforeFrame();
+
+    // Buttons pressed so far.
+    int64_t presses() const { return presses_; }
+
+    // Frames a level waits before its start button is pressed, and an ended level before its
+    // next-level or retry button: long enough for a person to see the panel.
+    static constexpr int64_t kStartDelayFrames = 30;
+    static constexpr int64_t kEndDelayFrames = 60;
+
+private:
+    void steer(const game::PlayerController& car);
+    Vector3 aimPoint(const SceneObject& car) const;
+    // Presses and releases the first active, interactable button whose click calls the entry point.
+    bool pressButtonCalling(std::string_view entryPoint);
+    void releasePointer();
+
+    Engine& engine_;
+    Ref<game::GameManager> level_;  // the game manager of the level being played
+    int64_t levelFrames_ = 0;       // frames since that level began
+    int64_t endedFrames_ = 0;       // frames since it ended
+    bool started_ = false;          // the start button was pressed in this level
+    bool holding_ = false;          // the steering finger is down
+    Vector2 pointer_;
+    int64_t presses_ = 0;
+};
+
+} // namespace seaside

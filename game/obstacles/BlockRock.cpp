@@ -1,0 +1,11 @@
+#include "game/obstacles/BlockRock.h"
+
+#include "platform/engine.h"
+
+namespace seaside::game {
+
+void BlockRock::reflect(TypeBuilder<BlockRock>& type) {
+    type.name("BlockRock");
+}
+
+} // namespace seaside::game
