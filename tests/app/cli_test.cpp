@@ -17,35 +17,7 @@ namespace fs = std::filesystem;
 using seaside::test::Outcome;
 using seaside::test::readFile;
 
-class CommandTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("seaside-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    // Runs the executable with its output captured; XDG_DATA_HOME points into the test folder so
-    // no run touches the user's own store.
-    Outcome run(const std::string& arguments) {
-        const std::string command = "XDG_DATA_HOME='" + (dir_ / "data").string() + "' '" SEASIDE_EXE "' " + arguments;
-        return seaside::test::runCommand(command, dir_ / "stdout.txt", dir_ / "stderr.txt");
-    }
-
-    fs::path write(const std::string& relative, const std::string& text) {
-        const fs::path file = dir_ / relative;
-        fs::create_directories(file.parent_path());
-        std::ofstream(file) << text;
-        return file;
-    }
-
-    std::string sample() const { return "'" SEASIDE_SOURCE_DIR "/content/build.json'"; }
-
-    fs::path dir_;
-};
+using CommandTest = seaside::test::CommandTest;
 
 TEST_F(CommandTest, HelpAndVersionPrintToStandardOutput) {
     Outcome help = run("--help");
