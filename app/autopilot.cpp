@@ -52,6 +52,8 @@ void Autopilot::beforeFrame() {
         levelFrames_ = 0;
         endedFrames_ = 0;
         started_ = false;
+        girls_.clear();
+        for (BeachGirlController* girl : engine_.findAll<BeachGirlController>(true)) girls_.emplace_back(girl);
     }
     if (!level) return;
     ++levelFrames_;
@@ -92,8 +94,7 @@ void Autopilot::steer(const game::PlayerController& car) {
             const Vector2 spot{screen.x * 0.5f, screen.y * height};
             if (engine_.ui().pointerTargetAt(spot)) continue;
             pointer_ = spot;
-            input.pointerDown(pointer_);
-            engine_.ui().pointerDown(pointer_);
+            send(ReplayEvent::Kind::Down, pointer_);
             holding_ = true;
             return;
         }
@@ -104,16 +105,16 @@ void Autopilot::steer(const game::PlayerController& car) {
     const Vector3 aim = body.inverseTransformPoint(aimPoint(car.object()));
     const float steering = std::clamp(std::atan2(aim.x, aim.z) / kFullSteerAngle, -1.0f, 1.0f);
     pointer_.x += steering * kPixelsPerFullSteer;
-    input.pointerMove(pointer_);
-    engine_.ui().pointerMove(pointer_);
+    send(ReplayEvent::Kind::Move, pointer_);
 }
 
 Vector3 Autopilot::aimPoint(const SceneObject& car) const {
     const Transform& body = car.transform();
     const BeachGirlController* nearest = nullptr;
     float nearestAhead = kGirlRangeAhead;
-    for (const BeachGirlController* girl : engine_.findAll<BeachGirlController>()) {
-        if (!waitingForPickup(*girl)) continue;
+    for (const Ref<BeachGirlController>& ref : girls_) {
+        const BeachGirlController* girl = ref.get();
+        if (!girl || !girl->object().activeInHierarchy() || !waitingForPickup(*girl)) continue;
         const Vector3 local = body.inverseTransformPoint(girl->transform().position());
         if (local.z < kGirlRangeMinAhead || local.z >= nearestAhead || std::abs(local.x) > kGirlRangeSide) continue;
         nearest = girl;
@@ -132,12 +133,10 @@ bool Autopilot::pressButtonCalling(std::string_view entryPoint) {
         if (!area || engine_.ui().pointerTargetAt(area->center()) != &button->object()) {
             // Not reachable by a tap where it is drawn: click it as a replay would.
             if (!engine_.ui().clickButton(button->object().name())) continue;
+            if (listener_) listener_({.kind = ReplayEvent::Kind::Click, .name = button->object().name()});
         } else {
-            const Vector2 spot = area->center();
-            engine_.input().pointerDown(spot);
-            engine_.ui().pointerDown(spot);
-            engine_.input().pointerUp(spot);
-            engine_.ui().pointerUp(spot);
+            send(ReplayEvent::Kind::Down, area->center());
+            send(ReplayEvent::Kind::Up, area->center());
         }
         ++presses_;
         return true;
@@ -147,9 +146,29 @@ bool Autopilot::pressButtonCalling(std::string_view entryPoint) {
 
 void Autopilot::releasePointer() {
     if (!holding_) return;
-    engine_.input().pointerUp(pointer_);
-    engine_.ui().pointerUp(pointer_);
+    send(ReplayEvent::Kind::Up, pointer_);
     holding_ = false;
+}
+
+void Autopilot::send(ReplayEvent::Kind kind, Vector2 position) {
+    Input& input = engine_.input();
+    UiSystem& ui = engine_.ui();
+    switch (kind) {
+    case ReplayEvent::Kind::Down:
+        input.pointerDown(position);
+        ui.pointerDown(position);
+        break;
+    case ReplayEvent::Kind::Move:
+        input.pointerMove(position);
+        ui.pointerMove(position);
+        break;
+    case ReplayEvent::Kind::Up:
+        input.pointerUp(position);
+        ui.pointerUp(position);
+        break;
+    default: return;
+    }
+    if (listener_) listener_({.kind = kind, .position = position});
 }
 
 } // namespace seaside

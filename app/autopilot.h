@@ -3,11 +3,14 @@
 // level ends.
 #pragma once
 
+#include "app/replay.h"
 #include "platform/handle.h"
 #include "platform/math.h"
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
+#include <vector>
 
 namespace seaside {
 
@@ -15,6 +18,7 @@ class Engine;
 class SceneObject;
 
 namespace game {
+class BeachGirlController;
 class GameManager;
 class PlayerController;
 }
@@ -25,6 +29,10 @@ public:
 
     // Injects this frame's pointer input; call before each frame.
     void beforeFrame();
+
+    // Receives every pointer event and click the autopilot hands to the engine, as a replay
+    // would write it (a session recording listens here).
+    void setInputListener(std::function<void(const ReplayEvent&)> listener) { listener_ = std::move(listener); }
 
     // Buttons pressed so far.
     int64_t presses() const { return presses_; }
@@ -40,15 +48,20 @@ private:
     // Presses and releases the first active, interactable button whose click calls the entry point.
     bool pressButtonCalling(std::string_view entryPoint);
     void releasePointer();
+    // Hands a pointer event to the input service and the interface, as the window does.
+    void send(ReplayEvent::Kind kind, Vector2 position);
 
     Engine& engine_;
     Ref<game::GameManager> level_;  // the game manager of the level being played
+    // The level's girls, hidden ones included (waiting groups show theirs as the car comes).
+    std::vector<Ref<game::BeachGirlController>> girls_;
     int64_t levelFrames_ = 0;       // frames since that level began
     int64_t endedFrames_ = 0;       // frames since it ended
     bool started_ = false;          // the start button was pressed in this level
     bool holding_ = false;          // the steering finger is down
     Vector2 pointer_;
     int64_t presses_ = 0;
+    std::function<void(const ReplayEvent&)> listener_;
 };
 
 } // namespace seaside

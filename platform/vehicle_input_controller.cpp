@@ -23,8 +23,13 @@ void VehicleInputController::setHorizontalInput(float value) {
 
 VehicleController* VehicleInputController::vehicle() const {
     if (VehicleController* chosen = chosen_.get(); chosen && chosen->isActiveAndEnabled()) return chosen;
+    if (VehicleController* found = found_.get(); found && found->isActiveAndEnabled()) return found;
+    found_ = nullptr;
     for (VehicleController* candidate : engine().findAll<VehicleController>())
-        if (candidate->isActiveAndEnabled()) return candidate;
+        if (candidate->isActiveAndEnabled()) {
+            found_ = candidate;
+            return candidate;
+        }
     return nullptr;
 }
 

@@ -18,10 +18,14 @@ public:
     void setHorizontalInput(float value);
 
     // The vehicle driven: the one set, while it is active and enabled; otherwise the first
-    // active, enabled VehicleController in scene order. Null when there is none.
+    // active, enabled VehicleController in scene order, found once and kept while it stays
+    // active and enabled (setVehicle searches anew). Null when there is none.
     VehicleController* vehicle() const;
     // Null goes back to the first one in the scene.
-    void setVehicle(VehicleController* vehicle) { chosen_ = vehicle; }
+    void setVehicle(VehicleController* vehicle) {
+        chosen_ = vehicle;
+        found_ = nullptr;
+    }
 
     void onPhysicsStep() override;
     // A vehicle no longer driven is left without throttle, brake or steering.
@@ -36,6 +40,7 @@ private:
     float horizontalInput_ = 0;
     Ref<VehicleController> chosen_;
     Ref<VehicleController> driven_;
+    mutable Ref<VehicleController> found_; // the search's answer, kept: it walks the whole scene
 };
 
 } // namespace seaside

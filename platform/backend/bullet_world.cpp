@@ -1144,6 +1144,108 @@ struct OverlapQuery : btCollisionWorld::ContactResultCallback {
 
 } // namespace
 
+namespace {
+
+// Bullet tests rays against convex shapes by a convex cast, which loses short rays on boxes
+// hundreds of metres long (a road seen by a wheel). Boxes, also inside compounds, are tested
+// exactly here; every other shape goes to Bullet's own test.
+class ExactBoxRayTest final : public btBroadphaseRayCallback {
+public:
+    ExactBoxRayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& results)
+        : from_(from), to_(to), results_(results) {
+        const btVector3 direction = (to - from).normalized();
+        m_rayDirectionInverse.setValue(direction.x() == 0 ? BT_LARGE_FLOAT : 1 / direction.x(),
+                                       direction.y() == 0 ? BT_LARGE_FLOAT : 1 / direction.y(),
+                                       direction.z() == 0 ? BT_LARGE_FLOAT : 1 / direction.z());
+        m_signs[0] = m_rayDirectionInverse.x() < 0;
+        m_signs[1] = m_rayDirectionInverse.y() < 0;
+        m_signs[2] = m_rayDirectionInverse.z() < 0;
+        m_lambda_max = direction.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (results_.m_closestHitFraction == 0) return false;
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (results_.needsCollision(const_cast<btCollisionObject*>(object)->getBroadphaseHandle()))
+            test(object, object->getCollisionShape(), object->getWorldTransform(), -1);
+        return true;
+    }
+
+private:
+    // Child is the index within the object's compound shape, -1 for the object's own shape.
+    void test(const btCollisionObject* object, const btCollisionShape* shape, const btTransform& place, int child) {
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            testBox(object, static_cast<const btBoxShape&>(*shape), place, child);
+        } else if (shape->isCompound() && child < 0) {
+            const auto& compound = static_cast<const btCompoundShape&>(*shape);
+            for (int i = 0; i < compound.getNumChildShapes(); ++i)
+                test(object, compound.getChildShape(i), place * compound.getChildTransform(i), i);
+        } else {
+            btTransform start, end;
+            start.setIdentity();
+            start.setOrigin(from_);
+            end.setIdentity();
+            end.setOrigin(to_);
+            ChildResults forward(results_, child);
+            btCollisionObjectWrapper wrapper(nullptr, shape, object, place, -1, child);
+            btCollisionWorld::rayTestSingleInternal(start, end, &wrapper, child < 0 ? results_ : forward);
+        }
+    }
+
+    void testBox(const btCollisionObject* object, const btBoxShape& box, const btTransform& place, int child) {
+        const btTransform toLocal = place.inverse();
+        const btVector3 origin = toLocal * from_;
+        const btVector3 along = toLocal.getBasis() * (to_ - from_);
+        const btVector3 half = box.getHalfExtentsWithMargin();
+        float enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+        int enterAxis = -1;
+        for (int axis = 0; axis < 3; ++axis) {
+            if (along[axis] == 0) {
+                if (std::fabs(origin[axis]) > half[axis]) return;
+                continue;
+            }
+            float near = (-half[axis] - origin[axis]) / along[axis];
+            float far = (half[axis] - origin[axis]) / along[axis];
+            if (near > far) std::swap(near, far);
+            if (near > enter) {
+                enter = near;
+                enterAxis = axis;
+            }
+            leave = std::min(leave, far);
+            if (enter > leave) return;
+        }
+        // A ray starting inside or on the box does not hit it, as with Bullet's own test.
+        if (enterAxis < 0 || !(enter > 0) || enter > 1 || enter >= results_.m_closestHitFraction) return;
+        btVector3 normal(0, 0, 0);
+        normal[enterAxis] = along[enterAxis] > 0 ? -1 : 1;
+        btCollisionWorld::LocalShapeInfo part{-1, child};
+        btCollisionWorld::LocalRayResult hit(object, child < 0 ? nullptr : &part, place.getBasis() * normal, enter);
+        results_.addSingleResult(hit, true);
+    }
+
+    // Results of a compound's child, told which child they came from.
+    struct ChildResults final : btCollisionWorld::RayResultCallback {
+        ChildResults(btCollisionWorld::RayResultCallback& results, int child) : results(results), child(child) {
+            m_closestHitFraction = results.m_closestHitFraction;
+            m_flags = results.m_flags;
+        }
+        bool needsCollision(btBroadphaseProxy* proxy) const override { return results.needsCollision(proxy); }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& hit, bool normalInWorldSpace) override {
+            btCollisionWorld::LocalShapeInfo part{-1, child};
+            hit.m_localShapeInfo = &part;
+            m_closestHitFraction = results.addSingleResult(hit, normalInWorldSpace);
+            return m_closestHitFraction;
+        }
+        btCollisionWorld::RayResultCallback& results;
+        int child;
+    };
+
+    btVector3 from_, to_;
+    btCollisionWorld::RayResultCallback& results_;
+};
+
+} // namespace
+
 std::vector<RaycastHit> PhysicsBackend::raycast(const Vector3& origin, const Vector3& direction,
                                                 float maxDistance, LayerMask mask, bool triggers,
                                                 bool all) const {
@@ -1161,7 +1263,8 @@ std::vector<RaycastHit> PhysicsBackend::raycast(const Vector3& origin, const Vec
     const float length = std::min(maxDistance, reach + 1.0f);
     const btVector3 from = toBt(origin), to = toBt(origin + unit * length);
     RayQuery query(*this, from, to, length, mask, triggers, all);
-    world_.rayTest(from, to, query);
+    ExactBoxRayTest test(from, to, query);
+    const_cast<btDbvtBroadphase&>(broadphase_).rayTest(from, to, test);
     std::stable_sort(query.hits.begin(), query.hits.end(), [](const auto& a, const auto& b) {
         return a.hit.distance != b.hit.distance ? a.hit.distance < b.hit.distance : a.id < b.id;
     });

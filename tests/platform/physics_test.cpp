@@ -322,6 +322,30 @@ TEST_F(PhysicsTest, SphereCastsAndOverlapsFilterByLayer) {
     EXPECT_EQ(onNine[0]->object().name(), "far");
 }
 
+TEST_F(PhysicsTest, ShortRaysFindTheTopOfALongBoxEverywhere) {
+    // A road: wheel-length rays cast down onto it must hit wherever they start above it, whether
+    // the box stands alone or is part of a body's compound shape (with a centre offset).
+    for (const bool onBody : {false, true}) {
+        SceneObject& road = box(onBody ? "road on a body" : "road", {0, onBody ? -0.5f - 2 : -0.5f, 210}, {14, 1, 460});
+        if (onBody) {
+            road.getComponent<BoxCollider>()->setCenter({0, 2, 0});
+            road.addComponent<RigidBody>().setIsKinematic(true);
+        }
+        engine.runFrames(1);
+        int misses = 0;
+        for (float z = -10; z < 430; z += 2.5f)
+            for (float x = -6.5f; x <= 6.5f; x += 0.5f) {
+                const std::optional<RaycastHit> hit = engine.physics().raycast({x, 0.6f, z}, {0, -1, 0}, 0.7f);
+                if (!hit || hit->object != &road || std::abs(hit->distance - 0.6f) > 1e-3f ||
+                    std::abs(hit->normal.y - 1) > 1e-4f)
+                    ++misses;
+            }
+        EXPECT_EQ(misses, 0) << road.name();
+        engine.destroy(road);
+        engine.runFrames(1);
+    }
+}
+
 TEST_F(PhysicsTest, AMovedStaticColliderIsFoundWhereItWasMoved) {
     SceneObject& wall = box("wall", {3, 0, 0});
     engine.runFrames(1);
