@@ -4,6 +4,7 @@
 
 #include "platform/analytics.h"
 #include "platform/animator.h"
+#include "platform/audio.h"
 #include "platform/haptics.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -154,6 +155,11 @@ Analytics& Engine::analytics() {
         analytics_ = std::make_unique<Analytics>(time_, std::move(file));
     }
     return *analytics_;
+}
+
+Audio& Engine::audio() {
+    if (!audio_) audio_ = std::make_unique<Audio>(time_, assets_);
+    return *audio_;
 }
 
 // ---- Scenes and the build -----------------------------------------------------------------------

@@ -32,6 +32,7 @@ class HookList;
 class AnimationRecord;
 class Haptics;
 class Analytics;
+class Audio;
 
 enum class LoadMode { Single, Additive };
 
@@ -187,6 +188,8 @@ public:
     Haptics& haptics();
     // Publisher reports; made on first use, and its file is written only when a report is made.
     Analytics& analytics();
+    // Sounds played and stopped, the voices sounding and their mixer; made on first use.
+    Audio& audio();
 
 private:
     friend class Component;
@@ -260,6 +263,7 @@ private:
     std::unique_ptr<AnimationRecord> animations_;
     std::unique_ptr<Haptics> haptics_;
     std::unique_ptr<Analytics> analytics_;
+    std::unique_ptr<Audio> audio_;
 };
 
 } // namespace seaside

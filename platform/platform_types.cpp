@@ -1,6 +1,8 @@
 #include "platform/platform_types.h"
 
 #include "platform/animator.h"
+#include "platform/audio_clip.h"
+#include "platform/audio_source.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/physics_box_collider.h"
@@ -62,6 +64,10 @@ void registerPlatformTypes() {
 
     // Animation
     Registry::typeOf<Animator>();
+
+    // Audio
+    Registry::typeOf<AudioClip>();
+    Registry::typeOf<AudioSource>();
 
     // Interface
     Registry::typeOf<Canvas>();

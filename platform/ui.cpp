@@ -216,4 +216,22 @@ bool UiSystem::clickButton(std::string_view objectName) {
     return false;
 }
 
+// ---- Immediate labels ------------------------------------------------------------------------
+
+void UiSystem::label(const Rect& screenRect, std::string text, TextAlignment alignment, int fontSize,
+                     Color color) {
+    // The frame counter moves when a frame begins, so labels of an earlier frame are stale.
+    const int64_t frame = engine_.time().frameCount;
+    if (frame != labelsFrame_) {
+        labels_.clear();
+        labelsFrame_ = frame;
+    }
+    labels_.push_back({screenRect, std::move(text), alignment, std::max(fontSize, 1), color});
+}
+
+const std::vector<UiLabel>& UiSystem::labels() const {
+    static const std::vector<UiLabel> none;
+    return labelsFrame_ == engine_.time().frameCount ? labels_ : none;
+}
+
 } // namespace seaside

@@ -6,7 +6,9 @@
 #include "platform/handle.h"
 #include "platform/math.h"
 
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +20,7 @@ class Component;
 class Engine;
 class RectTransform;
 class SceneObject;
+enum class TextAlignment : int32_t; // ui_text.h
 
 // An axis-aligned rectangle: corner (x, y) and size.
 struct Rect {
@@ -87,7 +90,16 @@ public:
 bool screenPointToLocalPointInRectangle(const RectTransform& rect, const Vector2& screenPoint,
                                         Vector2& localPoint);
 
-// Owned by the engine. Screen size, pointer routing and clicks by name.
+// A text shown over the interface for one frame, asked for by a component's drawing hook.
+struct UiLabel {
+    Rect screenRect; // screen pixels
+    std::string text;
+    TextAlignment alignment{}; // UpperLeft
+    int fontSize = 14;         // screen pixels, at least 1
+    Color color;
+};
+
+// Owned by the engine. Screen size, pointer routing, clicks by name and immediate labels.
 class UiSystem {
 public:
     explicit UiSystem(Engine& engine);
@@ -118,6 +130,13 @@ public:
     // button. False, with an error line saying why, when there is none.
     bool clickButton(std::string_view objectName);
 
+    // Immediate-mode labels: a component asks for its text from its drawing hook in every frame it
+    // wants it shown. A window draws them over the interface, later calls on top; they are dropped
+    // when the next frame begins. A font size below 1 counts as 1.
+    void label(const Rect& screenRect, std::string text, TextAlignment alignment, int fontSize, Color color);
+    // The labels asked for in the current frame (the last one, between frames), in call order.
+    const std::vector<UiLabel>& labels() const;
+
 private:
     struct Press {
         Ref<SceneObject> target;
@@ -128,6 +147,9 @@ private:
 
     Engine& engine_;
     std::unordered_map<int, Press> presses_;
+    std::vector<UiLabel> labels_;
+    // The frame the labels belong to (Time::frameCount).
+    int64_t labelsFrame_ = 0;
 };
 
 } // namespace seaside

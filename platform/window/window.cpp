@@ -1,0 +1,328 @@
+#include "platform/window/window.h"
+
+#include "platform/engine.h"
+#include "platform/haptics.h"
+#include "platform/log.h"
+#include "platform/window/gl.h"
+#include "platform/window/interface_drawer.h"
+#include "platform/window/scene_drawer.h"
+#include "platform/window/untracked_system_allocations.h"
+#include "platform/window/window_input.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace seaside {
+
+struct Window::State {
+    Engine& engine;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    ImGuiContext* imgui = nullptr;
+    bool videoStarted = false, gamepadsStarted = false;
+    bool imguiPlatformStarted = false, imguiRendererStarted = false, sceneCreated = false;
+    SceneDrawer scene;
+    InterfaceDrawer interface;
+    WindowInputRouter input;
+
+    // Frames are drawn here and then copied to the window, so the last one can still be read
+    // back after the window's own buffers have been swapped.
+    GLuint frameBuffer = 0, colorBuffer = 0, depthBuffer = 0;
+    int frameWidth = 0, frameHeight = 0;
+    bool framePresented = false;
+
+    int drawableWidth = 0, drawableHeight = 0;
+    Vector2 pixelsPerPoint{1, 1};
+    bool overlayShown = false;
+    bool closed = false;
+
+    explicit State(Engine& e) : engine(e), input(e) {}
+    ~State();
+    void makeCurrent() const;
+    void updateScreenSize();
+    void prepareFrameBuffer();
+    void releaseFrameBuffer();
+};
+
+Window::State::~State() {
+    const UntrackedSystemAllocations untracked;
+    engine.haptics().setRumbleBackend({});
+    if (context) {
+        makeCurrent();
+        if (imguiRendererStarted) ImGui_ImplOpenGL3_Shutdown();
+        releaseFrameBuffer();
+        if (sceneCreated) scene.destroy();
+    }
+    if (imguiPlatformStarted) ImGui_ImplSDL2_Shutdown();
+    if (imgui) ImGui::DestroyContext(imgui);
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    input.closeGamepad();
+    if (gamepadsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL's own services (its desktop bus connection) close only with SDL itself, once nothing
+    // else (sound) still uses it.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+void Window::State::makeCurrent() const {
+    if (SDL_GL_GetCurrentContext() != context) SDL_GL_MakeCurrent(window, context);
+    if (imgui) ImGui::SetCurrentContext(imgui);
+}
+
+void Window::State::updateScreenSize() {
+    int width = 0, height = 0, windowWidth = 0, windowHeight = 0;
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    // A minimised window has no area: the engine keeps the last real size.
+    if (width < 1 || height < 1 || windowWidth < 1 || windowHeight < 1) return;
+    drawableWidth = width;
+    drawableHeight = height;
+    pixelsPerPoint = {static_cast<float>(width) / static_cast<float>(windowWidth),
+                      static_cast<float>(height) / static_cast<float>(windowHeight)};
+    input.setScreen(width, height, pixelsPerPoint);
+    Input& engineInput = engine.input();
+    if (engineInput.screenWidth() != width || engineInput.screenHeight() != height)
+        engineInput.setScreenSize(width, height);
+}
+
+void Window::State::prepareFrameBuffer() {
+    if (frameBuffer && frameWidth == drawableWidth && frameHeight == drawableHeight) return;
+    releaseFrameBuffer();
+    glGenFramebuffers(1, &frameBuffer);
+    glGenRenderbuffers(1, &colorBuffer);
+    glGenRenderbuffers(1, &depthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, drawableWidth, drawableHeight);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, drawableWidth, drawableHeight);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    frameWidth = drawableWidth;
+    frameHeight = drawableHeight;
+    framePresented = false;
+}
+
+void Window::State::releaseFrameBuffer() {
+    glDeleteFramebuffers(1, &frameBuffer);
+    glDeleteRenderbuffers(1, &colorBuffer);
+    glDeleteRenderbuffers(1, &depthBuffer);
+    frameBuffer = colorBuffer = depthBuffer = 0;
+    framePresented = false;
+}
+
+Window::Window(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+Window::~Window() = default;
+
+std::unique_ptr<Window> Window::open(Engine& engine, const WindowOptions& options, std::string& error) {
+    const UntrackedSystemAllocations untracked;
+    auto state = std::make_unique<State>(engine);
+    const auto fail = [&](const std::string& why) {
+        error = why + ": " + SDL_GetError();
+        return nullptr;
+    };
+
+    // Fingers arrive as touches and the mouse as the mouse: no copies of one as the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    const bool driverChosen = options.offscreen || SDL_getenv("SDL_VIDEODRIVER");
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (options.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (started != 0) return fail("No window can open");
+    state->videoStarted = true;
+    // SDL falls back on drivers that show nothing when there is no display; a window nobody can
+    // see is only opened when asked for.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if (!driverChosen && (driver == "offscreen" || driver == "dummy")) {
+        error = "No window can open: there is no display (only SDL's " + driver + " video driver works here)";
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+        state->gamepadsStarted = true;
+    else
+        Log::info(std::string("Gamepads are not available: ") + SDL_GetError());
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0); // the scene's depth lives in the frame buffer
+
+    const int width = options.width > 0 ? options.width : WindowOptions{}.width;
+    const int height = options.height > 0 ? options.height : WindowOptions{}.height;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    state->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     width, height, flags);
+    if (!state->window) return fail("No window can open");
+    state->context = SDL_GL_CreateContext(state->window);
+    if (!state->context) return fail("No OpenGL 3.3 core context");
+    SDL_GL_MakeCurrent(state->window, state->context);
+    // The player paces its frames itself.
+    SDL_GL_SetSwapInterval(0);
+
+    if (!state->scene.create(error)) {
+        error = "The window cannot draw: " + error;
+        return nullptr;
+    }
+    state->sceneCreated = true;
+
+    IMGUI_CHECKVERSION();
+    state->imgui = ImGui::CreateContext();
+    ImGui::SetCurrentContext(state->imgui);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr; // no settings file beside the player
+    io.LogFilename = nullptr;
+    ImGui::StyleColorsDark();
+    state->interface.loadFonts(*io.Fonts);
+    state->imguiPlatformStarted = ImGui_ImplSDL2_InitForOpenGL(state->window, state->context);
+    state->imguiRendererStarted = ImGui_ImplOpenGL3_Init("#version 330 core");
+    if (!state->imguiPlatformStarted || !state->imguiRendererStarted) {
+        error = "The window cannot draw its interface (Dear ImGui did not start)";
+        return nullptr;
+    }
+
+    state->updateScreenSize();
+    const auto glText = [](GLenum name) {
+        const auto* text = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(text ? text : "unknown");
+    };
+    Log::info("Window: " + driver + " video, OpenGL " + glText(GL_VERSION) + " (" + glText(GL_RENDERER) +
+              "), " + std::to_string(state->drawableWidth) + " by " + std::to_string(state->drawableHeight) +
+              " pixels");
+    State* raw = state.get();
+    engine.haptics().setRumbleBackend([raw](const Rumble& rumble) {
+        SDL_GameController* pad = raw->input.gamepad();
+        if (!pad) return;
+        // NaN and negative strengths rest the motors.
+        const float clamped = rumble.strength > 0 ? std::min(rumble.strength, 1.0f) : 0.0f;
+        const auto strength = static_cast<Uint16>(clamped * 0xFFFF);
+        const auto length = static_cast<Uint32>(std::clamp<int64_t>(rumble.milliseconds, 0, 60'000));
+        SDL_GameControllerRumble(pad, strength, strength, length);
+    });
+    return std::unique_ptr<Window>(new Window(std::move(state)));
+}
+
+bool Window::pollEvents() {
+    State& s = *state_;
+    if (s.closed) return false;
+    s.makeCurrent();
+    const ImGuiIO& io = ImGui::GetIO();
+    const Uint32 ownId = SDL_GetWindowID(s.window);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        ImGui_ImplSDL2_ProcessEvent(&event);
+        switch (event.type) {
+        case SDL_QUIT:
+            s.closed = true;
+            continue;
+        case SDL_WINDOWEVENT:
+            if (event.window.windowID != ownId) continue;
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+                s.closed = true;
+            else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                s.input.releaseKeys();
+            else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                s.updateScreenSize();
+            continue;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.scancode == SDL_SCANCODE_F1) {
+                if (!event.key.repeat) s.overlayShown = !s.overlayShown;
+                continue;
+            }
+            break;
+        default:
+            break;
+        }
+        // While the overlay is up it keeps the presses and key strokes aimed at it.
+        s.input.handle(event, s.overlayShown && io.WantCaptureMouse,
+                       s.overlayShown && io.WantCaptureKeyboard);
+    }
+    s.updateScreenSize();
+    return !s.closed;
+}
+
+void Window::present(const std::function<void()>& overlay) {
+    State& s = *state_;
+    if (s.closed || s.drawableWidth < 1 || s.drawableHeight < 1) return;
+    // The driver compiles and caches its pipelines as it draws.
+    const UntrackedSystemAllocations untracked;
+    s.makeCurrent();
+    s.prepareFrameBuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, s.frameBuffer);
+    s.scene.draw(s.engine, s.frameWidth, s.frameHeight);
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    s.interface.draw(s.engine, *ImGui::GetBackgroundDrawList(), s.frameHeight, s.pixelsPerPoint);
+    if (s.overlayShown && overlay) overlay();
+    ImGui::Render();
+    glViewport(0, 0, s.frameWidth, s.frameHeight);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frameBuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, s.frameWidth, s.frameHeight, 0, 0, s.frameWidth, s.frameHeight,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    SDL_GL_SwapWindow(s.window);
+    s.framePresented = true;
+}
+
+bool Window::saveScreenshot(const std::filesystem::path& file, std::string& error) const {
+    const State& s = *state_;
+    if (!s.framePresented) {
+        error = "No frame has been drawn yet, so there is no screenshot to write to '" + file.string() + "'";
+        return false;
+    }
+    s.makeCurrent();
+    const int width = s.frameWidth, height = s.frameHeight;
+    const size_t row = static_cast<size_t>(width) * 3;
+    std::vector<unsigned char> pixels(row * static_cast<size_t>(height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frameBuffer);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // OpenGL reads from the bottom row up; the picture starts at the top.
+    std::vector<unsigned char> image(pixels.size());
+    for (int y = 0; y < height; ++y)
+        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(height - 1 - y)),
+                    row, image.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y)));
+    if (!stbi_write_png(file.c_str(), width, height, 3, image.data(), static_cast<int>(row))) {
+        error = "Cannot write the screenshot '" + file.string() + "'";
+        return false;
+    }
+    return true;
+}
+
+int Window::drawableWidth() const {
+    return state_->drawableWidth;
+}
+
+int Window::drawableHeight() const {
+    return state_->drawableHeight;
+}
+
+bool Window::overlayShown() const {
+    return state_->overlayShown;
+}
+
+void Window::setInputListener(std::function<void(const WindowInputEvent&)> listener) {
+    state_->input.setListener(std::move(listener));
+}
+
+} // namespace seaside

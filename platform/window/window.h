@@ -1,0 +1,73 @@
+// The window: an SDL2 window with an OpenGL 3.3 core context that draws the scene from the main
+// camera and the interface model over it (Dear ImGui), and feeds the mouse, touch fingers,
+// keyboard and gamepads into the engine's input and interface. Optional: headless builds and
+// runs never touch it.
+#pragma once
+
+#include "platform/math.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace seaside {
+
+class Engine;
+
+struct WindowOptions {
+    std::string title = "Seaside";
+    int width = 540; // drawable pixels asked for; the window may get another size
+    int height = 960;
+    bool resizable = true;
+    // Draws into an invisible surface instead (SDL's offscreen driver, no display needed): for
+    // screenshots of runs without a screen. Without it, a machine with no display opens nothing.
+    bool offscreen = false;
+};
+
+// One input event as the window handed it to the engine, in screen pixels from the bottom-left
+// corner: what a session recording writes.
+struct WindowInputEvent {
+    enum class Kind { Down, Move, Up, Axis };
+    Kind kind = Kind::Move;
+    Vector2 position; // Down, Move, Up: the primary pointer
+    std::string axis; // Axis: "Horizontal" or "Vertical"
+    float value = 0;  // Axis
+};
+
+class Window {
+public:
+    // Null, with `error` saying why, when no window can open (no display, no OpenGL 3.3). One
+    // window at a time: it takes every event of the process. The engine must outlive it.
+    static std::unique_ptr<Window> open(Engine& engine, const WindowOptions& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Handles the pending events: pointer, touches and axes go to the engine's input and
+    // interface (and to the listener); the engine's screen size follows the drawable size. F1
+    // toggles the overlay. False once the window has been closed.
+    bool pollEvents();
+
+    // Draws the scene, the interface and, while shown, the overlay (ImGui calls made by
+    // `overlay`), then presents the frame.
+    void present(const std::function<void()>& overlay = {});
+
+    // Writes the last presented frame as a PNG at the drawable size. False, with `error`, when
+    // the file cannot be written.
+    bool saveScreenshot(const std::filesystem::path& file, std::string& error) const;
+
+    int drawableWidth() const;
+    int drawableHeight() const;
+    bool overlayShown() const;
+
+    // Receives every input event handed to the engine from now on; empty detaches.
+    void setInputListener(std::function<void(const WindowInputEvent&)> listener);
+
+private:
+    struct State;
+    explicit Window(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
+
+} // namespace seaside
