@@ -2,7 +2,11 @@
 
 #include "app/content_paths.h"
 #include "app/headless.h"
+#ifdef SEASIDE_WINDOW
+#include "app/windowed.h"
+#endif
 #include "game/game_types.h"
+#include "platform/audio.h"
 #include "platform/content.h"
 #include "platform/engine.h"
 
@@ -26,9 +30,15 @@ int lint(const std::vector<std::filesystem::path>& files) {
         Content content(engine);
         const bool isManifest = std::filesystem::is_directory(file) || file.filename() == "build.json" ||
                                 file.string().ends_with(".build.json");
-        const bool clean = isManifest ? content.loadBuild(file) : content.checkScene(file);
+        bool clean = isManifest ? content.loadBuild(file) : content.checkScene(file);
         for (const ContentIssue& issue : content.issues()) std::cerr << issue.text() << '\n';
         faults += content.issues().size();
+        // The clips' files are read once the build stands; each bad one logs its own line.
+        if (clean && isManifest) {
+            const size_t broken = engine.audio().loadClips(content.root());
+            faults += broken;
+            clean = broken == 0;
+        }
         if (clean) std::cout << file.string() << ": ok\n";
     }
     if (faults > 0) std::cerr << "lint: " << faults << " fault(s)\n";
@@ -44,7 +54,8 @@ bool parseScreenSize(const std::string& text, int& width, int& height) {
 
 // Reads the replay and lets its header set the seed and the screen, unless the command line sets
 // them (to see whether the run still holds under another seed or screen).
-bool loadReplay(const std::filesystem::path& file, bool seedGiven, bool screenGiven, PlayOptions& play) {
+bool loadReplay(const std::filesystem::path& file, bool seedGiven, PlayOptions& play) {
+    const bool screenGiven = play.screen.has_value();
     std::string error;
     std::optional<Replay> replay = readReplay(file, error);
     if (!replay) {
@@ -58,11 +69,10 @@ bool loadReplay(const std::filesystem::path& file, bool seedGiven, bool screenGi
     else if (play.seed != replay->seed)
         std::cerr << "seaside: --seed " << play.seed << " replaces the replay's seed " << replay->seed << '\n';
     if (!screenGiven) {
-        play.screenWidth = replay->screenWidth;
-        play.screenHeight = replay->screenHeight;
-    } else if (play.screenWidth != replay->screenWidth || play.screenHeight != replay->screenHeight) {
-        std::cerr << "seaside: --screen " << play.screenWidth << 'x' << play.screenHeight << " replaces the replay's screen "
-                  << replay->screenWidth << 'x' << replay->screenHeight << '\n';
+        play.screen = ScreenSize{replay->screenWidth, replay->screenHeight};
+    } else if (play.screen->width != replay->screenWidth || play.screen->height != replay->screenHeight) {
+        std::cerr << "seaside: --screen " << play.screen->width << 'x' << play.screen->height
+                  << " replaces the replay's screen " << replay->screenWidth << 'x' << replay->screenHeight << '\n';
     }
     play.replay = std::move(replay);
     return true;
@@ -87,7 +97,7 @@ int runCommandLine(int argc, char** argv) {
     std::filesystem::path build;
     CLI::App* playCommand = app.add_subcommand("play", "Play a build (headless when --headless or without a display)");
     playCommand->add_option("BUILD", build, "Build manifest (default: the bundled sample game)");
-    playCommand->add_flag("--headless")->description("Run without a window, as fast as possible");
+    auto* headlessFlag = playCommand->add_flag("--headless")->description("Run without a window, as fast as possible");
     auto* autopilotFlag = playCommand->add_flag("--autopilot")->description(
         "Let the autopilot play: it presses start, steers for the girls and goes on to the next level "
         "(the default without a window, unless --input is given)");
@@ -97,7 +107,8 @@ int runCommandLine(int argc, char** argv) {
     playCommand->add_option("--scene", play.scene, "Build index of the first scene")->check(CLI::NonNegativeNumber);
     auto* seedOption = playCommand->add_option("--seed", play.seed, "Seed of the random generator");
     std::string screen;
-    playCommand->add_option("--screen", screen, "Screen size WxH in pixels (default 1080x1920)")
+    playCommand->add_option("--screen", screen,
+                            "Screen size WxH in pixels (default: a 540x960 window, or 1080x1920 headless)")
         ->check([](const std::string& text) {
             int width = 0, height = 0;
             return parseScreenSize(text, width, height) ? std::string() : "expected WxH, e.g. 1080x1920";
@@ -108,6 +119,11 @@ int runCommandLine(int argc, char** argv) {
     playCommand->add_option("--input", input,
                             "Replay timed pointer moves, presses and button clicks from FILE (docs/replay-format.md)")
         ->excludes(autopilotFlag);
+    playCommand->add_option("--screenshot", play.screenshot,
+                            "Write a PNG of the last frame to FILE (headless: drawn off screen at the end)");
+    playCommand->add_option("--record", play.record,
+                            "Record the session's input to FILE as a replay (docs/replay-format.md)")
+        ->excludes("--input");
 
     std::vector<std::filesystem::path> lintFiles;
     CLI::App* lintCommand = app.add_subcommand("lint", "Load and resolve content; report every fault (exit 1 if any)");
@@ -126,12 +142,21 @@ int runCommandLine(int argc, char** argv) {
         play.build = build.empty() ? defaultBuildManifest() : build;
         if (*secondsOption) play.seconds = seconds;
         if (*framesOption) play.frames = frames;
-        if (!screen.empty()) parseScreenSize(screen, play.screenWidth, play.screenHeight);
-        if (!input.empty() && !loadReplay(input, seedOption->count() > 0, !screen.empty(), play)) return 1;
-        // Every run is headless for now, and a headless run is the autopilot's unless a replay
-        // plays it.
-        play.autopilot = *autopilotFlag || input.empty();
-        return playHeadless(play);
+        if (!screen.empty()) {
+            ScreenSize size;
+            parseScreenSize(screen, size.width, size.height);
+            play.screen = size;
+        }
+        if (!input.empty() && !loadReplay(input, seedOption->count() > 0, play)) return 1;
+        // A headless run is the autopilot's unless a replay plays it; in a window the player plays
+        // unless --autopilot or --input says otherwise.
+        play.autopilot = *autopilotFlag || (*headlessFlag && input.empty());
+        if (*headlessFlag) return playHeadless(play);
+#ifdef SEASIDE_WINDOW
+        return playWindowed(play);
+#else
+        return playHeadlessInstead(play, "this build has no window");
+#endif
     }
     if (lintCommand->parsed()) {
         if (lintFiles.empty()) lintFiles.push_back(defaultBuildManifest());

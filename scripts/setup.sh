@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libbullet-dev libbox2d-dev librecast-dev
     libsdl2-dev libimgui-dev libstb-dev
-    xvfb xauth libgl1-mesa-dri
+    xvfb xauth libgl1-mesa-dri xdotool
 )
 
 missing=()

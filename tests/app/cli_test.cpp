@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 
 using seaside::test::Outcome;
 using seaside::test::readFile;
+using seaside::test::runCommand;
 
 using CommandTest = seaside::test::CommandTest;
 
@@ -26,7 +27,7 @@ TEST_F(CommandTest, HelpAndVersionPrintToStandardOutput) {
 
     Outcome playHelp = run("play --help");
     EXPECT_EQ(playHelp.status, 0);
-    for (const char* flag : {"--headless", "--autopilot", "--seconds", "--frames", "--scene", "--seed", "--screen", "--input", "--prefs", "--report"})
+    for (const char* flag : {"--headless", "--autopilot", "--seconds", "--frames", "--scene", "--seed", "--screen", "--input", "--prefs", "--report", "--screenshot", "--record"})
         EXPECT_NE(playHelp.out.find(flag), std::string::npos) << flag;
 
     Outcome version = run("--version");
@@ -36,7 +37,7 @@ TEST_F(CommandTest, HelpAndVersionPrintToStandardOutput) {
 
 TEST_F(CommandTest, UsageErrorsExitWithTwo) {
     for (const char* arguments : {"", "fly", "play --no-such-flag", "play --frames many", "play --scene -1", "play --screen 12x", "play --screen 0x100",
-                                 "play --autopilot --input replay.txt"}) {
+                                 "play --autopilot --input replay.txt", "play --record r.replay --input replay.txt"}) {
         Outcome result = run(arguments);
         EXPECT_EQ(result.status, 2) << arguments << "\n" << result.err;
     }
@@ -56,6 +57,9 @@ TEST_F(CommandTest, HeadlessPlayWritesTheReport) {
     EXPECT_TRUE(json["log"]["info"].is_number_integer());
     EXPECT_TRUE(json["log"]["error"].is_number_integer());
     EXPECT_TRUE(json["prefs"].is_object());
+    ASSERT_TRUE(json["car"].is_object()) << json.dump(2);
+    EXPECT_EQ(json["car"]["position"].size(), 3u);
+    EXPECT_NEAR(json["car"]["heading"].get<double>(), 0.0, 1.0) << "the car starts along +z";
     EXPECT_NE(result.err.find("played 30 frames"), std::string::npos) << result.err;
 }
 
@@ -86,13 +90,30 @@ TEST_F(CommandTest, KitValuesSceneFeedsSavedValuesIntoTheReport) {
     Outcome result = run("play --headless '" SEASIDE_SOURCE_DIR "/content/kit/build.json' --scene 4 --seconds 1.5 --prefs '" +
                          (dir_ / "p.db").string() + "' --report '" + report.string() + "'");
     ASSERT_EQ(result.status, 0) << result.err;
-    const nlohmann::json prefs = nlohmann::json::parse(readFile(report))["prefs"];
+    const nlohmann::json json = nlohmann::json::parse(readFile(report));
+    EXPECT_TRUE(json["car"].is_null()) << "no game manager, no car";
+    const nlohmann::json& prefs = json["prefs"];
     // A repeating timer from 0.1 s every 0.25 s ticks six times by 1.5 s.
     EXPECT_EQ(prefs["ticks"], 6);
     EXPECT_EQ(prefs["score"], 3.0);
     EXPECT_EQ(prefs["lamp"], "off") << "the switch flips once on activation and once per tick";
     EXPECT_EQ(prefs["reachedFourTicks"], 1);
     EXPECT_EQ(prefs["oneShotTimer"], "fired");
+}
+
+// Without a display a windowed play says so and plays headless.
+TEST_F(CommandTest, WithoutADisplayPlayFallsBackToTheHeadlessAutopilot) {
+    const fs::path report = dir_ / "report.json";
+    Outcome result = runCommand("env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME='" + (dir_ / "data").string() +
+                                    "' '" SEASIDE_EXE "' play " + sample() + " --frames 40 --prefs '" +
+                                    (dir_ / "p.db").string() + "' --report '" + report.string() + "'",
+                                dir_ / "out.txt", dir_ / "err.txt");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find("; playing headless with the autopilot\n"), std::string::npos) << result.err;
+    const nlohmann::json json = nlohmann::json::parse(readFile(report));
+    EXPECT_EQ(json["autopilot"], true);
+    EXPECT_EQ(json["frames"], 40);
+    EXPECT_EQ(json["screen"]["width"], 1080) << "the headless screen";
 }
 
 TEST_F(CommandTest, FaultyBuildPlaysNothingAndLeavesThePrefsAlone) {

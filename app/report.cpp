@@ -1,0 +1,136 @@
+#include "app/report.h"
+
+#include "app/replay.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/UiController.h"
+#include "game/player/PlayerController.h"
+#include "platform/analytics.h"
+#include "platform/engine.h"
+#include "platform/audio.h"
+#include "platform/haptics.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/ui_text.h"
+#include "platform/world_hash.h"
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <numbers>
+
+namespace seaside {
+namespace {
+
+nlohmann::json prefsJson(PreferenceStore& store) {
+    nlohmann::json prefs = nlohmann::json::object();
+    for (const PreferenceStore::Entry& entry : store.entries()) {
+        switch (entry.kind) {
+        case PreferenceStore::Kind::Integer:
+            prefs[entry.key] = entry.intValue;
+            break;
+        case PreferenceStore::Kind::Float:
+            prefs[entry.key] = entry.floatValue;
+            break;
+        case PreferenceStore::Kind::Text:
+            prefs[entry.key] = entry.textValue;
+            break;
+        }
+    }
+    return prefs;
+}
+
+nlohmann::json analyticsJson(const Analytics& analytics) {
+    nlohmann::json reports = nlohmann::json::array();
+    for (const AnalyticsReport& report : analytics.reports())
+        reports.push_back(nlohmann::json::parse(Analytics::jsonLine(report)));
+    return reports;
+}
+
+nlohmann::json soundsJson(const Audio& audio) {
+    nlohmann::json sounds = nlohmann::json::object();
+    for (const auto& [clip, count] : audio.counts()) sounds[clip] = {{"plays", count.plays}, {"stops", count.stops}};
+    return sounds;
+}
+
+nlohmann::json hapticsJson(const Haptics& haptics) {
+    nlohmann::json counts = nlohmann::json::object();
+    for (size_t kind = 1; kind < kHapticKindCount; ++kind)
+        counts[kHapticKindNames[kind]] = haptics.count(static_cast<HapticKind>(kind));
+    return counts;
+}
+
+// The player's car: where it is and where it points (the heading of its forward axis in degrees,
+// -180..180, 0 along +z and 90 along +x); null without one.
+nlohmann::json carJson(const game::GameManager* level) {
+    const game::PlayerController* car = level ? level->playerController.get() : nullptr;
+    if (!car) return nullptr;
+    const Transform& body = car->transform();
+    const Vector3 position = body.position();
+    const Vector3 forward = body.forward();
+    const double heading = std::atan2(forward.x, forward.z) * 180.0 / std::numbers::pi;
+    return {{"position", {position.x, position.y, position.z}}, {"heading", heading}};
+}
+
+// The level's state, caption and car; null without a game manager, a caption or a car.
+void addGameJson(nlohmann::json& report) {
+    const game::GameManager* level = game::GameManager::Instance();
+    report["gameState"] =
+        level ? nlohmann::json(game::GameManager::stateName(level->currentGameState)) : nlohmann::json();
+    const game::UiController* ui = game::UiController::Instance();
+    const Text* caption = ui ? ui->display_text.get() : nullptr;
+    report["caption"] = caption ? nlohmann::json(caption->text) : nlohmann::json();
+    report["car"] = carJson(level);
+}
+
+} // namespace
+
+nlohmann::json runReport(Engine& engine, const ReportSource& source) {
+    nlohmann::json report;
+    report["build"] = source.build;
+    report["seed"] = source.seed;
+    report["screen"] = {{"width", engine.input().screenWidth()}, {"height", engine.input().screenHeight()}};
+    report["frames"] = engine.time().frameCount;
+    report["simulatedSeconds"] = engine.time().unscaledTime;
+    report["gameSeconds"] = engine.time().time;
+    report["realSeconds"] = source.realSeconds;
+    Scene* active = engine.activeScene();
+    report["activeScene"] = {{"index", engine.activeSceneIndex()}, {"name", active ? active->name : ""}};
+    report["scenesLoaded"] = engine.scenesLoaded();
+    report["log"] = {{"info", Log::infoCount()}, {"error", Log::errorCount()}};
+    report["prefs"] = prefsJson(engine.prefs());
+    report["worldHash"] = worldHashText(worldHash(engine));
+    addGameJson(report);
+    report["analytics"] = analyticsJson(engine.analytics());
+    report["haptics"] = hapticsJson(engine.haptics());
+    report["sounds"] = soundsJson(engine.audio());
+    report["autopilot"] = source.autopilot;
+    if (source.replay) {
+        const std::optional<int64_t> divergent = source.replay->firstDivergentFrame();
+        report["replay"] = {
+            {"events", source.replay->eventsInjected()},
+            {"hashChecks", source.replay->hashChecks()},
+            {"firstDivergentFrame", divergent ? nlohmann::json(*divergent) : nlohmann::json()}};
+    }
+    return report;
+}
+
+void printSummary(const Engine& engine, const nlohmann::json& report) {
+    std::cerr << "seaside: played " << report["frames"] << " frames (" << engine.time().unscaledTime
+              << " s simulated) in " << report["realSeconds"].get<double>() << " s; active scene "
+              << engine.activeSceneIndex() << " '" << report["activeScene"]["name"].get<std::string>()
+              << "'; log " << Log::infoCount() << " info, " << Log::errorCount() << " error\n";
+}
+
+bool writeReport(const std::filesystem::path& file, const nlohmann::json& report) {
+    std::ofstream out(file);
+    out << report.dump(2) << '\n';
+    out.close();
+    if (!out) {
+        std::cerr << "seaside: cannot write the report " << file << '\n';
+        return false;
+    }
+    return true;
+}
+
+} // namespace seaside

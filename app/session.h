@@ -1,0 +1,77 @@
+// One run of `seaside play`: the engine with the build loaded, who plays it (the autopilot, a
+// replay), the recording of its input, when it ends and its report. The headless and the windowed
+// runner drive its frames.
+#pragma once
+
+#include "app/autopilot.h"
+#include "app/recorder.h"
+#include "app/replay.h"
+#include "platform/content.h"
+#include "platform/engine.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace seaside {
+
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
+};
+
+struct PlayOptions {
+    std::filesystem::path build;
+    std::optional<float> seconds; // real seconds of the simulated clock
+    std::optional<int64_t> frames;
+    int scene = 0;
+    uint64_t seed = 0;
+    std::optional<ScreenSize> screen; // --screen or the replay's; otherwise the runner's default
+    std::filesystem::path prefs;      // empty: the user's default store
+    std::filesystem::path report;     // empty: no report
+    std::filesystem::path screenshot; // empty: none (windowed runs only)
+    std::filesystem::path record;     // empty: no recording
+    std::optional<Replay> replay;     // input to inject (--input)
+    bool autopilot = false;           // the autopilot plays; never with a replay
+};
+
+class PlaySession {
+public:
+    explicit PlaySession(const PlayOptions& options);
+
+    Engine& engine() { return engine_; }
+    // The recording, while recording.
+    SessionRecorder* recorder() { return recorder_.get(); }
+
+    // Loads the build for a screen of this size, starts the recording and loads the first scene.
+    // False, after saying why on standard error, when nothing can be played.
+    bool start(ScreenSize screen);
+    // Until the frame count or the time is reached (whichever comes first; 10 s when neither is
+    // given, or with a replay until its last event), unless `untilClosed`: then only a frame count
+    // or a time given ends it. Never when the first scene failed to load.
+    bool running(bool untilClosed = false) const;
+    // Around each frame: the replay's and the autopilot's input before it; the replay's hash
+    // checks, the recording's checkpoints and a progress line per simulated minute after it.
+    void beforeFrame();
+    void afterFrame();
+
+    // Closes the recording, writes the report and prints the summary. The exit status: 0 on
+    // success, 1 when the content or the run failed (a replay that diverged included) or an output
+    // could not be written.
+    int finish(double realSeconds);
+
+private:
+    const PlayOptions& options_;
+    Engine engine_;
+    Content content_;
+    std::optional<ReplayPlayer> replay_;
+    std::optional<Autopilot> autopilot_;
+    std::unique_ptr<SessionRecorder> recorder_;
+    std::optional<int64_t> frames_;
+    std::optional<double> endTime_;
+    bool loaded_ = false;
+};
+
+} // namespace seaside

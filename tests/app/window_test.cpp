@@ -1,0 +1,423 @@
+// The windowed player on a real X display: the screenshot shows the level where the camera puts
+// it, a mouse click on the start button and a drag through the X server start the level and steer
+// the car, and windowed sessions replay headless to the same report. Skipped without a display.
+#include "command.h"
+
+#ifdef SEASIDE_WINDOW
+
+#include "app/session.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/UiController.h"
+#include "game/player/PlayerController.h"
+#include "platform/camera.h"
+#include "platform/response_list.h"
+#include "platform/scene_object.h"
+#include "platform/ui.h"
+#include "platform/ui_button.h"
+#include "platform/ui_rect_transform.h"
+#include "platform/ui_text.h"
+#include "platform/window/scene_drawer.h"
+#include "platform/world_hash.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace seaside {
+namespace {
+
+namespace fs = std::filesystem;
+using test::CommandTest;
+using test::Outcome;
+using test::readFile;
+
+constexpr ScreenSize kScreen{540, 960};
+
+// A PNG in memory, read by screen pixels (origin at the bottom-left, y up).
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+
+    Color at(int x, int y) const {
+        const size_t i = (static_cast<size_t>(height - 1 - y) * width + x) * 3;
+        return {rgb[i] / 255.0f, rgb[i + 1] / 255.0f, rgb[i + 2] / 255.0f};
+    }
+    // The share of pixels in the rectangle (clipped to the picture) that pass.
+    double share(const Rect& area, const std::function<bool(const Color&)>& passes) const {
+        int total = 0, passing = 0;
+        for (int y = std::max(0, int(area.y)); y < std::min(height, int(area.y + area.height)); ++y)
+            for (int x = std::max(0, int(area.x)); x < std::min(width, int(area.x + area.width)); ++x) {
+                ++total;
+                passing += passes(at(x, y)) ? 1 : 0;
+            }
+        return total ? double(passing) / total : 0;
+    }
+};
+
+Picture readPng(const fs::path& file) {
+    Picture picture;
+    int channels = 0;
+    unsigned char* data = stbi_load(file.c_str(), &picture.width, &picture.height, &channels, 3);
+    if (data) picture.rgb.assign(data, data + size_t(picture.width) * picture.height * 3);
+    stbi_image_free(data);
+    return picture;
+}
+
+// The colour under some light: a multiple of it, from deep shade to full sun, each channel within
+// a few steps of 255.
+bool shadeOf(const Color& pixel, const Color& colour) {
+    const float dot = pixel.r * colour.r + pixel.g * colour.g + pixel.b * colour.b;
+    const float norm = colour.r * colour.r + colour.g * colour.g + colour.b * colour.b;
+    const float light = dot / norm;
+    const float tolerance = 0.05f;
+    return light > 0.25f && light < 1.2f && std::abs(pixel.r - light * colour.r) < tolerance &&
+           std::abs(pixel.g - light * colour.g) < tolerance &&
+           std::abs(pixel.b - light * colour.b) < tolerance;
+}
+
+// The share of pixels two pictures of one size show alike (within two steps of 255 a channel).
+double alike(const Picture& a, const Picture& b) {
+    if (a.width != b.width || a.height != b.height || a.rgb.empty()) return 0;
+    size_t same = 0;
+    for (size_t i = 0; i < a.rgb.size(); i += 3)
+        same += std::abs(a.rgb[i] - b.rgb[i]) <= 2 && std::abs(a.rgb[i + 1] - b.rgb[i + 1]) <= 2 &&
+                std::abs(a.rgb[i + 2] - b.rgb[i + 2]) <= 2;
+    return double(same) / double(a.rgb.size() / 3);
+}
+
+bool nearWhite(const Color& pixel) {
+    return pixel.r > 0.9f && pixel.g > 0.9f && pixel.b > 0.9f;
+}
+
+// Material colours as authored in the sample's assets.
+std::map<std::string, Color> materialColours() {
+    std::map<std::string, Color> colours;
+    const auto assets =
+        nlohmann::json::parse(readFile(SEASIDE_SOURCE_DIR "/content/assets/materials.asset.json"));
+    for (const nlohmann::json& asset : assets["assets"])
+        if (asset["type"] == "Material")
+            colours[asset["name"]] = {asset["color"][0], asset["color"][1], asset["color"][2]};
+    return colours;
+}
+
+Rect around(const Vector3& screenPoint, float half) {
+    return {screenPoint.x - half, screenPoint.y - half, 2 * half, 2 * half};
+}
+
+// The same game played headless in this process, to see where things are.
+struct HeadlessTwin {
+    PlayOptions options;
+    std::unique_ptr<PlaySession> session;
+
+    HeadlessTwin(const fs::path& prefs, uint64_t seed, bool autopilot, ScreenSize screen = kScreen) {
+        options.build = SEASIDE_SOURCE_DIR "/content/build.json";
+        options.prefs = prefs;
+        options.seed = seed;
+        options.autopilot = autopilot;
+        session = std::make_unique<PlaySession>(options);
+        EXPECT_TRUE(session->start(screen));
+    }
+    Engine& engine() { return session->engine(); }
+    void play(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            session->beforeFrame();
+            engine().frame();
+            session->afterFrame();
+        }
+    }
+};
+
+// The road, the sky and the car's colour where the twin's camera puts them, and the caption's
+// letters where the interface lays them out.
+void expectTheLevelDrawn(const Picture& picture, HeadlessTwin& twin) {
+    const std::map<std::string, Color> colours = materialColours();
+    const Camera* camera = Camera::main(twin.engine());
+    ASSERT_TRUE(camera);
+    const Vector3 car = game::GameManager::Instance()->playerController->transform().position();
+    const auto shade = [](const Color& colour) {
+        return [colour](const Color& pixel) { return shadeOf(pixel, colour); };
+    };
+    struct Region {
+        const char* what;
+        Rect area;
+        std::function<bool(const Color&)> passes;
+        double share;
+    };
+    // What the camera sees at a screen spot: the ground it looks down on or the sky it looks up at.
+    const auto groundAt = [&](Vector2 spot) {
+        const Ray ray = camera->screenPointToRay({spot.x, spot.y, 0});
+        EXPECT_LT(ray.direction.y, 0) << "the spot looks down";
+        return ray.point(-ray.origin.y / ray.direction.y);
+    };
+    const Vector2 roadSpot{picture.width * 0.2f, picture.height * 0.1f};
+    const Vector3 road = groundAt(roadSpot);
+    // The road is 14 m wide with a 0.25 m centre line.
+    EXPECT_TRUE(std::abs(road.x) > 0.4f && std::abs(road.x) < 6)
+        << "on the road, off its lines: x " << road.x;
+    const Vector2 skySpot{picture.width * 0.1f, picture.height * 0.8f};
+    EXPECT_GT(camera->screenPointToRay({skySpot.x, skySpot.y, 0}).direction.y, 0.05f) << "the spot looks up";
+
+    const std::vector<Region> regions = {
+        {"the car's body", around(camera->worldToScreenPoint(car), 20), shade(colours.at("M_Car")), 0.5},
+        {"the road between the camera and the car", around({roadSpot.x, roadSpot.y, 0}, 10),
+         shade(colours.at("M_Road")), 0.9},
+        {"the sky", around({skySpot.x, skySpot.y, 0}, 10), shade(kSkyColor), 0.95},
+    };
+    for (const Region& region : regions) {
+        SCOPED_TRACE(region.what);
+        EXPECT_GE(picture.share(region.area, region.passes), region.share)
+            << "around (" << region.area.x << ", " << region.area.y << ") from the bottom-left";
+    }
+
+    const game::UiController* ui = game::UiController::Instance();
+    ASSERT_TRUE(ui && ui->display_text);
+    const std::optional<Rect> caption =
+        ui->display_text->object().getComponent<RectTransform>()->screenRect();
+    ASSERT_TRUE(caption);
+    EXPECT_GT(picture.share(*caption, nearWhite), 0.01) << "the caption's white letters";
+}
+
+class WindowTest : public CommandTest {
+protected:
+    void SetUp() override {
+        CommandTest::SetUp();
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no display (scripts/test.sh runs the tests under Xvfb)";
+        const Outcome probe = windowed("--frames 1");
+        if (probe.err.find("no window (") != std::string::npos)
+            GTEST_SKIP() << "no window opens here: " << probe.err;
+        ASSERT_EQ(probe.status, 0) << probe.err;
+    }
+
+    // A windowed play of the sample with a fresh store.
+    std::string windowedCommand(const std::string& arguments) {
+        return "XDG_DATA_HOME='" + (dir_ / "data").string() + "' '" SEASIDE_EXE "' play " + sample() +
+               " --prefs '" + (dir_ / ("w" + std::to_string(++runs_) + ".db")).string() + "' " + arguments;
+    }
+    Outcome windowed(const std::string& arguments) {
+        return test::runCommand(windowedCommand(arguments), dir_ / "stdout.txt", dir_ / "stderr.txt");
+    }
+    nlohmann::json headlessReplay(const fs::path& recording, Outcome& result) {
+        result =
+            run("play --headless " + sample() + " --prefs '" + (dir_ / "replay.db").string() + "' --input '" +
+                recording.string() + "' --report '" + (dir_ / "replayed.json").string() + "'");
+        return nlohmann::json::parse(readFile(dir_ / "replayed.json"));
+    }
+    static void expectSameRun(nlohmann::json windowedReport, nlohmann::json replayed) {
+        EXPECT_TRUE(replayed["replay"]["firstDivergentFrame"].is_null()) << replayed["replay"];
+        EXPECT_GT(replayed["replay"]["hashChecks"].get<int>(), 0);
+        for (const char* who : {"realSeconds", "autopilot", "replay"}) {
+            windowedReport.erase(who);
+            replayed.erase(who);
+        }
+        EXPECT_EQ(windowedReport, replayed);
+    }
+
+    int runs_ = 0;
+};
+
+TEST_F(WindowTest, TheScreenshotShowsTheRoadTheSkyTheCarAndTheCaption) {
+    const fs::path shot = dir_ / "shot.png";
+    const Outcome result = windowed("--autopilot --frames 240 --seed 3 --screenshot '" + shot.string() +
+                                    "' --report '" + (dir_ / "r.json").string() + "'");
+    ASSERT_EQ(result.status, 0) << result.err;
+    const nlohmann::json report = nlohmann::json::parse(readFile(dir_ / "r.json"));
+    EXPECT_EQ(report["frames"], 240);
+    const Picture picture = readPng(shot);
+    ASSERT_EQ(picture.width, report["screen"]["width"].get<int>()) << "the window's drawable size";
+    ASSERT_EQ(picture.height, report["screen"]["height"].get<int>());
+    ASSERT_EQ(picture.width, kScreen.width);
+
+    HeadlessTwin twin(dir_ / "twin.db", 3, true);
+    twin.play(240);
+    ASSERT_EQ(report["worldHash"], worldHashText(worldHash(twin.engine())))
+        << "the window played the headless game";
+    EXPECT_EQ(report["caption"], game::UiController::Instance()->display_text->text);
+
+    expectTheLevelDrawn(picture, twin);
+
+    // Headless, the same run draws the same last frame off screen.
+    const fs::path headlessShot = dir_ / "headless.png";
+    const Outcome headless =
+        run("play --headless " + sample() + " --autopilot --frames 240 --seed 3 --screen 540x960 " +
+            "--prefs '" + (dir_ / "h.db").string() + "' --screenshot '" + headlessShot.string() + "'");
+    ASSERT_EQ(headless.status, 0) << headless.err;
+    EXPECT_GE(alike(readPng(headlessShot), picture), 0.99);
+}
+
+// The start button and a free spot for the steering finger, from the content's own layout.
+struct Layout {
+    Vector2 start;
+    Vector2 drag;
+};
+
+Layout layoutOf(HeadlessTwin& twin) {
+    Layout layout;
+    for (const Button* button : twin.engine().findAll<Button>()) {
+        for (const ResponseCall& call : button->onClick.calls())
+            if (call.method && call.method->name == "OnTrigger_StartGame")
+                layout.start = button->object().getComponent<RectTransform>()->screenRect().value().center();
+    }
+    layout.drag = {kScreen.width * 0.5f, kScreen.height * 0.2f};
+    EXPECT_GT(layout.start.y, 0) << "a start button";
+    EXPECT_EQ(twin.engine().ui().pointerTargetAt(layout.drag), nullptr)
+        << "the drag starts where no element takes it";
+    return layout;
+}
+
+// A person's session: a click on start, a drag to the right, F1 for the overlay, then the window
+// closes. Waits are wall-clock ones: the game runs at the wall clock's pace here.
+TEST_F(WindowTest, AMouseClickOnStartAndADragSteerTheCarAndTheSessionReplaysHeadless) {
+    if (std::system("command -v xdotool >/dev/null") != 0)
+        GTEST_SKIP() << "xdotool missing (scripts/setup.sh installs it)";
+    HeadlessTwin twin(dir_ / "twin.db", 0, false);
+    const Layout layout = layoutOf(twin);
+    // Window points: from the top-left, y down.
+    const auto windowPoint = [](Vector2 screen) {
+        return std::to_string(int(std::lround(screen.x))) + " " +
+               std::to_string(int(std::lround(kScreen.height - screen.y)));
+    };
+    const int dragY = int(std::lround(kScreen.height - layout.drag.y));
+    const int dragX = int(std::lround(layout.drag.x));
+
+    // The run lasts until the window is told to close (SIGTERM, as a window manager's close).
+    const fs::path recording = dir_ / "mouse.replay";
+    const fs::path report = dir_ / "mouse.json";
+    const fs::path shot = dir_ / "mouse.png";
+    std::ofstream(dir_ / "drive.sh")
+        << "xdotool mousemove 0 0\n"
+        << windowedCommand("--screen 540x960 --report '" + report.string() + "' --record '" +
+                           recording.string() + "' --screenshot '" + shot.string() + "'")
+        << " 2>'" << (dir_ / "seaside.err").string() << "' &\n"
+        << "pid=$!\n"
+        << "wid=$(timeout 60 xdotool search --sync --onlyvisible --all --pid $pid --name '^Seaside$' | head "
+           "-n 1)\n"
+        << "[ -n \"$wid\" ] || { kill $pid; wait $pid; exit 3; }\n"
+        // Other test programs may show windows on the same display: keep this one on top.
+        << "xdotool windowraise $wid mousemove --sync --window $wid " << windowPoint(layout.start)
+        << " click 1\n"
+        << "sleep 1\n" // the level starts
+        << "xdotool windowraise $wid mousemove --sync --window $wid " << dragX << ' ' << dragY
+        << " mousedown 1\n"
+        << "for step in 1 2 3 4 5 6 7 8; do\n"
+        << "  sleep 0.05; xdotool mousemove --sync --window $wid $((" << dragX << " + 16 * step)) " << dragY
+        << "\n"
+        << "done\n"
+        << "xdotool mouseup 1\n"
+        << "xdotool key --window $wid F1\n"
+        << "sleep 1.5\n"
+        << "kill -TERM $pid\n"
+        // A run that does not end on the signal fails the test instead of hanging it.
+        << "for tick in $(seq 300); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done\n"
+        << "kill -KILL $pid 2>/dev/null\n"
+        << "wait $pid\n";
+    const Outcome drive = test::runCommand("bash '" + (dir_ / "drive.sh").string() + "'", dir_ / "drive.out",
+                                           dir_ / "drive.err");
+    const std::string seasideErr = readFile(dir_ / "seaside.err");
+    ASSERT_EQ(drive.status, 0) << drive.err << seasideErr;
+
+    const nlohmann::json played = nlohmann::json::parse(readFile(report));
+    EXPECT_EQ(played["gameState"], "level_started") << "the click pressed start";
+    EXPECT_EQ(played["autopilot"], false);
+    const double heading = played["car"]["heading"], x = played["car"]["position"][0];
+    // Nobody steering, the car keeps heading 0 at x 0 this early in the level.
+    EXPECT_TRUE(heading > 0.5 || x > 0.1)
+        << "dragging right steers right: heading " << heading << ", x " << x;
+
+    // F1 put the overlay's dark panel over the sky at the top-left: the sky shows dimmed there.
+    const Picture picture = readPng(shot);
+    ASSERT_EQ(picture.width, kScreen.width);
+    const Rect overlayCorner{10, kScreen.height - 40.0f, 110, 30};
+    const auto fullSky = [](const Color& pixel) {
+        return shadeOf(pixel, kSkyColor) && pixel.b > 0.8f * kSkyColor.b;
+    };
+    EXPECT_LT(picture.share(overlayCorner, fullSky), 0.3);
+
+    Outcome replay;
+    const nlohmann::json replayed = headlessReplay(recording, replay);
+    EXPECT_EQ(replay.status, 0) << replay.err;
+    EXPECT_GT(replayed["replay"]["events"].get<int>(), 10) << "the click and the drag";
+    expectSameRun(played, replayed);
+}
+
+TEST_F(WindowTest, AWindowedAutopilotSessionReplaysHeadlessToTheSameReport) {
+    const fs::path recording = dir_ / "autopilot.replay";
+    const Outcome result = windowed("--autopilot --frames 600 --seed 9 --record '" + recording.string() +
+                                    "' --report '" + (dir_ / "w.json").string() + "'");
+    ASSERT_EQ(result.status, 0) << result.err;
+    const nlohmann::json played = nlohmann::json::parse(readFile(dir_ / "w.json"));
+    EXPECT_EQ(played["frames"], 600);
+    EXPECT_EQ(played["autopilot"], true);
+
+    Outcome replay;
+    const nlohmann::json replayed = headlessReplay(recording, replay);
+    EXPECT_EQ(replay.status, 0) << replay.err;
+    EXPECT_EQ(replayed["replay"]["hashChecks"], 10);
+    EXPECT_EQ(replayed["screen"], played["screen"]) << "the recording keeps the window's size";
+    expectSameRun(played, replayed);
+}
+
+// Without a display the picture is drawn into an invisible window: no X server needed.
+class OffscreenTest : public CommandTest {
+protected:
+    void SetUp() override {
+        CommandTest::SetUp();
+        const Outcome probe =
+            play("--headless --frames 1 --screenshot '" + (dir_ / "probe.png").string() + "'");
+        if (probe.err.find("--screenshot cannot draw here") != std::string::npos)
+            GTEST_SKIP() << "nothing draws here: " << probe.err;
+        ASSERT_EQ(probe.status, 0) << probe.err;
+    }
+    Outcome play(const std::string& arguments) {
+        return test::runCommand("env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME='" +
+                                    (dir_ / "data").string() + "' '" SEASIDE_EXE "' play " + sample() +
+                                    " --prefs '" + (dir_ / ("o" + std::to_string(++runs_) + ".db")).string() +
+                                    "' " + arguments,
+                                dir_ / "stdout.txt", dir_ / "stderr.txt");
+    }
+    int runs_ = 0;
+};
+
+TEST_F(OffscreenTest, WithoutADisplayTheFallbackDrawsTheLastFrameOffScreen) {
+    const fs::path shot = dir_ / "shot.png";
+    const Outcome result = play("--autopilot --frames 240 --seed 3 --screenshot '" + shot.string() +
+                                "' --report '" + (dir_ / "r.json").string() + "'");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find("; playing headless with the autopilot\n"), std::string::npos) << result.err;
+    const nlohmann::json report = nlohmann::json::parse(readFile(dir_ / "r.json"));
+    const Picture picture = readPng(shot);
+    ASSERT_EQ(picture.width, 1080) << "the headless screen";
+    ASSERT_EQ(picture.height, 1920);
+
+    HeadlessTwin twin(dir_ / "twin.db", 3, true, {1080, 1920});
+    twin.play(240);
+    ASSERT_EQ(report["worldHash"], worldHashText(worldHash(twin.engine())));
+    expectTheLevelDrawn(picture, twin);
+}
+
+TEST_F(OffscreenTest, AScreenshotThatCannotBeWrittenFailsTheRunAfterItsReport) {
+    const Outcome result =
+        play("--headless --frames 30 --screenshot '" + (dir_ / "no/folder/s.png").string() + "' --report '" +
+             (dir_ / "r.json").string() + "'");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("no/folder/s.png"), std::string::npos) << result.err;
+    EXPECT_EQ(nlohmann::json::parse(readFile(dir_ / "r.json"))["frames"], 30) << "the run itself was played";
+}
+
+} // namespace
+} // namespace seaside
+
+#endif // SEASIDE_WINDOW
