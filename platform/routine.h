@@ -30,17 +30,26 @@ public:
     static void release(void* frame, std::size_t size) noexcept;
 };
 
+// What a suspended routine waits for.
+enum class RoutineWait : uint8_t {
+    NextFrame,
+    Seconds,     // scaled seconds
+    RealSeconds, // unscaled seconds
+};
+
 class Routine {
 public:
+    // Kept small: the runner reads it in every frame, and the frames of many routines should
+    // stay in cache.
     struct promise_type {
-        const Time* clock = nullptr; // set when the routine is started
-        double wakeTime = 0;
-        bool waitFrame = false;    // wake at the next frame
-        bool waitUnscaled = false; // wakeTime is in real seconds
+        // The clock of the runner resuming routines right now, which their waits count on. One
+        // for all, so no frame carries it; set and restored by the runner.
+        inline static const Time* clock = nullptr;
+        double wakeTime = 0; // end of a wait in seconds, on the clock the wait counts
+        RoutineWait wait = RoutineWait::NextFrame;
         // Kept by the runner, here in the frame it touches anyway.
         bool resuming = false;      // inside its resume
         bool stopRequested = false; // stopped while resuming: finished when it next waits
-        int64_t lastFrame = 0;      // frame it last ran in
         std::exception_ptr failure;
 
         static void* operator new(std::size_t size) { return RoutineFramePool::allocate(size); }
@@ -87,18 +96,19 @@ struct WaitSeconds {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle handle) const noexcept {
         auto& promise = handle.promise();
-        const double now = unscaled ? promise.clock->unscaledTime : promise.clock->time;
+        const Time& clock = *Routine::promise_type::clock;
         // A negative or NaN wait is no wait: the routine goes on at the next resume.
-        promise.wakeTime = now + (seconds > 0 ? seconds : 0.0f);
-        promise.waitUnscaled = unscaled;
-        promise.waitFrame = false;
+        promise.wakeTime = (unscaled ? clock.unscaledTime : clock.time) + (seconds > 0 ? seconds : 0.0f);
+        promise.wait = unscaled ? RoutineWait::RealSeconds : RoutineWait::Seconds;
     }
     void await_resume() const noexcept {}
 };
 
 struct WaitFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle handle) const noexcept { handle.promise().waitFrame = true; }
+    void await_suspend(Routine::Handle handle) const noexcept {
+        handle.promise().wait = RoutineWait::NextFrame;
+    }
     void await_resume() const noexcept {}
 };
 

@@ -251,6 +251,22 @@ void RoutineFramePool::release(void* frame, std::size_t size) noexcept {
 
 // ---- RoutineRunner ------------------------------------------------------------------------------
 
+namespace {
+
+// Routines resumed meanwhile count their waits on this clock; an outer runner's comes back after.
+class ClockScope {
+public:
+    explicit ClockScope(const Time& clock) : outer_(std::exchange(Routine::promise_type::clock, &clock)) {}
+    ~ClockScope() { Routine::promise_type::clock = outer_; }
+    ClockScope(const ClockScope&) = delete;
+    ClockScope& operator=(const ClockScope&) = delete;
+
+private:
+    const Time* outer_;
+};
+
+} // namespace
+
 RoutineRunner::~RoutineRunner() {
     for (Running& running : running_)
         if (running.handle) Routine::Handle::from_address(running.handle).destroy();
@@ -259,16 +275,19 @@ RoutineRunner::~RoutineRunner() {
 void RoutineRunner::start(Component& owner, Routine routine) {
     Routine::Handle handle = routine.release();
     if (!handle) return;
-    handle.promise().clock = clock_;
+    if (freshFrame_ != clock_->frameCount) {
+        freshFrame_ = clock_->frameCount;
+        freshFrom_ = running_.size();
+    }
     ++owner.routineCount_;
     running_.push_back({handle.address(), &owner});
+    const ClockScope clock(*clock_);
     resume(running_.size() - 1);
 }
 
 inline void RoutineRunner::resume(size_t index) {
     const Routine::Handle handle = Routine::Handle::from_address(running_[index].handle);
     Routine::promise_type& promise = handle.promise();
-    promise.lastFrame = clock_->frameCount;
     promise.resuming = true;
     handle.resume();
     // The routine may have started others, so running_ may have moved; its frame has not.
@@ -288,43 +307,65 @@ void RoutineRunner::finish(size_t index) {
     Routine::Handle handle = Routine::Handle::from_address(running.handle);
     running.handle = nullptr;
     ++holes_;
+    while (firstLive_ < running_.size() && !running_[firstLive_].handle)
+        ++firstLive_;
     if (Component* owner = running.owner.get()) --owner->routineCount_;
     // Last: the frame's locals may run engine code in their destructors.
     handle.destroy();
 }
 
 void RoutineRunner::resumeDue() {
-    if (holes_ > 0 && holes_ * 2 >= running_.size()) {
-        std::erase_if(running_, [](const Running& r) { return r.handle == nullptr; });
-        holes_ = 0;
-    }
+    if (holes_ > 0 && holes_ * 2 >= running_.size()) compact();
+    const ClockScope clock(*clock_);
     const size_t count = running_.size();
-    for (size_t i = 0; i < count; ++i) {
+    // Routines started in this frame have run in it: at most one resume a frame, so a zero wait
+    // cannot spin.
+    const size_t dueLimit = freshFrame_ == clock_->frameCount ? freshFrom_ : count;
+    // Read once: nothing a routine does moves the clocks within a frame.
+    const double scaledNow = clock_->time, realNow = clock_->unscaledTime;
+    for (size_t i = firstLive_; i < count; ++i) {
         const Running& running = running_[i];
         if (!running.handle) continue;
         if (!running.owner) {
             finish(i);
             continue;
         }
+        if (i >= dueLimit) continue;
         const auto& promise = Routine::Handle::from_address(running.handle).promise();
-        // At most one resume a frame, so a zero wait cannot spin.
-        if (promise.lastFrame >= clock_->frameCount) continue;
-        if (promise.waitFrame ||
-            promise.wakeTime <= (promise.waitUnscaled ? clock_->unscaledTime : clock_->time))
+        if (promise.wait == RoutineWait::NextFrame ||
+            promise.wakeTime <= (promise.wait == RoutineWait::RealSeconds ? realNow : scaledNow))
             resume(i);
     }
 }
 
-void RoutineRunner::stopFor(Component& owner) {
-    // By index: a destroyed frame's locals may start routines.
+void RoutineRunner::compact() {
+    size_t kept = 0, keptFresh = 0;
     for (size_t i = 0; i < running_.size(); ++i) {
+        if (!running_[i].handle) continue;
+        if (i < freshFrom_) ++keptFresh;
+        running_[kept++] = running_[i];
+    }
+    running_.resize(kept);
+    freshFrom_ = keptFresh;
+    firstLive_ = 0;
+    holes_ = 0;
+}
+
+void RoutineRunner::stopFor(Component& owner) {
+    // By index: a destroyed frame's locals may start routines. The search skips the finished
+    // routines at the front and ends once all of the owner's are found, so stopping every owner
+    // in starting order (a scene unloading) is one pass, not one per owner.
+    int32_t deferred = 0; // running right now: finished when they next wait
+    for (size_t i = firstLive_; i < running_.size() && owner.routineCount_ > deferred; ++i) {
         Running& running = running_[i];
         if (!running.handle || running.owner.get() != &owner) continue;
         Routine::promise_type& promise = Routine::Handle::from_address(running.handle).promise();
-        if (promise.resuming)
+        if (promise.resuming) {
             promise.stopRequested = true;
-        else
+            ++deferred;
+        } else {
             finish(i);
+        }
     }
 }
 

@@ -109,10 +109,17 @@ private:
     // Reports its failure, if any, and finishes it.
     void settle(size_t index);
     void finish(size_t index);
+    // Drops finished records, keeping the starting order.
+    void compact();
 
     const Time* clock_;
-    std::vector<Running> running_;
+    std::vector<Running> running_; // in starting order
     size_t holes_ = 0;
+    size_t firstLive_ = 0; // the records before it are all finished
+    // running_[freshFrom_..] were started in frame freshFrame_: they ran then and wait for the
+    // next frame's pass, so a zero wait cannot spin.
+    int64_t freshFrame_ = -1;
+    size_t freshFrom_ = 0;
 };
 
 } // namespace seaside

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace seaside {
 namespace {
@@ -42,8 +43,7 @@ void setZAngle(Transform& transform, float degrees) {
 }
 
 constexpr PropertyAccess kAccess[] = {
-    {"Position", nullptr,
-     [](SceneObject& o, Vector3& v) { return v = o.transform().position(), true; },
+    {"Position", nullptr, [](SceneObject& o, Vector3& v) { return v = o.transform().position(), true; },
      [](SceneObject& o, const Vector3& v) { return o.transform().setPosition(v), true; }},
     {"LocalPosition", nullptr,
      [](SceneObject& o, Vector3& v) { return v = o.transform().localPosition(), true; },
@@ -51,11 +51,9 @@ constexpr PropertyAccess kAccess[] = {
     {"LocalEulerAngles", nullptr,
      [](SceneObject& o, Vector3& v) { return v = o.transform().localEulerAngles(), true; },
      [](SceneObject& o, const Vector3& v) { return o.transform().setLocalEulerAngles(v), true; }},
-    {"EulerAngles", nullptr,
-     [](SceneObject& o, Vector3& v) { return v = o.transform().eulerAngles(), true; },
+    {"EulerAngles", nullptr, [](SceneObject& o, Vector3& v) { return v = o.transform().eulerAngles(), true; },
      [](SceneObject& o, const Vector3& v) { return o.transform().setEulerAngles(v), true; }},
-    {"LocalScale", nullptr,
-     [](SceneObject& o, Vector3& v) { return v = o.transform().localScale(), true; },
+    {"LocalScale", nullptr, [](SceneObject& o, Vector3& v) { return v = o.transform().localScale(), true; },
      [](SceneObject& o, const Vector3& v) { return o.transform().setLocalScale(v), true; }},
     {"AnchoredPosition", "RectTransform",
      [](SceneObject& o, Vector3& v) {
@@ -81,13 +79,31 @@ constexpr PropertyAccess kAccess[] = {
          return withComponent<RectTransform>(o, [&](RectTransform& r) { r.transform().setLocalScale(v); });
      }},
     {"TextAlpha", "Text",
-     [](SceneObject& o, Vector3& v) { return withComponent<Text>(o, [&](Text& t) { v = {t.color.a, 0, 0}; }); },
-     [](SceneObject& o, const Vector3& v) { return withComponent<Text>(o, [&](Text& t) { t.color.a = v.x; }); }},
+     [](SceneObject& o, Vector3& v) {
+         return withComponent<Text>(o, [&](Text& t) { v = {t.color.a, 0, 0}; });
+     },
+     [](SceneObject& o, const Vector3& v) {
+         return withComponent<Text>(o, [&](Text& t) { t.color.a = v.x; });
+     }},
     {"ImageAlpha", "Image",
-     [](SceneObject& o, Vector3& v) { return withComponent<Image>(o, [&](Image& i) { v = {i.color.a, 0, 0}; }); },
-     [](SceneObject& o, const Vector3& v) { return withComponent<Image>(o, [&](Image& i) { i.color.a = v.x; }); }},
+     [](SceneObject& o, Vector3& v) {
+         return withComponent<Image>(o, [&](Image& i) { v = {i.color.a, 0, 0}; });
+     },
+     [](SceneObject& o, const Vector3& v) {
+         return withComponent<Image>(o, [&](Image& i) { i.color.a = v.x; });
+     }},
 };
 static_assert(std::size(kAccess) == kTweenPropertyCount);
+
+// kAccess[property].write with the kind a constant in each branch, so the writer is inlined
+// into the pass rather than called through the table.
+template <size_t... Kind>
+bool writeKind(TweenProperty property, SceneObject& object, const Vector3& value,
+               std::index_sequence<Kind...>) {
+    bool written = true;
+    ((static_cast<size_t>(property) == Kind && (written = kAccess[Kind].write(object, value), true)) || ...);
+    return written;
+}
 
 // Chords per path segment when measuring the curve's length.
 constexpr int kPathSamples = 32;
@@ -99,7 +115,9 @@ float mix(float a, float b, float f) {
     return a + (b - a) * f;
 }
 Vector3 mix(const Vector3& a, const Vector3& b, float f) {
-    return {mix(a.x, b.x, f), mix(a.y, b.y, f), mix(a.z, b.z, f)};
+    if (f == 0) return a;
+    if (f == 1) return b;
+    return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f};
 }
 
 // Uniform Catmull-Rom segment from p1 to p2.
@@ -122,43 +140,71 @@ float nonNegative(float seconds) {
     return seconds > 0 ? seconds : 0.0f; // NaN counts as 0
 }
 
+// Progress stays below the end inside a pass: the end of the last pass is written exactly.
+constexpr float kBelowOne = 1.0f - 0x1p-24f;
+
+constexpr uint32_t kNoExtra = ~0u;
+constexpr uint32_t kExtrasPerBlock = 64;
+
 } // namespace
 
+// What the pass reads each frame; the parts few tweens have live in an extra block.
 struct TweenService::Tween {
     enum class Kind : uint8_t { Property, Path, Value };
+    enum class Phase : uint8_t {
+        Waiting, // for its delay to run out; the start value is not read yet
+        Running,
+        Settled, // zero length: its end value stands, it completes at the next pass
+        Done,    // finished, cancelled or dropped; removed before the next pass
+    };
 
-    TweenId id = 0;
-    Kind kind = Kind::Property;
-    TweenProperty property = TweenProperty::Position;
-    bool relative = false; // `end` is an offset from the start until the tween begins
-    bool alive = true;     // false once finished, cancelled or dropped
-    bool begun = false;    // the delay has run out and the start value was taken
-    bool settled = false;  // zero length: its end value is due; completes at the next pass
-    bool bound = false;    // has a target object
-    bool owned = false;    // has an owner component
-    int32_t loops = 1;
-    bool pingPong = false;
-    EaseFunction curve = nullptr;
-    float duration = 0;
     double beginAt = 0; // scaled time at which the delay runs out
-    Ref<SceneObject> target;
-    Ref<Component> owner;
+    EaseFunction curve = nullptr;
+    SceneObject* target = nullptr; // valid while targetId is alive
+    LiveSlots::Id targetId;        // generation 0: no target
     Vector3 start, end;
-    std::vector<Vector3> points;   // path: the control points
-    std::vector<float> arcLengths; // path: length from the second point at each sample
-    std::function<void(float)> onUpdate;
-    std::function<void()> onComplete;
+    float duration = 0;
+    int32_t loops = 1;
+    TweenId id = 0;
+    uint32_t extra = kNoExtra; // owner, callbacks and path, if any
+    TweenProperty property = TweenProperty::Position;
+    Kind kind = Kind::Property;
+    Phase phase = Phase::Waiting;
+    bool relative : 1 = false; // `end` is an offset from the start until the tween begins
+    bool pingPong : 1 = false;
+    bool owned : 1 = false;
 
-    bool orphaned() const { return (bound && !target) || (owned && !owner); }
-    // Whom a fault in a callback is blamed on.
-    const Identified* blame() const {
-        if (Component* c = owner.get()) return c;
-        return target.get();
-    }
-    Vector3 pathPoint(float eased) const;
+    bool bound() const { return targetId.generation != 0; }
+    const PropertyAccess& access() const { return kAccess[static_cast<int32_t>(property)]; }
 };
 
-Vector3 TweenService::Tween::pathPoint(float eased) const {
+struct TweenService::Path {
+    std::vector<Vector3> points;   // the control points
+    std::vector<float> arcLengths; // length from the second point at each sample
+
+    void measure();
+    Vector3 at(float eased) const;
+};
+
+void TweenService::Path::measure() {
+    arcLengths.clear();
+    const size_t segments = points.size() - 3;
+    arcLengths.reserve(segments * kPathSamples + 1);
+    arcLengths.push_back(0);
+    float length = 0;
+    Vector3 previous = points[1];
+    for (size_t segment = 0; segment < segments; ++segment) {
+        for (int k = 1; k <= kPathSamples; ++k) {
+            const Vector3 next = catmullRom(points[segment], points[segment + 1], points[segment + 2],
+                                            points[segment + 3], static_cast<float>(k) / kPathSamples);
+            length += Vector3::distance(previous, next);
+            arcLengths.push_back(length);
+            previous = next;
+        }
+    }
+}
+
+Vector3 TweenService::Path::at(float eased) const {
     const size_t last = points.size() - 2;
     if (eased == 0) return points[1];
     if (eased == 1) return points[last];
@@ -178,7 +224,19 @@ Vector3 TweenService::Tween::pathPoint(float eased) const {
     return catmullRom(points[segment], points[segment + 1], points[segment + 2], points[segment + 3], s);
 }
 
-TweenService::TweenService(const Time& clock) : clock_(&clock) {}
+// Laid out by field: the pass reads an owner or an update callback each frame, and those of
+// neighbouring tweens lie side by side.
+struct TweenService::ExtraBlock {
+    std::function<void(float)> onUpdate[kExtrasPerBlock];
+    Ref<Component> owner[kExtrasPerBlock];
+    std::function<void()> onComplete[kExtrasPerBlock];
+    Path path[kExtrasPerBlock];
+};
+
+TweenService::TweenService(const Time& clock) : clock_(&clock), linear_(easeFunction(AnimEaseType::linear)) {
+    // The pass streams the records: many of them should not crowd what they drive out of cache.
+    static_assert(sizeof(Tween) <= 80);
+}
 TweenService::~TweenService() = default;
 
 // ---- Starting -----------------------------------------------------------------------------------
@@ -193,13 +251,13 @@ TweenId TweenService::by(TweenProperty property, SceneObject& target, const Vect
     return start(propertyTween(property, target, offset, duration, true), std::move(settings));
 }
 
-TweenService::Tween TweenService::propertyTween(TweenProperty property, SceneObject& target, const Vector3& end,
-                                                float duration, bool relative) {
+TweenService::Tween TweenService::propertyTween(TweenProperty property, SceneObject& target,
+                                                const Vector3& end, float duration, bool relative) {
     Tween tween;
     tween.kind = Tween::Kind::Property;
     tween.property = property;
     tween.target = &target;
-    tween.bound = true;
+    tween.targetId = target.liveId();
     tween.relative = relative;
     tween.end = end;
     tween.duration = duration;
@@ -216,24 +274,9 @@ TweenId TweenService::alongPath(SceneObject& target, std::span<const Vector3> po
     Tween tween;
     tween.kind = Tween::Kind::Path;
     tween.target = &target;
-    tween.bound = true;
+    tween.targetId = target.liveId();
     tween.duration = duration;
-    tween.points.assign(points.begin(), points.end());
-    const size_t segments = points.size() - 3;
-    tween.arcLengths.reserve(segments * kPathSamples + 1);
-    tween.arcLengths.push_back(0);
-    float length = 0;
-    Vector3 previous = points[1];
-    for (size_t segment = 0; segment < segments; ++segment) {
-        for (int k = 1; k <= kPathSamples; ++k) {
-            const Vector3 next = catmullRom(points[segment], points[segment + 1], points[segment + 2],
-                                            points[segment + 3], static_cast<float>(k) / kPathSamples);
-            length += Vector3::distance(previous, next);
-            tween.arcLengths.push_back(length);
-            previous = next;
-        }
-    }
-    return start(std::move(tween), std::move(settings));
+    return start(tween, std::move(settings), {}, points);
 }
 
 TweenId TweenService::value(SceneObject* target, float from, float to, float duration,
@@ -241,46 +284,58 @@ TweenId TweenService::value(SceneObject* target, float from, float to, float dur
     Tween tween;
     tween.kind = Tween::Kind::Value;
     tween.target = target;
-    tween.bound = target != nullptr;
+    if (target) tween.targetId = target->liveId();
     tween.start = {from, 0, 0};
     tween.end = {to, 0, 0};
     tween.duration = duration;
-    tween.onUpdate = std::move(onUpdate);
-    return start(std::move(tween), std::move(settings));
+    return start(tween, std::move(settings), std::move(onUpdate));
 }
 
-TweenId TweenService::start(Tween tween, TweenSettings settings) {
-    tween.curve = easeFunction(settings.ease);
-    if (!tween.curve) {
+bool TweenService::admit(const Tween& tween, AnimEaseType ease) const {
+    if (!easeFunction(ease)) {
         const std::string what =
-            tween.bound ? "Tween of '" + tween.target->name() + "'" : std::string("A tween");
-        Log::error(what + " refused: ease '" + easeName(settings.ease) + "' is not a curve");
-        return 0;
+            tween.bound() ? "Tween of '" + tween.target->name() + "'" : std::string("A tween");
+        Log::error(what + " refused: ease '" + easeName(ease) + "' is not a curve");
+        return false;
     }
-    if (tween.kind == Tween::Kind::Property &&
-        (static_cast<int32_t>(tween.property) < 0 ||
-         static_cast<int32_t>(tween.property) >= kTweenPropertyCount)) {
+    if (tween.kind != Tween::Kind::Property) return true;
+    const auto property = static_cast<int32_t>(tween.property);
+    if (property < 0 || property >= kTweenPropertyCount) {
         Log::error("Tween of '" + tween.target->name() + "' refused: unknown property " +
-                   std::to_string(static_cast<int32_t>(tween.property)));
-        return 0;
+                   std::to_string(property));
+        return false;
     }
-    if (tween.kind == Tween::Kind::Property) {
-        const PropertyAccess& access = kAccess[static_cast<int32_t>(tween.property)];
-        Vector3 current;
-        if (!access.read(*tween.target, current)) {
-            Log::error("Tween of '" + tween.target->name() + "' refused: " + access.name + " needs a " +
-                       access.component + " on the object");
-            return 0;
-        }
+    Vector3 current;
+    if (!tween.access().read(*tween.target, current)) {
+        Log::error("Tween of '" + tween.target->name() + "' refused: " + tween.access().name + " needs a " +
+                   tween.access().component + " on the object");
+        return false;
     }
+    return true;
+}
+
+TweenId TweenService::start(Tween tween, TweenSettings settings, std::function<void(float)> onUpdate,
+                            std::span<const Vector3> path) {
+    if (!admit(tween, settings.ease)) return 0;
+    tween.curve = easeFunction(settings.ease);
     tween.id = takeId();
     tween.duration = nonNegative(tween.duration);
     tween.loops = settings.loops;
     tween.pingPong = settings.pingPong;
     tween.beginAt = clock_->time + nonNegative(settings.delay);
-    tween.owner = settings.owner;
     tween.owned = settings.owner != nullptr;
-    tween.onComplete = std::move(settings.onComplete);
+    if (settings.owner || settings.onComplete || onUpdate || !path.empty()) {
+        tween.extra = takeExtra();
+        ExtraBlock& block = blockOf(tween);
+        const uint32_t slot = tween.extra % kExtrasPerBlock;
+        block.owner[slot] = settings.owner;
+        block.onComplete[slot] = std::move(settings.onComplete);
+        block.onUpdate[slot] = std::move(onUpdate);
+        if (!path.empty()) {
+            block.path[slot].points.assign(path.begin(), path.end());
+            block.path[slot].measure();
+        }
+    }
 
     const TweenId id = tween.id;
     if (!(settings.delay > 0)) {
@@ -289,13 +344,13 @@ TweenId TweenService::start(Tween tween, TweenSettings settings) {
         // runs inside the call that started the tween.
         if (tween.duration == 0) {
             if (tween.kind == Tween::Kind::Property)
-                kAccess[static_cast<int32_t>(tween.property)].write(*tween.target, tween.end);
+                tween.access().write(*tween.target, tween.end);
             else if (tween.kind == Tween::Kind::Path)
-                tween.target->transform().setLocalPosition(tween.pathPoint(1));
-            tween.settled = true;
+                tween.target->transform().setLocalPosition(pathOf(tween).at(1));
+            tween.phase = Tween::Phase::Settled;
         }
     }
-    tweens_.push_back(std::move(tween));
+    tweens_.push_back(tween);
     ++liveCount_;
     return id;
 }
@@ -314,10 +369,40 @@ TweenId TweenService::takeId() {
     }
 }
 
+uint32_t TweenService::takeExtra() {
+    if (!freeExtras_.empty()) {
+        const uint32_t index = freeExtras_.back();
+        freeExtras_.pop_back();
+        return index;
+    }
+    if (extraCount_ % kExtrasPerBlock == 0) extraBlocks_.push_back(std::make_unique<ExtraBlock>());
+    return extraCount_++;
+}
+
+TweenService::ExtraBlock& TweenService::blockOf(const Tween& tween) const {
+    return *extraBlocks_[tween.extra / kExtrasPerBlock];
+}
+const Ref<Component>& TweenService::ownerOf(const Tween& tween) const {
+    return blockOf(tween).owner[tween.extra % kExtrasPerBlock];
+}
+const TweenService::Path& TweenService::pathOf(const Tween& tween) const {
+    return blockOf(tween).path[tween.extra % kExtrasPerBlock];
+}
+
+inline bool TweenService::orphaned(const Tween& tween) const {
+    return (tween.bound() && !LiveSlots::alive(tween.targetId)) || (tween.owned && !ownerOf(tween));
+}
+
+inline const Identified* TweenService::blame(const Tween& tween) const {
+    if (tween.owned)
+        if (Component* owner = ownerOf(tween).get()) return owner;
+    return tween.bound() && LiveSlots::alive(tween.targetId) ? tween.target : nullptr;
+}
+
 bool TweenService::beginNow(Tween& tween) {
-    tween.begun = true;
+    tween.phase = Tween::Phase::Running;
     if (tween.kind != Tween::Kind::Property) return true;
-    if (!kAccess[static_cast<int32_t>(tween.property)].read(*tween.target, tween.start)) return false;
+    if (!tween.access().read(*tween.target, tween.start)) return false;
     if (tween.relative) tween.end = tween.start + tween.end;
     return true;
 }
@@ -325,14 +410,15 @@ bool TweenService::beginNow(Tween& tween) {
 // ---- Cancelling and queries ---------------------------------------------------------------------
 
 TweenService::Tween* TweenService::find(TweenId id) {
+    const auto live = [](const Tween& t) { return t.phase != Tween::Phase::Done; };
     // Ids grow in starting order, so the list is sorted by id until they wrap.
     if (!idsWrapped_) {
         auto it = std::lower_bound(tweens_.begin(), tweens_.end(), id,
                                    [](const Tween& t, TweenId wanted) { return t.id < wanted; });
-        return it != tweens_.end() && it->id == id && it->alive ? &*it : nullptr;
+        return it != tweens_.end() && it->id == id && live(*it) ? &*it : nullptr;
     }
     for (Tween& tween : tweens_)
-        if (tween.id == id && tween.alive) return &tween;
+        if (tween.id == id && live(tween)) return &tween;
     return nullptr;
 }
 
@@ -341,7 +427,7 @@ const TweenService::Tween* TweenService::find(TweenId id) const {
 }
 
 void TweenService::drop(Tween& tween) {
-    tween.alive = false;
+    tween.phase = Tween::Phase::Done;
     --liveCount_;
     ++holes_;
 }
@@ -352,20 +438,37 @@ void TweenService::cancel(TweenId id) {
 }
 
 void TweenService::cancelAll(const SceneObject& target) {
+    const LiveSlots::Id id = target.liveId();
     for (Tween& tween : tweens_)
-        if (tween.alive && tween.bound && tween.target == &target) drop(tween);
+        if (tween.phase != Tween::Phase::Done && tween.targetId == id) drop(tween);
 }
 
 bool TweenService::isRunning(TweenId id) const {
     const Tween* tween = id != 0 ? find(id) : nullptr;
-    return tween && !tween->orphaned();
+    return tween && !orphaned(*tween);
 }
 
 // ---- The pass -----------------------------------------------------------------------------------
 
 void TweenService::compact() {
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.alive; }),
-                  tweens_.end());
+    size_t kept = 0;
+    for (Tween& tween : tweens_) {
+        if (tween.phase != Tween::Phase::Done) {
+            tweens_[kept++] = tween;
+            continue;
+        }
+        if (tween.extra == kNoExtra) continue;
+        // Emptied now, so what the callbacks hold goes with the tween.
+        ExtraBlock& block = blockOf(tween);
+        const uint32_t slot = tween.extra % kExtrasPerBlock;
+        block.onUpdate[slot] = nullptr;
+        block.owner[slot] = nullptr;
+        block.onComplete[slot] = nullptr;
+        block.path[slot].points.clear();
+        block.path[slot].arcLengths.clear();
+        freeExtras_.push_back(tween.extra);
+    }
+    tweens_.resize(kept);
     holes_ = 0;
 }
 
@@ -379,74 +482,111 @@ void TweenService::advance() {
     const size_t count = tweens_.size();
     for (size_t i = 0; i < count; ++i) {
         Tween& tween = tweens_[i];
-        if (!tween.alive) continue;
-        if (tween.orphaned()) {
-            drop(tween);
-            continue;
-        }
-        if (tween.settled) {
-            if (tween.kind == Tween::Kind::Value) write(i, 1);
-            if (tweens_[i].alive) complete(i);
-            continue;
-        }
-        if (!tween.begun) {
-            if (now < tween.beginAt) continue;
-            // Its component was removed during the delay: it ends silently, as with its object.
-            if (!beginNow(tween)) {
+        if (tween.phase != Tween::Phase::Running) {
+            if (tween.phase == Tween::Phase::Done) continue;
+            if (orphaned(tween)) {
                 drop(tween);
                 continue;
             }
-        }
-        if (tween.duration == 0) {
-            write(i, 1);
-            if (tweens_[i].alive) complete(i);
+            if (!prepare(i, now)) continue;
+        } else if (orphaned(tween)) {
+            drop(tween);
             continue;
         }
-        const double elapsed = (now - tween.beginAt) / tween.duration;
-        const double passes = std::floor(elapsed);
-        if (tween.loops > 0 && passes >= tween.loops) {
-            const bool endsBackward = tween.pingPong && tween.loops % 2 == 0;
-            write(i, endsBackward ? 0.0f : tween.curve(1));
-            if (tweens_[i].alive) complete(i);
-            continue;
-        }
-        const float progress = std::min(static_cast<float>(elapsed - passes), std::nextafter(1.0f, 0.0f));
-        const bool backward = tween.pingPong && std::fmod(passes, 2.0) == 1.0;
-        write(i, tween.curve(backward ? 1 - progress : progress));
+        // The common case, kept inline: a pass under way.
+        float eased;
+        if (!ease(tween, now, eased))
+            finishPasses(i);
+        else if (tween.kind == Tween::Kind::Property)
+            writeProperty(tween, eased);
+        else if (tween.kind == Tween::Kind::Value)
+            update(i, eased);
+        else
+            write(i, eased);
     }
     advancing_ = false;
+}
+
+inline bool TweenService::ease(const Tween& tween, double now, float& eased) const {
+    const double elapsed = (now - tween.beginAt) / tween.duration;
+    const double passes = std::floor(elapsed);
+    if (tween.loops > 0 && passes >= tween.loops) return false;
+    float progress = std::min(static_cast<float>(elapsed - passes), kBelowOne);
+    if (tween.pingPong && std::fmod(passes, 2.0) == 1.0) progress = 1 - progress;
+    // The linear curve is the progress itself inside a pass.
+    eased = tween.curve == linear_ ? progress : tween.curve(progress);
+    return true;
+}
+
+bool TweenService::prepare(size_t index, double now) {
+    Tween& tween = tweens_[index];
+    if (tween.phase == Tween::Phase::Settled) {
+        if (tween.kind == Tween::Kind::Value) write(index, 1);
+        if (tweens_[index].phase != Tween::Phase::Done) complete(index);
+        return false;
+    }
+    if (now < tween.beginAt) return false;
+    // Its component was removed during the delay: it ends silently, as with its object.
+    if (!beginNow(tween)) {
+        drop(tween);
+        return false;
+    }
+    if (tween.duration > 0) return true;
+    write(index, 1);
+    if (tweens_[index].phase != Tween::Phase::Done) complete(index);
+    return false;
+}
+
+void TweenService::finishPasses(size_t index) {
+    const Tween& tween = tweens_[index];
+    const bool endsBackward = tween.pingPong && tween.loops % 2 == 0;
+    write(index, endsBackward ? 0.0f : tween.curve(1));
+    if (tweens_[index].phase != Tween::Phase::Done) complete(index);
 }
 
 void TweenService::write(size_t index, float eased) {
     Tween& tween = tweens_[index];
     switch (tween.kind) {
     case Tween::Kind::Property:
-        if (!kAccess[static_cast<int32_t>(tween.property)].write(*tween.target, mix(tween.start, tween.end, eased)))
-            drop(tween);
+        writeProperty(tween, eased);
         break;
     case Tween::Kind::Path:
-        tween.target->transform().setLocalPosition(tween.pathPoint(eased));
+        tween.target->transform().setLocalPosition(pathOf(tween).at(eased));
         break;
-    case Tween::Kind::Value: {
-        const float value = mix(tween.start.x, tween.end.x, eased);
-        // Moved out while it runs: a tween it starts may move the list.
-        std::function<void(float)> onUpdate = std::move(tween.onUpdate);
-        const bool ok = !onUpdate || guarded(tween.blame(), [&] { onUpdate(value); });
-        Tween& after = tweens_[index];
-        after.onUpdate = std::move(onUpdate);
-        // A failing update ends the tween, so a fault is reported once, not every frame.
-        if (!ok && after.alive) drop(after);
+    case Tween::Kind::Value:
+        update(index, eased);
         break;
     }
-    }
+}
+
+inline void TweenService::writeProperty(Tween& tween, float eased) {
+    if (!writeKind(tween.property, *tween.target, mix(tween.start, tween.end, eased),
+                   std::make_index_sequence<kTweenPropertyCount>{}))
+        drop(tween);
+}
+
+// Flattened: the fault guard is inlined, not one more call per tween.
+[[gnu::flatten]] inline void TweenService::update(size_t index, float eased) {
+    const Tween& tween = tweens_[index];
+    if (tween.extra == kNoExtra) return;
+    // Called in place: its block stays where it is while the callback starts tweens.
+    const std::function<void(float)>& onUpdate = blockOf(tween).onUpdate[tween.extra % kExtrasPerBlock];
+    if (!onUpdate) return;
+    const float value = mix(tween.start.x, tween.end.x, eased);
+    const bool ok = guarded(blame(tween), [&] { onUpdate(value); });
+    // A failing update ends the tween, so a fault is reported once, not every frame.
+    Tween& after = tweens_[index];
+    if (!ok && after.phase != Tween::Phase::Done) drop(after);
 }
 
 void TweenService::complete(size_t index) {
     Tween& tween = tweens_[index];
-    std::function<void()> onComplete = std::move(tween.onComplete);
-    const Identified* blame = tween.blame();
+    std::function<void()> onComplete;
+    if (tween.extra != kNoExtra)
+        onComplete = std::move(blockOf(tween).onComplete[tween.extra % kExtrasPerBlock]);
+    const Identified* blamed = blame(tween);
     drop(tween);
-    if (onComplete) guarded(blame, onComplete);
+    if (onComplete) guarded(blamed, onComplete);
 }
 
 } // namespace seaside

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -88,20 +89,43 @@ public:
 
 private:
     struct Tween;
-    TweenId start(Tween tween, TweenSettings settings);
-    static Tween propertyTween(TweenProperty property, SceneObject& target, const Vector3& end, float duration,
-                               bool relative);
+    struct Path;
+    struct ExtraBlock;
+    TweenId start(Tween tween, TweenSettings settings, std::function<void(float)> onUpdate = {},
+                  std::span<const Vector3> path = {});
+    static Tween propertyTween(TweenProperty property, SceneObject& target, const Vector3& end,
+                               float duration, bool relative);
+    bool admit(const Tween& tween, AnimEaseType ease) const;
     TweenId takeId();
     Tween* find(TweenId id);
     const Tween* find(TweenId id) const;
+    uint32_t takeExtra();
+    ExtraBlock& blockOf(const Tween& tween) const;
+    const Ref<Component>& ownerOf(const Tween& tween) const;
+    const Path& pathOf(const Tween& tween) const;
+    bool orphaned(const Tween& tween) const;
+    const Identified* blame(const Tween& tween) const;
     bool beginNow(Tween& tween);
+    bool prepare(size_t index, double now);
+    // The running tween's eased progress at `now`; false once its last pass is over.
+    bool ease(const Tween& tween, double now, float& eased) const;
+    void finishPasses(size_t index);
     void write(size_t index, float eased);
+    void writeProperty(Tween& tween, float eased);
+    void update(size_t index, float eased);
     void complete(size_t index);
     void drop(Tween& tween);
     void compact();
 
     const Time* clock_;
-    std::vector<Tween> tweens_; // in starting order, so the newer of two tweens on one property wins
+    EaseFunction linear_; // the curve the pass applies inline
+    // Hot records in starting order, so the newer of two tweens on one property wins.
+    std::vector<Tween> tweens_;
+    // Owners, callbacks and paths, for the tweens that have them, in blocks whose addresses
+    // hold while a callback runs and starts tweens; reused once their tween is removed.
+    std::vector<std::unique_ptr<ExtraBlock>> extraBlocks_;
+    std::vector<uint32_t> freeExtras_;
+    uint32_t extraCount_ = 0;
     size_t liveCount_ = 0;
     size_t holes_ = 0;
     TweenId nextId_ = 1;

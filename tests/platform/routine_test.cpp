@@ -48,6 +48,11 @@ public:
         co_await nextFrame();
         note("past the next wait");
     }
+    // Waits without a trace, then ends.
+    Routine idle(int frames) {
+        for (int i = 0; i < frames; ++i)
+            co_await nextFrame();
+    }
     Routine startsAnother() {
         note("outer begins");
         startRoutine(ticks(2));
@@ -56,6 +61,23 @@ public:
         note("outer ends");
     }
     static void reflect(TypeBuilder<Runner>& type) { type.name("Test.Routine.Runner"); }
+};
+
+// Starts three ticks on the Runner beside it from the frame hook or the after-frame hook, once.
+class HookStarter : public Component {
+public:
+    bool inFrame = false, inLateFrame = false;
+    void onFrame() override {
+        if (std::exchange(inFrame, false)) start();
+    }
+    void onLateFrame() override {
+        if (std::exchange(inLateFrame, false)) start();
+    }
+    void start() {
+        Runner& runner = *object().getComponent<Runner>();
+        runner.startRoutine(runner.ticks(3));
+    }
+    static void reflect(TypeBuilder<HookStarter>& type) { type.name("Test.Routine.HookStarter"); }
 };
 
 class RoutineTest : public EngineTest {
@@ -110,6 +132,34 @@ TEST_F(RoutineTest, AZeroWaitResumesAtTheNextFrameNotInTheSameOne) {
     engine.frame();
     engine.frame();
     EXPECT_EQ(takeTrace(), (Events{"start@2", "woke@3", "locals destroyed"}));
+}
+
+TEST_F(RoutineTest, ARoutineRunsOnceAFrameWhereverInTheFrameItWasStarted) {
+    struct Case {
+        const char* name;
+        void (*arrange)(HookStarter&);
+        int64_t framesUntilStart; // 0: arrange starts it
+    };
+    const Case cases[] = {
+        {"from a frame hook", [](HookStarter& s) { s.inFrame = true; }, 1},
+        {"from an after-frame hook", [](HookStarter& s) { s.inLateFrame = true; }, 1},
+        {"between frames", [](HookStarter& s) { s.start(); }, 0},
+    };
+    HookStarter& starter = runner.object().addComponent<HookStarter>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Routines that end a frame before, so the finished records are cleared out in the pass
+        // of the frame the new one starts in.
+        for (int i = 0; i < 40; ++i)
+            runner.startRoutine(runner.idle(1));
+        engine.frame();
+        c.arrange(starter);
+        const int64_t first = engine.time().frameCount + c.framesUntilStart;
+        engine.runFrames(static_cast<int>(c.framesUntilStart) + 3);
+        const auto tick = [&](int64_t frame) { return "tick@" + std::to_string(frame); };
+        EXPECT_EQ(takeTrace(), (Events{tick(first), tick(first + 1), tick(first + 2), "locals destroyed"}));
+        EXPECT_EQ(engine.routines().count(), 0u);
+    }
 }
 
 TEST_F(RoutineTest, DeactivationOrDestructionStopsTheRoutineAndDestroysItsLocals) {

@@ -11,6 +11,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
 
 namespace seaside::test {
 namespace {
@@ -122,27 +125,57 @@ TEST_F(TweenTest, InterfaceKindsStartWhenTheDelayEndsRestOnTheirEndAndStopWhereC
         float tolerance; // turns are read back from a rotation
     };
     const Case cases[] = {
-        {"anchored position", TweenProperty::AnchoredPosition, false, {80, 20, 7}, {40, -20, 3}, {80, 20, 7},
+        {"anchored position",
+         TweenProperty::AnchoredPosition,
+         false,
+         {80, 20, 7},
+         {40, -20, 3},
+         {80, 20, 7},
          [](const SceneObject& o) { return o.getComponent<RectTransform>()->anchoredPosition3D(); },
-         [](SceneObject& o, const Vector3& v) { o.getComponent<RectTransform>()->setAnchoredPosition3D(v); }, 0},
-        {"relative z turn", TweenProperty::ElementZAngle, true, {90, 0, 0}, {10, 20, 30}, {10, 20, 120},
+         [](SceneObject& o, const Vector3& v) { o.getComponent<RectTransform>()->setAnchoredPosition3D(v); },
+         0},
+        {"relative z turn",
+         TweenProperty::ElementZAngle,
+         true,
+         {90, 0, 0},
+         {10, 20, 30},
+         {10, 20, 120},
          [](const SceneObject& o) { return o.transform().localEulerAngles(); },
-         [](SceneObject& o, const Vector3& v) { o.transform().setLocalEulerAngles(v); }, 1e-3f},
-        {"element scale", TweenProperty::ElementScale, false, {2, 3, 1}, {1, 1, 1}, {2, 3, 1},
+         [](SceneObject& o, const Vector3& v) { o.transform().setLocalEulerAngles(v); },
+         1e-3f},
+        {"element scale",
+         TweenProperty::ElementScale,
+         false,
+         {2, 3, 1},
+         {1, 1, 1},
+         {2, 3, 1},
          [](const SceneObject& o) { return o.transform().localScale(); },
-         [](SceneObject& o, const Vector3& v) { o.transform().setLocalScale(v); }, 0},
-        {"text alpha", TweenProperty::TextAlpha, false, {0, 0, 0}, {1, 0.25f, 0.5f}, {0, 0.25f, 0.5f},
+         [](SceneObject& o, const Vector3& v) { o.transform().setLocalScale(v); },
+         0},
+        {"text alpha",
+         TweenProperty::TextAlpha,
+         false,
+         {0, 0, 0},
+         {1, 0.25f, 0.5f},
+         {0, 0.25f, 0.5f},
          [](const SceneObject& o) {
              const Color c = o.getComponent<Text>()->color;
              return Vector3{c.a, c.r, c.g};
          },
-         [](SceneObject& o, const Vector3& v) { o.getComponent<Text>()->color.a = v.x; }, 0},
-        {"image alpha", TweenProperty::ImageAlpha, false, {1, 0, 0}, {0, 0.25f, 0.5f}, {1, 0.25f, 0.5f},
+         [](SceneObject& o, const Vector3& v) { o.getComponent<Text>()->color.a = v.x; },
+         0},
+        {"image alpha",
+         TweenProperty::ImageAlpha,
+         false,
+         {1, 0, 0},
+         {0, 0.25f, 0.5f},
+         {1, 0.25f, 0.5f},
          [](const SceneObject& o) {
              const Color c = o.getComponent<Image>()->color;
              return Vector3{c.a, c.r, c.g};
          },
-         [](SceneObject& o, const Vector3& v) { o.getComponent<Image>()->color.a = v.x; }, 0},
+         [](SceneObject& o, const Vector3& v) { o.getComponent<Image>()->color.a = v.x; },
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,7 +236,8 @@ TEST_F(TweenTest, AnInterfaceTweenEndsSilentlyWhenItsComponentGoes) {
     int completions = 0;
     tweens().to(TweenProperty::TextAlpha, waiting, {0, 0, 0}, 1.0f,
                 {.delay = 0.5f, .onComplete = [&] { ++completions; }});
-    tweens().to(TweenProperty::AnchoredPosition, running, {8, 0, 0}, 1.0f, {.onComplete = [&] { ++completions; }});
+    tweens().to(TweenProperty::AnchoredPosition, running, {8, 0, 0}, 1.0f,
+                {.onComplete = [&] { ++completions; }});
     run(0.25f);
     engine.destroy(*waiting.getComponent<Text>());
     engine.destroy(*running.getComponent<RectTransform>());
@@ -445,6 +479,34 @@ TEST_F(TweenTest, CallbacksCanChainTweensWhileThePassRuns) {
     run(0.375f);
     EXPECT_EQ(box.transform().localScale().x, 0.0f);
     EXPECT_EQ(tweens().count(), 100u);
+}
+
+TEST_F(TweenTest, AnUpdateThatStartsManyTweensRunsOnWithWhatItCaptured) {
+    // Held on the heap, so a callback moved or freed under its own call would show.
+    const std::string label(64, 'x');
+    std::vector<std::string> seen;
+    bool startedThem = false;
+    tweens().value(nullptr, 0, 1, 0.5f, [&, label](float) {
+        if (!std::exchange(startedThem, true))
+            for (int i = 0; i < 300; ++i)
+                tweens().value(&box, 0, 1, 1.0f, [](float) {}, {.onComplete = [] {}});
+        seen.push_back(label);
+    });
+    run(0.5f);
+    EXPECT_EQ(seen, std::vector<std::string>(4, label));
+    EXPECT_EQ(tweens().count(), 300u);
+}
+
+TEST_F(TweenTest, WhatTheCallbacksOfARemovedTweenHoldIsReleasedWithIt) {
+    const auto held = std::make_shared<int>(0);
+    const TweenId cancelled =
+        tweens().to(TweenProperty::LocalPosition, box, {1, 0, 0}, 1.0f, {.onComplete = [held] {}});
+    tweens().value(nullptr, 0, 1, kFrame, [held](float) {});
+    engine.frame(kFrame);
+    tweens().cancel(cancelled);
+    EXPECT_EQ(tweens().count(), 0u);
+    engine.frame(kFrame);
+    EXPECT_EQ(held.use_count(), 1);
 }
 
 TEST_F(TweenTest, ACallbackFaultIsOneErrorLineNamingItsOwner) {
