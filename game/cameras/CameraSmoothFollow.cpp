@@ -35,7 +35,9 @@ void CameraSmoothFollow::onLateFrame() {
 
     const Vector3 along = Quaternion::angleAxis(heading, Vector3::up()) * Vector3::forward();
     Vector3 position = targetPosition - along * distance;
-    position.y += (easedHeight - position.y) * std::min(1.0f, 20.0f * dt);
+    // The height steps on from the camera's own, not from the target's: stepping from the
+    // target's every frame would pin the camera near the car's height whatever `height` says.
+    position.y = ownPosition.y + (easedHeight - ownPosition.y) * std::min(1.0f, 20.0f * dt);
     own.setPosition(position);
     own.lookAt(targetPosition);
 }

@@ -92,7 +92,7 @@ struct HeightCase {
 class CameraSmoothFollowHeight : public CameraSmoothFollowTest,
                                  public testing::WithParamInterface<HeightCase> {};
 
-TEST_P(CameraSmoothFollowHeight, EasesHeightThenStepsFromTheCarsHeight) {
+TEST_P(CameraSmoothFollowHeight, EasesHeightThenStepsFromItsOwnHeight) {
     const HeightCase& c = GetParam();
     SceneObject& car = place("Car", {0.0f, c.carY, 0.0f});
     CameraSmoothFollow& camera = chase(car, {0.0f, c.cameraY, 0.0f});
@@ -107,16 +107,25 @@ TEST_P(CameraSmoothFollowHeight, EasesHeightThenStepsFromTheCarsHeight) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CameraSmoothFollowHeight,
     testing::Values(
-        // Eased height 0 + 6 / 30 = 0.2; at 60 frames a second a third of the way from the car's 1.
-        HeightCase{"SixtyFramesCoverOneThird", 0.0f, 1.0f, 2.0f, 1.0f / 60.0f, 1.0f - 0.8f / 3.0f},
-        // Already at the wanted height: 6 + (6 - 1) / 3.
-        HeightCase{"AtWantedHeight", 6.0f, 1.0f, 2.0f, 1.0f / 60.0f, 1.0f + 5.0f / 3.0f},
+        // Eased height 0 + 6 / 30 = 0.2; at 60 frames a second a third of the way there.
+        HeightCase{"SixtyFramesCoverOneThird", 0.0f, 1.0f, 2.0f, 1.0f / 60.0f, 0.2f / 3.0f},
+        HeightCase{"AtWantedHeightStays", 6.0f, 1.0f, 2.0f, 1.0f / 60.0f, 6.0f},
         // 20 x 0.1 = 2: the step is capped at the whole way, to the eased height 0 + 6 x 0.2.
         HeightCase{"LongFrameTakesTheWholeStep", 0.0f, 1.0f, 2.0f, 0.1f, 1.2f},
         // 10 x 0.2 = 2: the easing factor is clamped to 1, straight to the wanted height.
         HeightCase{"EasingFactorClampedToOne", 0.0f, 1.0f, 10.0f, 0.2f, 6.0f},
         HeightCase{"NoDampingKeepsOwnHeight", 4.0f, 1.0f, 0.0f, 0.1f, 4.0f}),
     [](const testing::TestParamInfo<HeightCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CameraSmoothFollowTest, SettlesAtItsHeightAboveADrivingCar) {
+    SceneObject& car = place("Car", {0.0f, 1.0f, 0.0f});
+    CameraSmoothFollow& camera = chase(car, {0.0f, 1.0f, -10.0f});
+    for (int i = 0; i < 600; ++i) {
+        car.transform().setPosition({0.0f, 1.0f, static_cast<float>(i)});
+        engine.frame(kFrame);
+    }
+    EXPECT_NEAR(camera.transform().position().y, 1.0f + camera.height, 0.01f);
+}
 
 TEST_F(CameraSmoothFollowTest, TrailsTheCarAsItDrives) {
     SceneObject& car = place("Car", {0.0f, 0.0f, 0.0f});
@@ -128,8 +137,8 @@ TEST_F(CameraSmoothFollowTest, TrailsTheCarAsItDrives) {
     const Vector3 position = camera.transform().position();
     EXPECT_NEAR(position.x, 0.0f, kTolerance);
     EXPECT_NEAR(position.z, 119.0f - camera.distance, kTolerance);
-    EXPECT_GT(position.y, 0.0f);
-    EXPECT_LT(position.y, camera.height);
+    // It started at its height above the car and keeps it.
+    EXPECT_NEAR(position.y, camera.height, kTolerance);
 }
 
 TEST_F(CameraSmoothFollowTest, FindsThePlayerOnCreationWhenItHasNoTarget) {
