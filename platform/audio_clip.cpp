@@ -1,5 +1,7 @@
 #include "platform/audio_clip.h"
 
+#include "platform/content_path.h"
+
 #include "platform/engine.h"
 
 #include <fmt/format.h>
@@ -27,48 +29,6 @@ uint32_t u32(std::span<const uint8_t> b, size_t at) {
 
 bool tagIs(std::span<const uint8_t> b, size_t at, const char (&tag)[5]) {
     return std::equal(tag, tag + 4, b.begin() + static_cast<std::ptrdiff_t>(at));
-}
-
-// The same rules as every other path in content: relative, forward slashes, inside the root
-// (also through symbolic links), naming a file.
-std::optional<fs::path> contentFile(const fs::path& root, const std::string& text, std::string& error) {
-    if (text.empty()) {
-        error = "no path given";
-        return std::nullopt;
-    }
-    if (text.find('\\') != std::string::npos) {
-        error = "\"" + text + "\": write paths with forward slashes";
-        return std::nullopt;
-    }
-    const fs::path path(text);
-    if (path.has_root_name() || path.has_root_directory()) {
-        error = "\"" + text + "\" is an absolute path; paths are relative to the content root";
-        return std::nullopt;
-    }
-    const fs::path normal = path.lexically_normal();
-    if (normal.empty() || *normal.begin() == "..") {
-        error = "\"" + text + "\" leaves the content root";
-        return std::nullopt;
-    }
-    const fs::path full = root / normal;
-    std::error_code fileError, rootError;
-    const fs::path canonical = fs::weakly_canonical(full, fileError);
-    const fs::path inside = canonical.lexically_relative(fs::weakly_canonical(root, rootError));
-    if (fileError || rootError || inside.empty() || *inside.begin() == "..") {
-        error = "\"" + text + "\" leaves the content root (through a symbolic link)";
-        return std::nullopt;
-    }
-    std::error_code ec;
-    const fs::file_status status = fs::status(full, ec);
-    if (!fs::exists(status)) {
-        error = "no such file";
-        return std::nullopt;
-    }
-    if (!fs::is_regular_file(status)) {
-        error = "is not a file";
-        return std::nullopt;
-    }
-    return full;
 }
 
 } // namespace
@@ -158,16 +118,21 @@ bool AudioClip::load(const std::filesystem::path& root, std::string& error) {
             path.empty() ? shown + ": " + what : fmt::format("{}: audio clip {}: {}", shown, name(), what);
         return false;
     };
+    if (path.empty()) return fail("no path given");
     std::string problem;
-    const std::optional<fs::path> file = contentFile(root, path, problem);
-    if (!file) return fail(problem);
+    std::error_code rootError;
+    const fs::path canonicalRoot = fs::weakly_canonical(root, rootError);
+    const std::optional<std::string> relative =
+        resolveContentPath(root, rootError ? root : canonicalRoot, path, false, problem);
+    if (!relative) return fail(problem);
+    const fs::path file = root / *relative;
     std::error_code ec;
-    const uintmax_t size = fs::file_size(*file, ec);
+    const uintmax_t size = fs::file_size(file, ec);
     if (ec) return fail("cannot be read");
     if (size > kMaxWavBytes)
         return fail(fmt::format("{} bytes is larger than a clip may be ({} bytes)", size, kMaxWavBytes));
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    std::ifstream in(*file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary);
     if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
         return fail("cannot be read");
     std::optional<Pcm> pcm = decodeWav(bytes, problem);

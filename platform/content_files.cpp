@@ -1,6 +1,7 @@
 // Content files: reading and parsing them (with the line of every value), paths kept inside the
 // content root, format versions, key checks and the wording of faults.
 #include "platform/content_detail.h"
+#include "platform/content_path.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -618,41 +619,9 @@ std::optional<std::string> Checker::contentPath(const Value& value, const Docume
         issue(doc, value, "expected a path relative to the content root, found " + describe(value));
         return std::nullopt;
     }
-    const std::string text(value.text());
-    if (text.find('\\') != std::string::npos) {
-        issue(doc, value, "\"" + text + "\": write paths with forward slashes");
-        return std::nullopt;
-    }
-    const fs::path path(text);
-    if (path.has_root_name() || path.has_root_directory()) {
-        issue(doc, value, "\"" + text + "\" is an absolute path; paths are relative to the content root");
-        return std::nullopt;
-    }
-    const fs::path normal = path.lexically_normal();
-    if (normal.empty() || *normal.begin() == "..") {
-        issue(doc, value, "\"" + text + "\" leaves the content root");
-        return std::nullopt;
-    }
-    std::string relative = normal.generic_string();
-    while (relative.size() > 1 && relative.back() == '/') relative.pop_back();
-    const fs::path full = relative == "." ? root_ : root_ / relative;
-
-    std::error_code ec;
-    const fs::path canonical = fs::weakly_canonical(full, ec);
-    const fs::path inside = canonical.lexically_relative(canonicalRoot_);
-    if (ec || inside.empty() || *inside.begin() == "..") {
-        issue(doc, value, "\"" + text + "\" leaves the content root (through a symbolic link)");
-        return std::nullopt;
-    }
-    const fs::file_status status = fs::status(full, ec);
-    if (!fs::exists(status)) {
-        issue(doc, value, (folderAllowed ? "no such file or folder: " : "no such file: ") + relative);
-        return std::nullopt;
-    }
-    if (!fs::is_regular_file(status) && !(folderAllowed && fs::is_directory(status))) {
-        issue(doc, value, relative + " is not a file");
-        return std::nullopt;
-    }
+    std::string error;
+    std::optional<std::string> relative = resolveContentPath(root_, canonicalRoot_, value.text(), folderAllowed, error);
+    if (!relative) issue(doc, value, error);
     return relative;
 }
 

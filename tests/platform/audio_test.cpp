@@ -213,7 +213,7 @@ TEST_F(AudioFileTest, PathsKeepInsideTheRootAndFaultsNameTheFile) {
         {"sounds/link.wav", "\"sounds/link.wav\" leaves the content root (through a symbolic link)"},
         {"/etc/passwd", "\"/etc/passwd\" is an absolute path"},
         {"sounds\\bad.wav", "write paths with forward slashes"},
-        {"sounds/folder.wav", "sounds/folder.wav: audio clip Sound: is not a file"},
+        {"sounds/folder.wav", "audio clip Sound: sounds/folder.wav is not a file"},
         {"", "audio clip Sound: no path given"},
     };
     for (const Case& c : cases) {
