@@ -137,6 +137,11 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowOptions& option
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     const bool driverChosen = options.offscreen || SDL_getenv("SDL_VIDEODRIVER");
+    // Without a display the drivers' probes only print complaints of their own.
+    if (!driverChosen && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+        error = "No window can open: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return nullptr;
+    }
     const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
     if (options.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (started != 0) return fail("No window can open");
