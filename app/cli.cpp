@@ -101,7 +101,7 @@ int runCommandLine(int argc, char** argv) {
     auto* autopilotFlag = playCommand->add_flag("--autopilot")->description(
         "Let the autopilot play: it presses start, steers for the girls and goes on to the next level "
         "(the default without a window, unless --input is given)");
-    auto* secondsOption = playCommand->add_option("--seconds", seconds, "Stop after S simulated seconds (default 10)")
+    auto* secondsOption = playCommand->add_option("--seconds", seconds, "Stop after S simulated seconds (default: 10 headless; in a window, when it closes)")
                               ->check(CLI::NonNegativeNumber);
     auto* framesOption = playCommand->add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
     playCommand->add_option("--scene", play.scene, "Build index of the first scene")->check(CLI::NonNegativeNumber);

@@ -17,7 +17,7 @@ public:
     void onDraw() override {
         engine().ui().label({10, 20, 200, 40}, text, TextAlignment::LowerRight, fontSize, {1, 0, 0, 0.5f});
     }
-    static void reflect(TypeBuilder<Caption>& type) { type.name("Test.Window.Caption"); }
+    static void reflect(TypeBuilder<Caption>& type) { type.name("Test.Ui.Caption"); }
 };
 
 TEST(ImmediateLabels, LastForTheFrameThatAskedForThem) {
