@@ -18,6 +18,7 @@
 #include "kit/events/G_AddOnFrame.h"
 #include "kit/events/G_AddOnLateFrame.h"
 #include "kit/events/G_AddOnPhysicsStep.h"
+#include "kit/kit_registration.h"
 #include "kit/getset/G_AddGetRealTime.h"
 #include "kit/getset/G_AddGetSceneBuildIndex.h"
 #include "kit/getset/G_AddGetSystemTime.h"
@@ -71,6 +72,9 @@ namespace seaside {
 void registerKitTypes() {
     using namespace kit;
     registerPlatformTypes();
+    registerActivationTypes();
+    registerAnimationTypes();
+    registerUiTypes();
 
     // Variables
     Registry::typeOf<Var_Boolean>();

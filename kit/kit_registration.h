@@ -1,0 +1,10 @@
+// Registration of the kit folders that register their own types; registerKitTypes() calls them.
+#pragma once
+
+namespace seaside::kit {
+
+void registerActivationTypes();
+void registerAnimationTypes();
+void registerUiTypes();
+
+} // namespace seaside::kit
