@@ -1,10 +1,24 @@
 #include "kit/kit_registration.h"
 
+#include "kit/ui/UI_AddButtonActiveInactive.h"
+#include "kit/ui/UI_AddDisplayFloatText.h"
+#include "kit/ui/UI_AddDisplayIntegerText.h"
+#include "kit/ui/UI_AddDisplayIntegerText3D.h"
+#include "kit/ui/UI_AddDisplayStringText.h"
+#include "kit/ui/UI_AddDisplayTimer.h"
+#include "kit/ui/UI_AddOnOffButton.h"
 #include "platform/engine.h"
 
 namespace seaside::kit {
 
 void registerUiTypes() {
+    Registry::typeOf<UI_AddDisplayStringText>();
+    Registry::typeOf<UI_AddDisplayFloatText>();
+    Registry::typeOf<UI_AddDisplayIntegerText>();
+    Registry::typeOf<UI_AddDisplayIntegerText3D>();
+    Registry::typeOf<UI_AddDisplayTimer>();
+    Registry::typeOf<UI_AddButtonActiveInactive>();
+    Registry::typeOf<UI_AddOnOffButton>();
 }
 
 } // namespace seaside::kit

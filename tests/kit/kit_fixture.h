@@ -10,9 +10,40 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace seaside::kit::test {
+
+// The names of registry entries (fields, entry points, actions), in order.
+template <class Items> std::vector<std::string> namesOf(const Items& items) {
+    std::vector<std::string> names;
+    for (const auto& item : items) names.push_back(item.name);
+    return names;
+}
+
+// How a kit type shows itself to scenes and the editor: its names, fields in declaration order,
+// entry points and scheduled calls, and a hint on every field.
+struct TypeShape {
+    const TypeInfo& (*type)();
+    const char* qualifiedName;
+    std::vector<std::string> fields;
+    std::vector<std::string> entryPoints;
+    std::vector<std::string> actions;
+};
+
+inline void expectShape(const TypeShape& shape, std::string_view menuFolder) {
+    SCOPED_TRACE(shape.qualifiedName);
+    const TypeInfo& type = shape.type();
+    EXPECT_EQ(type.qualifiedName, shape.qualifiedName);
+    EXPECT_EQ(Registry::global().find(shape.qualifiedName), &type);
+    EXPECT_EQ(type.menuPath, std::string(menuFolder) + type.shortName);
+    EXPECT_EQ(namesOf(type.fields), shape.fields);
+    EXPECT_EQ(namesOf(type.entryPoints), shape.entryPoints);
+    EXPECT_EQ(namesOf(type.actions), shape.actions);
+    for (const FieldInfo& field : type.fields) EXPECT_EQ(field.hint.rfind("HINT: ", 0), 0u) << field.name;
+    EXPECT_TRUE(type.cloneComponent);
+}
 
 // Records every call of its entry points with the game time of the call.
 class Probe : public Component {

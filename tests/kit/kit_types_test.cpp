@@ -73,11 +73,6 @@ const std::vector<TypeCase>& kitTypes() {
     return cases;
 }
 
-template <class Methods> std::vector<std::string> namesOf(const Methods& methods) {
-    std::vector<std::string> names;
-    for (const auto& m : methods) names.push_back(m.name);
-    return names;
-}
 
 using KitTypesTest = KitTest;
 

@@ -89,12 +89,6 @@ const TypeCase kPhysicsTypes[] = {
     {"G_AddFreezeRotation_2D", {"target"}, {}, {}},
 };
 
-template <class Items> std::vector<std::string> namesOf(const Items& items) {
-    std::vector<std::string> names;
-    for (const auto& item : items) names.push_back(item.name);
-    return names;
-}
-
 TEST_F(KitPhysicsSample, EveryPhysicsTypeIsRegisteredWithItsNamesInOrder) {
     for (const TypeCase& c : kPhysicsTypes) {
         SCOPED_TRACE(c.qualifiedName);

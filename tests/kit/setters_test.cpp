@@ -180,11 +180,6 @@ struct Shape {
     std::vector<std::pair<std::string, std::vector<std::string>>> choices;  // single-choice enum fields
 };
 
-template <class Methods> std::vector<std::string> namesOf(const Methods& methods) {
-    std::vector<std::string> names;
-    for (const auto& m : methods) names.push_back(m.name);
-    return names;
-}
 
 const std::vector<std::string> kNothingOnTrigger = {"Nothing", "OnTrigger"};
 const std::vector<std::string> kCounterTypes = {"Nothing", "Increment", "Decrement"};

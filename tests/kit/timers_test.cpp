@@ -24,21 +24,9 @@ template <class E> E maskOf(std::initializer_list<E> moments) {
     return static_cast<E>(bits);
 }
 
-template <class Methods> std::vector<std::string> namesOf(const Methods& methods) {
-    std::vector<std::string> names;
-    for (const auto& m : methods) names.push_back(m.name);
-    return names;
-}
 
 TEST(TimerShapes, AreRegisteredUnderTheirNamesWithTheirFieldsInOrder) {
-    struct Shape {
-        const TypeInfo& (*type)();
-        const char* qualifiedName;
-        std::vector<std::string> fields;
-        std::vector<std::string> entryPoints;
-        std::vector<std::string> actions;
-    };
-    const Shape shapes[] = {
+    const TypeShape shapes[] = {
         {&Registry::typeOf<G_AddSetTimerRepeat>, "Tarvell.GetSet.G_AddSetTimerRepeat",
          {"selectTimerType", "triggerDelay", "repeatRate", "targetEvents"},
          {"OnTriggerStartRepeatTimer", "OnTriggerStopRepeatTimer"}, {"TriggerTimer"}},
@@ -50,17 +38,7 @@ TEST(TimerShapes, AreRegisteredUnderTheirNamesWithTheirFieldsInOrder) {
         {&Registry::typeOf<G_AddGetRealTime>, "Tarvell.GetSet.G_AddGetRealTime", {"ReatTime"}, {}, {}},
         {&Registry::typeOf<G_AddGetSystemTime>, "Tarvell.GetSet.G_AddGetSystemTime", {}, {}, {}},
     };
-    for (const Shape& shape : shapes) {
-        SCOPED_TRACE(shape.qualifiedName);
-        const TypeInfo& type = shape.type();
-        EXPECT_EQ(type.qualifiedName, shape.qualifiedName);
-        EXPECT_EQ(type.menuPath, "_Tarvell/GetSet/" + type.shortName);
-        EXPECT_EQ(namesOf(type.fields), shape.fields);
-        EXPECT_EQ(namesOf(type.entryPoints), shape.entryPoints);
-        EXPECT_EQ(namesOf(type.actions), shape.actions);
-        for (const FieldInfo& field : type.fields) EXPECT_EQ(field.hint.rfind("HINT: ", 0), 0u) << field.name;
-        EXPECT_TRUE(type.cloneComponent);
-    }
+    for (const TypeShape& shape : shapes) expectShape(shape, "_Tarvell/GetSet/");
     const std::vector<std::string> starts = {"Nothing", "OnActivate", "OnTrigger"};
     for (const FieldInfo* choice : {Registry::typeOf<G_AddSetTimerRepeat>().field("selectTimerType"),
                                     Registry::typeOf<G_AddSetTargetFPS>().field("selectTriggerEvent")}) {

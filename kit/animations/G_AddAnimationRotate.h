@@ -1,0 +1,38 @@
+// Turns a target to given Euler angles with a tween started through its entry point, and stops
+// that tween alone, by the id of the latest one it started.
+#pragma once
+
+#include "kit/variables/Var_Vector3.h"
+#include "platform/component.h"
+#include "platform/ease.h"
+
+#include <cstdint>
+
+namespace seaside::kit {
+
+class G_AddAnimationRotate : public Component {
+public:
+    enum class eventType : int32_t { Nothing, OnTrigger };
+    static constexpr int32_t kEventTypeCount = static_cast<int32_t>(eventType::OnTrigger) + 1;
+
+    AnimEaseType selectAnimType = AnimEaseType::notUsed;
+    eventType selectTriggerEvent = eventType::Nothing;
+    Ref<SceneObject> target;
+    Reference_Vector3 targetRotation;
+    int32_t loopCount = 1;
+    float animTransitionTime = 1.0f;
+    float animDelayTime = 0;
+    int32_t tweenID = 0;
+
+    void onDeactivate() override;
+
+    void OnTriggerPlayAnimation();
+    void OnTriggerStopAnimation();
+
+    static void reflect(TypeBuilder<G_AddAnimationRotate>& type);
+
+private:
+    void TriggerMove();
+};
+
+} // namespace seaside::kit
