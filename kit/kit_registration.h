@@ -6,5 +6,10 @@ namespace seaside::kit {
 void registerActivationTypes();
 void registerAnimationTypes();
 void registerUiTypes();
+void registerTransformTypes();
+void registerAudioTypes();
+void registerProgressBarTypes();
+void registerCameraTypes();
+void registerInterfaceAnimationTypes();
 
 } // namespace seaside::kit

@@ -75,6 +75,11 @@ void registerKitTypes() {
     registerActivationTypes();
     registerAnimationTypes();
     registerUiTypes();
+    registerTransformTypes();
+    registerAudioTypes();
+    registerProgressBarTypes();
+    registerCameraTypes();
+    registerInterfaceAnimationTypes();
 
     // Variables
     Registry::typeOf<Var_Boolean>();

@@ -1,0 +1,10 @@
+#include "kit/kit_registration.h"
+
+#include "platform/engine.h"
+
+namespace seaside::kit {
+
+void registerTransformTypes() {
+}
+
+} // namespace seaside::kit
