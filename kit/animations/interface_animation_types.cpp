@@ -1,3 +1,9 @@
+#include "kit/animations/UI_AddAnimationFadingImage.h"
+#include "kit/animations/UI_AddAnimationFadingText.h"
+#include "kit/animations/UI_AddAnimationMoveLinear.h"
+#include "kit/animations/UI_AddAnimationRotate.h"
+#include "kit/animations/UI_AddAnimationScale.h"
+#include "kit/animations/UI_AddAnimationTrigger.h"
 #include "kit/kit_registration.h"
 
 #include "platform/engine.h"
@@ -5,6 +11,12 @@
 namespace seaside::kit {
 
 void registerInterfaceAnimationTypes() {
+    Registry::typeOf<UI_AddAnimationMoveLinear>();
+    Registry::typeOf<UI_AddAnimationRotate>();
+    Registry::typeOf<UI_AddAnimationScale>();
+    Registry::typeOf<UI_AddAnimationFadingImage>();
+    Registry::typeOf<UI_AddAnimationFadingText>();
+    Registry::typeOf<UI_AddAnimationTrigger>();
 }
 
 } // namespace seaside::kit

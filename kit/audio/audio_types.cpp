@@ -1,10 +1,14 @@
 #include "kit/kit_registration.h"
 
+#include "kit/audio/G_AddAudioCycle.h"
+#include "kit/audio/G_AddAudioTarget.h"
 #include "platform/engine.h"
 
 namespace seaside::kit {
 
 void registerAudioTypes() {
+    Registry::typeOf<G_AddAudioTarget>();
+    Registry::typeOf<G_AddAudioCycle>();
 }
 
 } // namespace seaside::kit

@@ -1,10 +1,18 @@
 #include "kit/kit_registration.h"
 
+#include "kit/camera/G_AddCameraAccurateFollow.h"
+#include "kit/camera/G_AddCameraFollowInRange.h"
+#include "kit/camera/G_AddCameraSmoothFollow.h"
+#include "kit/camera/G_AddCameraSmoothFollow_2D.h"
 #include "platform/engine.h"
 
 namespace seaside::kit {
 
 void registerCameraTypes() {
+    Registry::typeOf<G_AddCameraAccurateFollow>();
+    Registry::typeOf<G_AddCameraSmoothFollow>();
+    Registry::typeOf<G_AddCameraSmoothFollow_2D>();
+    Registry::typeOf<G_AddCameraFollowInRange>();
 }
 
 } // namespace seaside::kit

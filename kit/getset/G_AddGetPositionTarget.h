@@ -1,0 +1,14 @@
+// A placeholder scenes can hold: it has no fields and does nothing, so scenes that carry it
+// still load.
+#pragma once
+
+#include "platform/component.h"
+
+namespace seaside::kit {
+
+class G_AddGetPositionTarget : public Component {
+public:
+    static void reflect(TypeBuilder<G_AddGetPositionTarget>& type);
+};
+
+} // namespace seaside::kit

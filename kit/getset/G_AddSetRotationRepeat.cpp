@@ -1,0 +1,36 @@
+#include "kit/getset/G_AddSetRotationRepeat.h"
+
+#include "platform/engine.h"
+
+#include <cmath>
+
+namespace seaside::kit {
+namespace {
+constexpr const char* kRotatoinDirectionNames[] = {"Nothing", "DirectionX", "DirectionY", "DirectionZ"};
+} // namespace
+
+// The step is per frame, not per second: scenes are tuned to that swing.
+void G_AddSetRotationRepeat::onFrame() {
+    if (!target || !rotationSmooth.usable()) return;
+    Vector3 axis;
+    switch (selectRotatoinDirection) {
+    case RotatoinDirection::DirectionX: axis = {1, 0, 0}; break;
+    case RotatoinDirection::DirectionY: axis = {0, 1, 0}; break;
+    case RotatoinDirection::DirectionZ: axis = {0, 0, -1}; break;
+    default: return;
+    }
+    const float swing = std::cos(engine().time().timeSinceLevelLoad()) * rotationSmooth.Value();
+    target->transform().rotate(axis * swing, Space::Self);
+}
+
+void G_AddSetRotationRepeat::reflect(TypeBuilder<G_AddSetRotationRepeat>& type) {
+    type.name("Tarvell.GetSet.G_AddSetRotationRepeat").menu("_Tarvell/GetSet/G_AddSetRotationRepeat");
+    type.field("target", &G_AddSetRotationRepeat::target).hint("HINT: Object that rocks!");
+    type.field("rotationSmooth", &G_AddSetRotationRepeat::rotationSmooth)
+        .hint("HINT: Swing amplitude in degrees per frame!");
+    type.field("selectRotatoinDirection", &G_AddSetRotationRepeat::selectRotatoinDirection)
+        .enumNames(kRotatoinDirectionNames)
+        .hint("HINT: Select the axis of the swing!");
+}
+
+} // namespace seaside::kit

@@ -1,0 +1,40 @@
+// A bar that fills from empty over a set time once started and invokes a response list when it is
+// full; it can keep facing the main camera.
+#pragma once
+
+#include "kit/variables/Var_Float.h"
+#include "platform/camera.h"
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/response_list.h"
+#include "platform/ui_image.h"
+
+#include <cstdint>
+
+namespace seaside::kit {
+
+class UI_AddProgressbarTimer : public Component {
+public:
+    enum class LookingType : int32_t { Nothing, LookAtCamera };
+
+    Ref<Image> progressImage;
+    Reference_Float progressTime;
+    LookingType selectLookAt = LookingType::Nothing;
+    Reference_Float delayTime;
+    ResponseList triggerEvents;
+    float ActiveTime = 0;
+    bool isEnableTimer = false;
+    Ref<Camera> mainCamera;
+
+    void onActivate() override;
+    void onFrame() override;
+
+    void OnTriggerEnableProgressbarTimer();
+
+    static void reflect(TypeBuilder<UI_AddProgressbarTimer>& type);
+
+private:
+    void TriggerEvents();
+};
+
+} // namespace seaside::kit
