@@ -1,6 +1,7 @@
 #include "platform/math.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 namespace seaside {
@@ -144,6 +145,24 @@ float deltaAngle(float fromDegrees, float toDegrees) {
 
 float lerpAngle(float fromDegrees, float toDegrees, float t) {
     return fromDegrees + deltaAngle(fromDegrees, toDegrees) * clamp01(t);
+}
+
+Quaternion rotateTowards(const Quaternion& from, Quaternion to, float maxDegrees) {
+    float cosine = from.x * to.x + from.y * to.y + from.z * to.z + from.w * to.w;
+    if (cosine < 0) {
+        to = {-to.x, -to.y, -to.z, -to.w};
+        cosine = -cosine;
+    }
+    const float halfAngle = std::acos(std::min(cosine, 1.0f));
+    const float angle = static_cast<float>(2.0f * halfAngle * kRadToDeg);
+    if (angle <= maxDegrees) return to;
+    if (maxDegrees <= 0) return from;
+    const float t = maxDegrees / angle;
+    const float sine = std::sin(halfAngle);
+    const float a = std::sin((1 - t) * halfAngle) / sine;
+    const float b = std::sin(t * halfAngle) / sine;
+    return Quaternion{a * from.x + b * to.x, a * from.y + b * to.y, a * from.z + b * to.z, a * from.w + b * to.w}
+        .normalized();
 }
 
 } // namespace seaside

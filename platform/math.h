@@ -90,5 +90,7 @@ inline float clamp01(float t) {
 float deltaAngle(float fromDegrees, float toDegrees);
 // Interpolates angles along the shorter arc; t is clamped to 0..1.
 float lerpAngle(float fromDegrees, float toDegrees, float t);
+// Turns `from` towards `to` along the shorter arc by at most `maxDegrees`.
+Quaternion rotateTowards(const Quaternion& from, Quaternion to, float maxDegrees);
 
 } // namespace seaside

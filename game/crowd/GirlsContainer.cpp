@@ -7,8 +7,6 @@
 #include "platform/physics_rigid_body.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 #include <string>
 
 namespace seaside::game {
@@ -20,26 +18,6 @@ constexpr float kTurnDegreesPerSecond = 20.0f;
 constexpr Vector3 kJoinedScale{2.25f, 2.25f, 2.25f};
 constexpr float kGrowSeconds = 0.15f;
 constexpr int32_t kSmallestRow = 2;
-
-// Turns `from` towards `to` along the shorter arc by at most `maxDegrees`.
-Quaternion rotateTowards(const Quaternion& from, Quaternion to, float maxDegrees) {
-    float cosine = from.x * to.x + from.y * to.y + from.z * to.z + from.w * to.w;
-    if (cosine < 0) {
-        to = {-to.x, -to.y, -to.z, -to.w};
-        cosine = -cosine;
-    }
-    const float halfAngle = std::acos(std::min(cosine, 1.0f));
-    const float angle = 2.0f * halfAngle * 180.0f / std::numbers::pi_v<float>;
-    if (angle <= maxDegrees) return to;
-    if (maxDegrees <= 0) return from;
-    const float t = maxDegrees / angle;
-    const float sine = std::sin(halfAngle);
-    const float a = std::sin((1 - t) * halfAngle) / sine;
-    const float b = std::sin(t * halfAngle) / sine;
-    return Quaternion{a * from.x + b * to.x, a * from.y + b * to.y, a * from.z + b * to.z,
-                      a * from.w + b * to.w}
-        .normalized();
-}
 
 } // namespace
 

@@ -2,12 +2,8 @@
 
 #include "platform/engine.h"
 
-#include <cmath>
 
 namespace seaside::kit {
-namespace {
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
-} // namespace
 
 void G_AddCameraSmoothFollow::onLateFrame() {
     if (!target || !isEnableFollow.Value()) return;
@@ -21,8 +17,8 @@ void G_AddCameraSmoothFollow::onLateFrame() {
     const float wantedHeight = targetPosition.y + height.Value();
     const float newHeight = own.y + (wantedHeight - own.y) * clamp01(heightDamping.Value() * dt);
 
-    const float radians = heading * kDegToRad;
-    Vector3 position = targetPosition - Vector3{std::sin(radians), 0, std::cos(radians)} * distance.Value();
+    const Vector3 along = Quaternion::angleAxis(heading, Vector3::up()) * Vector3::forward();
+    Vector3 position = targetPosition - along * distance.Value();
     position.y = newHeight;
     transform().setPosition(position);
     transform().lookAt(targetPosition);

@@ -147,5 +147,15 @@ TEST(SpringTest, SpringStepThatWouldOvershootStopsAtTheGoal) {
     EXPECT_EQ(velocity, Vector3::zero());
 }
 
+TEST(QuaternionTest, RotateTowardsTurnsAtMostTheGivenAngleAlongTheShorterArc) {
+    const Quaternion from = Quaternion::euler({0, 350, 0});
+    const Quaternion to = Quaternion::euler({0, 30, 0});
+    // 40 degrees apart through 0: a 10-degree step lands on 0, not on 340.
+    EXPECT_NEAR(deltaAngle(0, rotateTowards(from, to, 10).eulerAngles().y), 0, 1e-3f);
+    // A step at least as large as the turn ends on the goal; none keeps the start.
+    EXPECT_NEAR(rotateTowards(from, to, 90).eulerAngles().y, 30, 1e-3f);
+    EXPECT_NEAR(rotateTowards(from, to, 0).eulerAngles().y, 350, 1e-3f);
+}
+
 } // namespace
 } // namespace seaside
