@@ -4,12 +4,12 @@
 #include "game/obstacles/FinishGate.h"
 #include "game/passengers/BeachGirlController.h"
 #include "game/player/PlayerController.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/physics_collider.h"
-#include "platform/ui.h"
-#include "platform/ui_button.h"
-#include "platform/ui_rect_transform.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/physics/collider.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "app/replay.h"
-#include "platform/handle.h"
-#include "platform/math.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
 
 #include <cstdint>
 #include <functional>

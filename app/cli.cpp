@@ -6,9 +6,9 @@
 #include "app/windowed.h"
 #endif
 #include "game/game_types.h"
-#include "platform/audio.h"
-#include "platform/content.h"
-#include "platform/engine.h"
+#include "platform/audio/audio.h"
+#include "platform/content/content.h"
+#include "platform/core/engine.h"
 
 #include <CLI/CLI.hpp>
 
@@ -21,7 +21,7 @@ namespace {
 // Lint: a manifest is checked with everything it names; scene files are checked against the
 // build found beside or above them.
 int lint(const std::vector<std::filesystem::path>& files) {
-    registerGameTypes();
+    registerEveryLayer();
     size_t faults = 0;
     for (const std::filesystem::path& file : files) {
         EngineConfig config;
@@ -79,7 +79,7 @@ bool loadReplay(const std::filesystem::path& file, bool seedGiven, PlayOptions& 
 }
 
 int schema() {
-    registerGameTypes();
+    registerEveryLayer();
     std::cout << contentSchema() << '\n';
     return 0;
 }

@@ -1,8 +1,8 @@
 #include "app/recorder.h"
 
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/world_hash.h"
+#include "platform/core/engine.h"
+#include "platform/core/world_hash.h"
+#include "platform/input/input.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,9 +1,9 @@
 #include "app/replay.h"
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/ui.h"
-#include "platform/world_hash.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/ui/ui.h"
+#include "platform/core/world_hash.h"
 
 #include <charconv>
 #include <cmath>

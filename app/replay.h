@@ -3,7 +3,7 @@
 // engine frame by frame and names the first frame where the run departs from the recording.
 #pragma once
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 #include <cstdint>
 #include <filesystem>

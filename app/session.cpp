@@ -2,9 +2,9 @@
 
 #include "app/report.h"
 #include "game/game_types.h"
-#include "platform/audio.h"
-#include "platform/input.h"
-#include "platform/log.h"
+#include "platform/audio/audio.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
 
 #include <iostream>
 #include <limits>
@@ -17,7 +17,7 @@ constexpr double kDefaultSeconds = 10.0;
 constexpr int64_t kProgressFrames = 60 * 60;
 
 EngineConfig engineConfig(const PlayOptions& options) {
-    registerGameTypes();
+    registerEveryLayer();
     EngineConfig config;
     config.seed = options.seed;
     config.prefsPath = options.prefs;

@@ -6,8 +6,8 @@
 #include "app/autopilot.h"
 #include "app/recorder.h"
 #include "app/replay.h"
-#include "platform/content.h"
-#include "platform/engine.h"
+#include "platform/content/content.h"
+#include "platform/core/engine.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -3,8 +3,8 @@
 #include "app/headless.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerController.h"
-#include "platform/input.h"
-#include "platform/scene_object.h"
+#include "platform/core/scene_object.h"
+#include "platform/input/input.h"
 #include "platform/window/sdl_audio.h"
 #include "platform/window/window.h"
 

@@ -2,7 +2,7 @@
 // and after-frame hooks, repeating scheduled calls and a waiting routine. The goal is none.
 #include "bench_ratio.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include "bench_ratio.h"
 #include "raw_baseline.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 #include <memory>
 #include <vector>

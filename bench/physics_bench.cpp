@@ -4,11 +4,10 @@
 // tests.
 #include "bench_ratio.h"
 
-#include "platform/backend/bullet_world.h"
-#include "platform/engine.h"
-#include "platform/physics.h"
-#include "platform/physics_box_collider.h"
-#include "platform/physics_rigid_body.h"
+#include "platform/core/engine.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/world.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -122,15 +121,6 @@ void BM_EngineStep1000Boxes(benchmark::State& state) {
         (scene.engine.time().fixedTime - before) / kStep / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_EngineStep1000Boxes)->Unit(benchmark::kMillisecond);
-
-// The engine's own Bullet world stepped directly (no sync, events or write-back): tells how much
-// of the engine's step is Bullet itself.
-void BM_EngineWorldBulletOnly(benchmark::State& state) {
-    EngineWorld scene;
-    for (auto _ : state)
-        scene.engine.physics().backend().world().stepSimulation(kStep, 0, kStep);
-}
-BENCHMARK(BM_EngineWorldBulletOnly)->Unit(benchmark::kMillisecond);
 
 void BM_RawBulletStep1000Boxes(benchmark::State& state) {
     RawWorld raw;

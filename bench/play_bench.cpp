@@ -2,9 +2,9 @@
 // process's peak resident memory. Goals: at least 200 times real time, under 64 MB.
 #include "app/autopilot.h"
 #include "game/game_types.h"
-#include "platform/content.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/content/content.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +29,7 @@ double peakResidentMegabytes() {
 // One minute of the first level onwards, from a fresh store, as `seaside play --autopilot` runs it.
 void BM_HeadlessPlay(benchmark::State& state) {
     Log::setQuiet(true);
-    registerGameTypes();
+    registerEveryLayer();
     double simulated = 0;
     double wall = 0;
     for (auto _ : state) {

@@ -3,11 +3,11 @@
 #include "bench_ratio.h"
 #include "raw_baseline.h"
 
-#include "platform/component.h"
-#include "platform/engine.h"
-#include "platform/routine.h"
-#include "platform/scene_object.h"
-#include "platform/scheduler.h"
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
+#include "platform/core/routine.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/scheduler.h"
 
 #include <memory>
 #include <vector>

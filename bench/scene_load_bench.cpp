@@ -3,8 +3,8 @@
 // grows with its number of root objects.
 #include "bench_ratio.h"
 
-#include "platform/content.h"
-#include "platform/engine.h"
+#include "platform/content/content.h"
+#include "platform/core/engine.h"
 
 #include <chrono>
 #include <cstdio>

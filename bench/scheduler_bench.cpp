@@ -2,8 +2,8 @@
 // waiting far in the future, and the pending test and cancel beside a std::unordered_map.
 #include "bench_ratio.h"
 
-#include "platform/engine.h"
-#include "platform/scheduler.h"
+#include "platform/core/engine.h"
+#include "platform/core/scheduler.h"
 
 #include <algorithm>
 #include <random>

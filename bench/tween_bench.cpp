@@ -2,9 +2,9 @@
 // handed to an update callback) beside a hand-written loop easing the same values the same way.
 #include "bench_ratio.h"
 
-#include "platform/engine.h"
-#include "platform/scene_object.h"
-#include "platform/tween.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/services/tween.h"
 
 #include <cmath>
 #include <vector>

@@ -8,5 +8,6 @@ void registerPlayerTypes();
 void registerPassengerTypes();
 void registerCrowdTypes();
 void registerObstacleTypes();
+void registerCameraTypes();
 
 } // namespace seaside::game

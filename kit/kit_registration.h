@@ -1,15 +1,19 @@
-// Registration of the kit folders that register their own types; registerKitTypes() calls them.
+// The kit's registration: one list per family folder, beside its components; registerKitTypes()
+// calls them in menu order.
 #pragma once
 
 namespace seaside::kit {
 
-void registerActivationTypes();
-void registerAnimationTypes();
-void registerUiTypes();
-void registerTransformTypes();
+void registerVariableTypes();
+void registerEventTypes();
+void registerGetSetTypes();
+void registerLevelTypes();
+void registerConditionTypes();
+void registerSavedValueTypes();
+void registerPhysicsTypes();
 void registerAudioTypes();
-void registerProgressBarTypes();
+void registerUiTypes();
 void registerCameraTypes();
-void registerInterfaceAnimationTypes();
+void registerAnimationTypes();
 
 } // namespace seaside::kit

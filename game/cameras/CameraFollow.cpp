@@ -1,6 +1,6 @@
 #include "game/cameras/CameraFollow.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace seaside::game {
 

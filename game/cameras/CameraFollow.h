@@ -2,10 +2,10 @@
 // covering `smoothSpeed` of the remaining way (per frame, not per second).
 #pragma once
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/math.h"
-#include "platform/scene_object.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+#include "platform/core/scene_object.h"
 
 namespace seaside::game {
 

@@ -2,9 +2,9 @@
 // eases its height and faces the target; `Instance()` is the newest one created (null once it is destroyed).
 #pragma once
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/scene_object.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/scene_object.h"
 
 namespace seaside::game {
 

@@ -1,6 +1,6 @@
 #include "game/crowd/FollowContainer.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace seaside::game {
 

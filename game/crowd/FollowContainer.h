@@ -2,10 +2,10 @@
 // smoothing and z by half the remaining way, every frame.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/math.h"
-#include "platform/scene_object.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+#include "platform/core/scene_object.h"
 
 namespace seaside::game {
 

@@ -3,8 +3,8 @@
 #include "game/crowd/FollowContainer.h"
 #include "game/passengers/BeachGirlController.h"
 #include "game/player/PlayerController.h"
-#include "platform/engine.h"
-#include "platform/physics_rigid_body.h"
+#include "platform/core/engine.h"
+#include "platform/physics/rigid_body.h"
 
 #include <algorithm>
 #include <string>

@@ -2,10 +2,10 @@
 // each row trailing the one made after it, the newest trailing the crowd root.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/math.h"
-#include "platform/scene_object.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+#include "platform/core/scene_object.h"
 
 #include <cstdint>
 #include <vector>

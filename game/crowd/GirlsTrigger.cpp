@@ -1,8 +1,8 @@
 #include "game/crowd/GirlsTrigger.h"
 
 #include "game/layers.h"
-#include "platform/engine.h"
-#include "platform/physics.h"
+#include "platform/core/engine.h"
+#include "platform/physics/world.h"
 
 namespace seaside::game {
 

@@ -1,9 +1,9 @@
 // A group of waiting girls: shown when the car comes near, removed once the car has passed.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/scene_object.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/scene_object.h"
 
 namespace seaside::game {
 

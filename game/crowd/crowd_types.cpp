@@ -3,7 +3,7 @@
 #include "game/crowd/FollowContainer.h"
 #include "game/crowd/GirlsContainer.h"
 #include "game/crowd/GirlsTrigger.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace seaside::game {
 

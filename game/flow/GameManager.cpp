@@ -3,11 +3,11 @@
 #include "game/flow/UiController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/SwipeDetector.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/vehicle_controller.h"
-#include "platform/vehicle_input_controller.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/physics/vehicle_controller.h"
+#include "platform/physics/vehicle_input_controller.h"
+#include "platform/services/prefs.h"
 
 #include <iterator>
 

@@ -2,8 +2,8 @@
 // values of the player's car, ends the level and loads the next or the same scene.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/handle.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 
 #include <cstdint>
 

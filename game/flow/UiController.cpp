@@ -2,10 +2,10 @@
 
 #include "game/flow/GameManager.h"
 #include "game/player/SwipeDetector.h"
-#include "platform/analytics.h"
-#include "platform/engine.h"
-#include "platform/prefs.h"
-#include "platform/ui_text.h"
+#include "platform/core/engine.h"
+#include "platform/services/analytics.h"
+#include "platform/services/prefs.h"
+#include "platform/ui/text.h"
 
 #include <string>
 

@@ -2,9 +2,9 @@
 // swipe control on when play begins and reports each play's start and end to analytics.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/scene_object.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/scene_object.h"
 
 namespace seaside {
 class Text;

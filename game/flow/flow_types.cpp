@@ -2,7 +2,7 @@
 
 #include "game/flow/GameManager.h"
 #include "game/flow/UiController.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace seaside::game {
 

@@ -2,7 +2,7 @@
 // its layer.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace seaside::game {
 

@@ -3,10 +3,10 @@
 #include "game/cameras/CameraSmoothFollow.h"
 #include "game/flow/GameManager.h"
 #include "game/layers.h"
-#include "platform/engine.h"
-#include "platform/haptics.h"
-#include "platform/physics.h"
-#include "platform/physics_collider.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/world.h"
+#include "platform/services/haptics.h"
 
 namespace seaside::game {
 

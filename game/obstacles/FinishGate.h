@@ -1,9 +1,9 @@
 // The finish line: the car passing it ends the level, once.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/scene_object.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/scene_object.h"
 
 namespace seaside::game {
 

@@ -1,10 +1,10 @@
 #include "game/obstacles/FullLog.h"
 
 #include "game/layers.h"
-#include "platform/engine.h"
-#include "platform/physics.h"
-#include "platform/physics_collider.h"
-#include "platform/physics_rigid_body.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/world.h"
 
 namespace seaside::game {
 

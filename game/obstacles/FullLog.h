@@ -1,10 +1,10 @@
 // A single log lying on the track: the car knocks it spinning away.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/math.h"
-#include "platform/scene_object.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+#include "platform/core/scene_object.h"
 
 namespace seaside {
 class Collider;

@@ -2,10 +2,10 @@
 
 #include "game/layers.h"
 #include "game/player/PlayerController.h"
-#include "platform/engine.h"
-#include "platform/physics.h"
-#include "platform/physics_collider.h"
-#include "platform/physics_rigid_body.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/world.h"
 
 namespace seaside::game {
 

@@ -1,9 +1,9 @@
 #include "game/obstacles/SpeedBreaker.h"
 
 #include "game/layers.h"
-#include "platform/engine.h"
-#include "platform/physics.h"
-#include "platform/physics_collider.h"
+#include "platform/core/engine.h"
+#include "platform/physics/world.h"
+#include "platform/physics/collider.h"
 
 namespace seaside::game {
 

@@ -1,9 +1,9 @@
 // A bump across the road: places its dust effect under the car as it drives over.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/scene_object.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/scene_object.h"
 
 namespace seaside::game {
 

@@ -6,7 +6,7 @@
 #include "game/obstacles/LogBundle.h"
 #include "game/obstacles/SmeshCar.h"
 #include "game/obstacles/SpeedBreaker.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace seaside::game {
 

@@ -1,12 +1,12 @@
 #include "game/passengers/BeachGirlController.h"
 
-#include "platform/animator.h"
-#include "platform/engine.h"
-#include "platform/haptics.h"
-#include "platform/physics_collider.h"
-#include "platform/physics_rigid_body.h"
-#include "platform/render_skinned_mesh_renderer.h"
-#include "platform/ui_text.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/skinned_mesh_renderer.h"
+#include "platform/services/animator.h"
+#include "platform/services/haptics.h"
+#include "platform/ui/text.h"
 
 #include <iterator>
 

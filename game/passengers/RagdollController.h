@@ -2,9 +2,9 @@
 // the pool, recalling them all after the last one.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/scene_object.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/scene_object.h"
 
 #include <cstdint>
 #include <vector>

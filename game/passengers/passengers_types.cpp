@@ -2,7 +2,7 @@
 
 #include "game/passengers/BeachGirlController.h"
 #include "game/passengers/RagdollController.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace seaside::game {
 

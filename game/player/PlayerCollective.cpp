@@ -1,8 +1,8 @@
 #include "game/player/PlayerCollective.h"
 
-#include "platform/engine.h"
-#include "platform/haptics.h"
-#include "platform/physics_collider.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/services/haptics.h"
 
 namespace seaside::game {
 

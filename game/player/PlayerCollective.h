@@ -1,8 +1,8 @@
 // A pickup on the track: when the car reaches it, it flies up and shrinks away.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/routine.h"
+#include "platform/core/component.h"
+#include "platform/core/routine.h"
 
 namespace seaside::game {
 

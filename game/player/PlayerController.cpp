@@ -3,13 +3,13 @@
 #include "game/crowd/GirlsContainer.h"
 #include "game/layers.h"
 #include "game/passengers/BeachGirlController.h"
-#include "platform/engine.h"
-#include "platform/haptics.h"
-#include "platform/physics.h"
-#include "platform/physics_collider.h"
-#include "platform/physics_rigid_body.h"
-#include "platform/render_mesh_renderer.h"
-#include "platform/vehicle_controller.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/vehicle_controller.h"
+#include "platform/physics/world.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/services/haptics.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 // seated girls out when an obstacle touches the car, and is shoved forward by a smash.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/scene_object.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/scene_object.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "game/player/SwipeDetector.h"
 
 #include "game/flow/GameManager.h"
-#include "platform/engine.h"
-#include "platform/vehicle_controller.h"
-#include "platform/vehicle_input_controller.h"
+#include "platform/core/engine.h"
+#include "platform/physics/vehicle_controller.h"
+#include "platform/physics/vehicle_input_controller.h"
 
 namespace seaside::game {
 

@@ -2,9 +2,9 @@
 // writes throttle and steering into the vehicle input controller while swipe control is on.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/math.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
 
 namespace seaside::game {
 

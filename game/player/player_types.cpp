@@ -3,7 +3,7 @@
 #include "game/player/PlayerCollective.h"
 #include "game/player/PlayerController.h"
 #include "game/player/SwipeDetector.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace seaside::game {
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "kit/variables/Var_Vector3.h"
-#include "platform/component.h"
-#include "platform/ease.h"
+#include "platform/core/component.h"
+#include "platform/services/ease.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "kit/animations/UI_AddAnimationFadingImage.h"
 
 #include "kit/animations/ui_fade.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 #include <iterator>
 

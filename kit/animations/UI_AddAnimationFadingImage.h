@@ -3,9 +3,9 @@
 #pragma once
 
 #include "kit/variables/Var_Float.h"
-#include "platform/component.h"
-#include "platform/response_list.h"
-#include "platform/ui_image.h"
+#include "platform/core/component.h"
+#include "platform/reflect/response_list.h"
+#include "platform/ui/image.h"
 
 #include <cstdint>
 

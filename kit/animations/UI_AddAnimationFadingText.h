@@ -4,9 +4,9 @@
 
 #include "kit/variables/Var_Float.h"
 #include "kit/variables/Var_String.h"
-#include "platform/component.h"
-#include "platform/response_list.h"
-#include "platform/ui_text.h"
+#include "platform/core/component.h"
+#include "platform/reflect/response_list.h"
+#include "platform/ui/text.h"
 
 #include <cstdint>
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "kit/variables/Var_Vector3.h"
-#include "platform/component.h"
-#include "platform/ui_rect_transform.h"
+#include "platform/core/component.h"
+#include "platform/ui/rect_transform.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "kit/animations/UI_AddAnimationScale.h"
 
 #include "kit/animations/anim_ease.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 #include <iterator>
 

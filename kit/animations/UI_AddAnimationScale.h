@@ -4,9 +4,9 @@
 
 #include "kit/variables/Var_Float.h"
 #include "kit/variables/Var_Vector3.h"
-#include "platform/component.h"
-#include "platform/ease.h"
-#include "platform/ui_rect_transform.h"
+#include "platform/core/component.h"
+#include "platform/services/ease.h"
+#include "platform/ui/rect_transform.h"
 
 #include <cstdint>
 

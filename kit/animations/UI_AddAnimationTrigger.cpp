@@ -1,6 +1,6 @@
 #include "kit/animations/UI_AddAnimationTrigger.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace seaside::kit {
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "kit/variables/Var_String.h"
-#include "platform/animator.h"
-#include "platform/component.h"
+#include "platform/core/component.h"
+#include "platform/services/animator.h"
 
 namespace seaside::kit {
 

@@ -2,7 +2,7 @@
 // settings: the selections that name no curve start nothing, pingPong loops back and forth.
 #pragma once
 
-#include "platform/tween.h"
+#include "platform/services/tween.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,9 +1,15 @@
+#include "kit/kit_registration.h"
+
 #include "kit/animations/G_AddAnimationMoveLinear.h"
 #include "kit/animations/G_AddAnimationRotate.h"
 #include "kit/animations/G_AddAnimationScale.h"
-#include "kit/kit_registration.h"
-
-#include "platform/engine.h"
+#include "kit/animations/UI_AddAnimationFadingImage.h"
+#include "kit/animations/UI_AddAnimationFadingText.h"
+#include "kit/animations/UI_AddAnimationMoveLinear.h"
+#include "kit/animations/UI_AddAnimationRotate.h"
+#include "kit/animations/UI_AddAnimationScale.h"
+#include "kit/animations/UI_AddAnimationTrigger.h"
+#include "platform/core/engine.h"
 
 namespace seaside::kit {
 
@@ -11,6 +17,12 @@ void registerAnimationTypes() {
     Registry::typeOf<G_AddAnimationMoveLinear>();
     Registry::typeOf<G_AddAnimationRotate>();
     Registry::typeOf<G_AddAnimationScale>();
+    Registry::typeOf<UI_AddAnimationMoveLinear>();
+    Registry::typeOf<UI_AddAnimationRotate>();
+    Registry::typeOf<UI_AddAnimationScale>();
+    Registry::typeOf<UI_AddAnimationFadingImage>();
+    Registry::typeOf<UI_AddAnimationFadingText>();
+    Registry::typeOf<UI_AddAnimationTrigger>();
 }
 
 } // namespace seaside::kit

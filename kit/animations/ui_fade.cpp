@@ -1,6 +1,6 @@
 #include "kit/animations/ui_fade.h"
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace seaside::kit {
 

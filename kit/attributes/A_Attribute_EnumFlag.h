@@ -2,7 +2,7 @@
 // mask) instead of one member. Passed to TypeBuilder::field; it has no effect while playing.
 #pragma once
 
-#include "platform/reflect.h"
+#include "platform/reflect/reflect.h"
 
 namespace seaside::kit {
 

@@ -1,6 +1,6 @@
 #include "kit/audio/G_AddAudioTarget.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 #include <iterator>
 

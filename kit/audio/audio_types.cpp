@@ -2,7 +2,7 @@
 
 #include "kit/audio/G_AddAudioCycle.h"
 #include "kit/audio/G_AddAudioTarget.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace seaside::kit {
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "kit/variables/Var_Boolean.h"
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
 
 namespace seaside::kit {
 

@@ -1,6 +1,6 @@
 #include "kit/camera/G_AddCameraFollowInRange.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace seaside::kit {
 namespace {

@@ -5,9 +5,9 @@
 #include "kit/variables/Var_Float.h"
 #include "kit/variables/Var_String.h"
 #include "kit/variables/Var_Vector3.h"
-#include "platform/camera.h"
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/render/camera.h"
 
 namespace seaside::kit {
 

@@ -4,7 +4,7 @@
 
 #include "kit/variables/Var_Boolean.h"
 #include "kit/variables/Var_Float.h"
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace seaside::kit {
 

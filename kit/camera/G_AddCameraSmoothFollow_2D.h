@@ -4,8 +4,8 @@
 
 #include "kit/variables/Var_Boolean.h"
 #include "kit/variables/Var_Vector3.h"
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
 
 namespace seaside::kit {
 

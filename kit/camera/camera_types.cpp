@@ -4,7 +4,7 @@
 #include "kit/camera/G_AddCameraFollowInRange.h"
 #include "kit/camera/G_AddCameraSmoothFollow.h"
 #include "kit/camera/G_AddCameraSmoothFollow_2D.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace seaside::kit {
 

@@ -1,7 +1,7 @@
 #include "kit/conditions/FloatCondition.h"
 
 #include "kit/conditions/comparison.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 #include <iterator>
 

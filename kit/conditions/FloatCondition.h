@@ -4,8 +4,8 @@
 
 #include "kit/attributes/A_Attribute_EnumFlag.h"
 #include "kit/variables/Var_Float.h"
-#include "platform/component.h"
-#include "platform/response_list.h"
+#include "platform/core/component.h"
+#include "platform/reflect/response_list.h"
 
 #include <cstdint>
 #include <vector>

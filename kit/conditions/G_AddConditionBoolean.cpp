@@ -1,6 +1,6 @@
 #include "kit/conditions/G_AddConditionBoolean.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace seaside::kit {
 

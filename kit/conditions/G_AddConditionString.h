@@ -2,7 +2,7 @@
 // entry points, so nothing can be wired to it.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace seaside::kit {
 

@@ -1,6 +1,6 @@
 #include "kit/conditions/comparison.h"
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "kit/db/G_AddDBDeleteValue.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 #include <iterator>
 

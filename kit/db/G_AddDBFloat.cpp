@@ -1,7 +1,7 @@
 #include "kit/db/G_AddDBFloat.h"
 
-#include "platform/engine.h"
-#include "platform/prefs.h"
+#include "platform/core/engine.h"
+#include "platform/services/prefs.h"
 
 namespace seaside::kit {
 

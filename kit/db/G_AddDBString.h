@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kit/variables/Var_String.h"
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace seaside::kit {
 

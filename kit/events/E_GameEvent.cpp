@@ -1,7 +1,7 @@
 #include "kit/events/E_GameEvent.h"
 
 #include "kit/events/G_AddEventListener.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 #include <algorithm>
 

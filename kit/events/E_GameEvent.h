@@ -2,8 +2,8 @@
 // asks every registered listener, last registered first, to answer (each after its own delay).
 #pragma once
 
-#include "platform/asset.h"
-#include "platform/handle.h"
+#include "platform/core/asset.h"
+#include "platform/core/handle.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "kit/events/G_AddEventListener.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 #include <iterator>
 

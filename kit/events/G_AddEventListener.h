@@ -5,8 +5,8 @@
 #include "kit/events/E_GameEvent.h"
 #include "kit/variables/Var_Boolean.h"
 #include "kit/variables/Var_Float.h"
-#include "platform/component.h"
-#include "platform/response_list.h"
+#include "platform/core/component.h"
+#include "platform/reflect/response_list.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "kit/events/G_AddOnFirstFrame.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace seaside::kit {
 

@@ -1,6 +1,6 @@
 #include "kit/events/G_AddOnPhysicsStep.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace seaside::kit {
 

@@ -1,7 +1,7 @@
 #include "kit/events/LifecycleTrigger.h"
 
 #include "kit/getset/trigger_moments.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace seaside::kit {
 

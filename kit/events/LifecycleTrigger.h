@@ -2,8 +2,8 @@
 // after a delay, unless a call is already pending (so repeating moments fire once per delay).
 #pragma once
 
-#include "platform/component.h"
-#include "platform/response_list.h"
+#include "platform/core/component.h"
+#include "platform/reflect/response_list.h"
 
 namespace seaside::kit {
 

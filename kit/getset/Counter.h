@@ -2,8 +2,8 @@
 // on the shared variable itself or on a local running total copied into it, then fires its list.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/response_list.h"
+#include "platform/core/component.h"
+#include "platform/reflect/response_list.h"
 
 #include <cstdint>
 #include <iterator>

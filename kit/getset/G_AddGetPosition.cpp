@@ -2,7 +2,7 @@
 
 #include "kit/getset/source_object.h"
 #include "kit/getset/trigger_moments.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 
 namespace seaside::kit {

@@ -1,6 +1,6 @@
 #include "kit/getset/G_AddGetPositionFromList.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace seaside::kit {
 namespace {

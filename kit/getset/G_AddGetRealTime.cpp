@@ -1,8 +1,8 @@
 #include "kit/getset/G_AddGetRealTime.h"
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/time.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
 
 #include <string>
 

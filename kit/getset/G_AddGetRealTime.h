@@ -2,7 +2,7 @@
 // the log.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 #include <cstdint>
 

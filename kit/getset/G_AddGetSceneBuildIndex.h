@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kit/variables/Var_Integer.h"
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 #include <cstdint>
 

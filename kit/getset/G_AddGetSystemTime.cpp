@@ -1,6 +1,6 @@
 #include "kit/getset/G_AddGetSystemTime.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace seaside::kit {
 

@@ -2,7 +2,7 @@
 // playing.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace seaside::kit {
 

@@ -2,7 +2,7 @@
 // still load.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace seaside::kit {
 

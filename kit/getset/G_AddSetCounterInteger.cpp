@@ -1,6 +1,6 @@
 #include "kit/getset/G_AddSetCounterInteger.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace seaside::kit {
 

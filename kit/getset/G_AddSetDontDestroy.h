@@ -2,7 +2,7 @@
 // marks it on creation and again through its entry point.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace seaside::kit {
 

@@ -2,7 +2,7 @@
 // layer 31 when the mask is empty.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 #include <cstdint>
 

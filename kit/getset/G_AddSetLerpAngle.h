@@ -4,7 +4,7 @@
 
 #include "kit/variables/Var_Float.h"
 #include "kit/variables/Var_Vector3.h"
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 #include <cstdint>
 

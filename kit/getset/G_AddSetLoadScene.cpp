@@ -2,8 +2,8 @@
 
 #include "kit/attributes/A_Attribute_EnumFlag.h"
 #include "kit/getset/trigger_moments.h"
-#include "platform/engine.h"
-#include "platform/prefs.h"
+#include "platform/core/engine.h"
+#include "platform/services/prefs.h"
 
 #include <iterator>
 

@@ -2,7 +2,7 @@
 // nothing while playing.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace seaside::kit {
 

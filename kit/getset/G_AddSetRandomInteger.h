@@ -3,8 +3,8 @@
 #pragma once
 
 #include "kit/variables/Var_Integer.h"
-#include "platform/component.h"
-#include "platform/response_list.h"
+#include "platform/core/component.h"
+#include "platform/reflect/response_list.h"
 
 namespace seaside::kit {
 

@@ -1,6 +1,6 @@
 #include "kit/getset/G_AddSetRotationRepeat.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 #include <cmath>
 

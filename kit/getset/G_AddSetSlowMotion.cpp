@@ -1,6 +1,6 @@
 #include "kit/getset/G_AddSetSlowMotion.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace seaside::kit {
 namespace {

@@ -2,7 +2,7 @@
 // active it raises the time scale each real second and clamps it, so it owns the time scale.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace seaside::kit {
 

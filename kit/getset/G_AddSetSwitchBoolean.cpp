@@ -1,6 +1,6 @@
 #include "kit/getset/G_AddSetSwitchBoolean.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 #include <iterator>
 

@@ -2,8 +2,8 @@
 // response list once. Deactivation or its cancelling entry point stops a running timer.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/response_list.h"
+#include "platform/core/component.h"
+#include "platform/reflect/response_list.h"
 
 #include <cstdint>
 #include <vector>

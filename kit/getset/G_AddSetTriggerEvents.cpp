@@ -1,7 +1,7 @@
 #include "kit/getset/G_AddSetTriggerEvents.h"
 
 #include "kit/getset/trigger_moments.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace seaside::kit {
 

@@ -2,7 +2,7 @@
 
 #include "kit/attributes/A_Attribute_EnumFlag.h"
 #include "kit/getset/trigger_moments.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 #include <iterator>
 

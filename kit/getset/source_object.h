@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kit/variables/Var_String.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // selected moments on creation, and the firing rule that turns a moment into at most one call.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 #include <cstdint>
 #include <string_view>

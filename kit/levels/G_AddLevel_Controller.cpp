@@ -1,7 +1,7 @@
 #include "kit/levels/G_AddLevel_Controller.h"
 
-#include "platform/engine.h"
-#include "platform/prefs.h"
+#include "platform/core/engine.h"
+#include "platform/services/prefs.h"
 
 #include <cstdint>
 #include <string>

@@ -4,7 +4,7 @@
 
 #include "kit/variables/Var_Integer.h"
 #include "kit/variables/Var_String.h"
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace seaside::kit {
 

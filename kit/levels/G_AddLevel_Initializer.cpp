@@ -1,8 +1,8 @@
 #include "kit/levels/G_AddLevel_Initializer.h"
 
-#include "platform/engine.h"
-#include "platform/fault.h"
-#include "platform/prefs.h"
+#include "platform/core/engine.h"
+#include "platform/core/fault.h"
+#include "platform/services/prefs.h"
 
 namespace seaside::kit {
 

@@ -1,9 +1,9 @@
 #include "kit/levels/G_AddSetInitializeScenes.h"
 
-#include "platform/engine.h"
-#include "platform/fault.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "platform/core/engine.h"
+#include "platform/core/fault.h"
+#include "platform/core/log.h"
+#include "platform/services/prefs.h"
 
 #include <string>
 

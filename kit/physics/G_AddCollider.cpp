@@ -2,10 +2,10 @@
 
 #include "kit/getset/trigger_moments.h"
 #include "kit/physics/layer_filter.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/physics.h"
-#include "platform/physics_rigid_body.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/physics/world.h"
+#include "platform/physics/rigid_body.h"
 
 #include <iterator>
 

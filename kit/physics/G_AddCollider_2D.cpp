@@ -2,10 +2,10 @@
 
 #include "kit/getset/trigger_moments.h"
 #include "kit/physics/layer_filter.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/physics2d.h"
-#include "platform/physics2d_rigid_body.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/physics2d/world.h"
+#include "platform/physics2d/rigid_body.h"
 
 #include <iterator>
 

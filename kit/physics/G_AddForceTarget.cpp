@@ -2,9 +2,9 @@
 
 #include "kit/getset/trigger_moments.h"
 #include "kit/physics/force_push.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/physics_rigid_body.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/physics/rigid_body.h"
 
 #include <iterator>
 

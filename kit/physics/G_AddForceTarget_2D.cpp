@@ -2,9 +2,9 @@
 
 #include "kit/getset/trigger_moments.h"
 #include "kit/physics/force_push.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/physics2d_rigid_body.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/physics2d/rigid_body.h"
 
 #include <iterator>
 #include <string>

@@ -4,8 +4,8 @@
 
 #include "kit/variables/Var_Float.h"
 #include "kit/variables/Var_Vector3.h"
-#include "platform/component.h"
-#include "platform/response_list.h"
+#include "platform/core/component.h"
+#include "platform/reflect/response_list.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "kit/physics/G_AddFreezeRotation_2D.h"
 
-#include "platform/engine.h"
-#include "platform/physics2d_rigid_body.h"
+#include "platform/core/engine.h"
+#include "platform/physics2d/rigid_body.h"
 
 namespace seaside::kit {
 

@@ -2,7 +2,7 @@
 // rotation freeze alone.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace seaside::kit {
 

@@ -1,8 +1,8 @@
 #include "kit/physics/G_AddRigidbody.h"
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/physics_rigid_body.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/physics/rigid_body.h"
 
 namespace seaside::kit {
 

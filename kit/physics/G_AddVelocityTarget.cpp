@@ -1,8 +1,8 @@
 #include "kit/physics/G_AddVelocityTarget.h"
 
 #include "kit/physics/force_push.h"
-#include "platform/engine.h"
-#include "platform/physics_rigid_body.h"
+#include "platform/core/engine.h"
+#include "platform/physics/rigid_body.h"
 
 #include <iterator>
 

@@ -1,8 +1,8 @@
 #include "kit/physics/G_AddVelocityTarget_2D.h"
 
 #include "kit/physics/force_push.h"
-#include "platform/engine.h"
-#include "platform/physics2d_rigid_body.h"
+#include "platform/core/engine.h"
+#include "platform/physics2d/rigid_body.h"
 
 #include <iterator>
 

@@ -1,8 +1,8 @@
 #include "kit/physics/force_push.h"
 
-#include "platform/log.h"
-#include "platform/physics_rigid_body.h"
-#include "platform/scene_object.h"
+#include "platform/core/log.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/core/scene_object.h"
 
 namespace seaside::kit {
 

@@ -2,9 +2,9 @@
 // the fixed velocity axes, the force modes handed to the physics and the bodies of a target list.
 #pragma once
 
-#include "platform/handle.h"
-#include "platform/math.h"
-#include "platform/physics.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+#include "platform/physics/world.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,7 +2,7 @@
 // ascending list of the layers it selects.
 #pragma once
 
-#include "platform/reflect.h"
+#include "platform/reflect/reflect.h"
 
 #include <cstdint>
 #include <vector>

@@ -7,8 +7,8 @@
 #include "kit/variables/Var_Float.h"
 #include "kit/variables/Var_Integer.h"
 #include "kit/variables/Var_String.h"
-#include "platform/component.h"
-#include "platform/handle.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 
 #include <cstdint>
 #include <string>

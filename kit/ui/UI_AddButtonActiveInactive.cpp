@@ -1,6 +1,6 @@
 #include "kit/ui/UI_AddButtonActiveInactive.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace seaside::kit {
 

@@ -2,9 +2,9 @@
 // called; an absent button is left alone.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/ui_button.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/ui/button.h"
 
 namespace seaside::kit {
 

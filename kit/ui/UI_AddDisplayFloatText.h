@@ -4,10 +4,10 @@
 
 #include "kit/variables/Var_Float.h"
 #include "kit/variables/Var_String.h"
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/scene_object.h"
-#include "platform/ui_text.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/text.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kit/ui/IntegerDisplay.h"
-#include "platform/ui_text.h"
+#include "platform/ui/text.h"
 
 namespace seaside::kit {
 

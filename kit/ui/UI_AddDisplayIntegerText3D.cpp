@@ -1,7 +1,7 @@
 #include "kit/ui/UI_AddDisplayIntegerText3D.h"
 
 #include "kit/ui/display_text.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace seaside::kit {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kit/ui/IntegerDisplay.h"
-#include "platform/ui_mesh_text.h"
+#include "platform/ui/mesh_text.h"
 
 #include <cstdint>
 

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "kit/variables/Var_String.h"
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/ui_text.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/ui/text.h"
 
 namespace seaside::kit {
 

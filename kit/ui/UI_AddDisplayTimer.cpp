@@ -1,7 +1,7 @@
 #include "kit/ui/UI_AddDisplayTimer.h"
 
 #include "kit/ui/display_text.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace seaside::kit {
 

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "kit/variables/Var_Float.h"
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/response_list.h"
-#include "platform/ui_text.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/reflect/response_list.h"
+#include "platform/ui/text.h"
 
 namespace seaside::kit {
 

@@ -4,10 +4,10 @@
 
 #include "kit/variables/Var_Boolean.h"
 #include "kit/variables/Var_String.h"
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/response_list.h"
-#include "platform/ui_button.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/reflect/response_list.h"
+#include "platform/ui/button.h"
 
 #include <cstdint>
 #include <string>

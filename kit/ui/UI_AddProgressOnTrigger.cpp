@@ -1,7 +1,7 @@
 #include "kit/ui/UI_AddProgressOnTrigger.h"
 
 #include "kit/ui/progress_bar.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace seaside::kit {
 namespace {

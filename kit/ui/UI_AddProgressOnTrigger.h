@@ -4,11 +4,11 @@
 
 #include "kit/variables/Var_Float.h"
 #include "kit/variables/Var_Integer.h"
-#include "platform/camera.h"
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/response_list.h"
-#include "platform/ui_image.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/reflect/response_list.h"
+#include "platform/render/camera.h"
+#include "platform/ui/image.h"
 
 #include <cstdint>
 

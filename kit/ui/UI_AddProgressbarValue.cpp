@@ -1,7 +1,7 @@
 #include "kit/ui/UI_AddProgressbarValue.h"
 
 #include "kit/ui/progress_bar.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 #include <algorithm>
 

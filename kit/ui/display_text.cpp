@@ -1,6 +1,6 @@
 #include "kit/ui/display_text.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "kit/ui/progress_bar.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace seaside::kit {
 

@@ -2,8 +2,8 @@
 // its front reads on the screen, and the one-pending completion call.
 #pragma once
 
-#include "platform/camera.h"
-#include "platform/component.h"
+#include "platform/core/component.h"
+#include "platform/render/camera.h"
 
 namespace seaside::kit {
 

@@ -7,7 +7,10 @@
 #include "kit/ui/UI_AddDisplayStringText.h"
 #include "kit/ui/UI_AddDisplayTimer.h"
 #include "kit/ui/UI_AddOnOffButton.h"
-#include "platform/engine.h"
+#include "kit/ui/UI_AddProgressOnTrigger.h"
+#include "kit/ui/UI_AddProgressbarTimer.h"
+#include "kit/ui/UI_AddProgressbarValue.h"
+#include "platform/core/engine.h"
 
 namespace seaside::kit {
 
@@ -19,6 +22,9 @@ void registerUiTypes() {
     Registry::typeOf<UI_AddDisplayTimer>();
     Registry::typeOf<UI_AddButtonActiveInactive>();
     Registry::typeOf<UI_AddOnOffButton>();
+    Registry::typeOf<UI_AddProgressOnTrigger>();
+    Registry::typeOf<UI_AddProgressbarTimer>();
+    Registry::typeOf<UI_AddProgressbarValue>();
 }
 
 } // namespace seaside::kit

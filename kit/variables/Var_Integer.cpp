@@ -1,6 +1,6 @@
 #include "kit/variables/Var_Integer.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace seaside::kit {
 

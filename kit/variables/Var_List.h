@@ -2,8 +2,8 @@
 // Shared by every scene that holds the asset; components read and write `Value` directly.
 #pragma once
 
-#include "platform/asset.h"
-#include "platform/scene_object.h"
+#include "platform/core/asset.h"
+#include "platform/core/scene_object.h"
 
 #include <vector>
 

@@ -2,9 +2,9 @@
 // Shared by every scene that holds the asset; components read and write `Value` directly.
 #pragma once
 
-#include "platform/asset.h"
-#include "platform/reference.h"
-#include "platform/math.h"
+#include "platform/core/asset.h"
+#include "platform/reflect/reference.h"
+#include "platform/core/math.h"
 
 namespace seaside::kit {
 

@@ -1,7 +1,7 @@
 #include "platform/window/sdl_audio.h"
 
-#include "platform/audio.h"
-#include "platform/log.h"
+#include "platform/audio/audio.h"
+#include "platform/core/log.h"
 
 #include <SDL.h>
 

@@ -1,12 +1,12 @@
 #include "platform/window/window.h"
 
-#include "platform/engine.h"
-#include "platform/haptics.h"
-#include "platform/log.h"
-#include "platform/window/gl.h"
-#include "platform/window/interface_drawer.h"
-#include "platform/window/scene_drawer.h"
-#include "platform/window/untracked_system_allocations.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/services/haptics.h"
+#include "platform/window/detail/gl.h"
+#include "platform/window/detail/interface_drawer.h"
+#include "platform/window/detail/scene_drawer.h"
+#include "platform/window/detail/untracked_system_allocations.h"
 #include "platform/window/window_input.h"
 
 #include <SDL.h>

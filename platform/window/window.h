@@ -4,7 +4,7 @@
 // runs never touch it.
 #pragma once
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 #include <filesystem>
 #include <functional>
@@ -14,6 +14,9 @@
 namespace seaside {
 
 class Engine;
+
+// Background where no camera colour applies.
+inline constexpr Color kSkyColor{0.55f, 0.75f, 0.93f, 1};
 
 struct WindowOptions {
     std::string title = "Seaside";

@@ -1,8 +1,8 @@
 #include "platform/window/window_input.h"
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/ui/ui.h"
 
 #include <algorithm>
 #include <cmath>

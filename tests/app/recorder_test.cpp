@@ -5,10 +5,10 @@
 #include "app/recorder.h"
 #include "app/replay.h"
 
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/world_hash.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/world_hash.h"
+#include "platform/input/input.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

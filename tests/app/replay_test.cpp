@@ -5,10 +5,10 @@
 #include "app/replay.h"
 
 #include "game/game_types.h"
-#include "platform/content.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/world_hash.h"
+#include "platform/content/content.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/world_hash.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -158,7 +158,7 @@ const char* kMenuScene = R"({ "format": 1, "objects": [
 class ReplayPlayTest : public ::testing::Test {
 protected:
     ReplayPlayTest() {
-        registerGameTypes();
+        registerEveryLayer();
         Log::setQuiet(true);
         dir_ = fs::temp_directory_path() /
                ("seaside-replay-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +

@@ -4,8 +4,8 @@
 #include "game/passengers/BeachGirlController.h"
 #include "game/player/PlayerController.h"
 #include "game_fixture.h"
-#include "platform/physics_box_collider.h"
-#include "platform/physics_rigid_body.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigid_body.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,11 +2,11 @@
 #include "game/flow/UiController.h"
 #include "game/player/SwipeDetector.h"
 #include "game_fixture.h"
-#include "platform/analytics.h"
-#include "platform/prefs.h"
-#include "platform/ui_text.h"
-#include "platform/vehicle_controller.h"
-#include "platform/vehicle_input_controller.h"
+#include "platform/physics/vehicle_controller.h"
+#include "platform/physics/vehicle_input_controller.h"
+#include "platform/services/analytics.h"
+#include "platform/services/prefs.h"
+#include "platform/ui/text.h"
 
 #include <optional>
 #include <string>

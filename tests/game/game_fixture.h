@@ -3,8 +3,8 @@
 #pragma once
 
 #include "game/game_types.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ protected:
 
     GameTest() {
         Log::setQuiet(true);
-        registerGameTypes();
+        registerEveryLayer();
     }
 
     // A live object at the given place.

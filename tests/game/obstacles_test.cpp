@@ -7,10 +7,10 @@
 #include "game/obstacles/SpeedBreaker.h"
 #include "game/player/PlayerController.h"
 #include "game_fixture.h"
-#include "platform/haptics.h"
-#include "platform/physics_box_collider.h"
-#include "platform/physics_material.h"
-#include "platform/physics_rigid_body.h"
+#include "platform/services/haptics.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/material.h"
+#include "platform/physics/rigid_body.h"
 
 #include <algorithm>
 #include <cmath>

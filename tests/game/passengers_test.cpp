@@ -1,14 +1,14 @@
 #include "game/passengers/BeachGirlController.h"
 #include "game/passengers/RagdollController.h"
 #include "game_fixture.h"
-#include "platform/animator.h"
-#include "platform/haptics.h"
-#include "platform/physics_box_collider.h"
-#include "platform/physics_rigid_body.h"
-#include "platform/render_material.h"
-#include "platform/render_mesh_renderer.h"
-#include "platform/render_skinned_mesh_renderer.h"
-#include "platform/ui_text.h"
+#include "platform/services/animator.h"
+#include "platform/services/haptics.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/skinned_mesh_renderer.h"
+#include "platform/ui/text.h"
 
 #include <cmath>
 #include <set>

@@ -4,14 +4,14 @@
 #include "game/player/PlayerCollective.h"
 #include "game/player/PlayerController.h"
 #include "game_fixture.h"
-#include "platform/animator.h"
-#include "platform/haptics.h"
-#include "platform/physics.h"
-#include "platform/physics_box_collider.h"
-#include "platform/physics_rigid_body.h"
-#include "platform/render_material.h"
-#include "platform/render_mesh_renderer.h"
-#include "platform/vehicle_controller.h"
+#include "platform/services/animator.h"
+#include "platform/services/haptics.h"
+#include "platform/physics/world.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/physics/vehicle_controller.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "kit/animations/G_AddAnimationMoveLinear.h"
 #include "kit/animations/G_AddAnimationRotate.h"
 #include "kit/animations/G_AddAnimationScale.h"
-#include "platform/tween.h"
+#include "platform/services/tween.h"
 
 #include <algorithm>
 #include <cmath>

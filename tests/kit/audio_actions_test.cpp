@@ -5,9 +5,9 @@
 #include "kit/audio/G_AddAudioCycle.h"
 #include "kit/audio/G_AddAudioTarget.h"
 #include "kit/variables/Var_Boolean.h"
-#include "platform/audio.h"
-#include "platform/audio_clip.h"
-#include "platform/audio_source.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/clip.h"
+#include "platform/audio/source.h"
 
 #include <string>
 #include <vector>

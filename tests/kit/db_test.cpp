@@ -6,7 +6,7 @@
 #include "kit/db/G_AddDBFloat.h"
 #include "kit/db/G_AddDBInteger.h"
 #include "kit/db/G_AddDBString.h"
-#include "platform/prefs.h"
+#include "platform/services/prefs.h"
 
 #include <algorithm>
 #include <bit>

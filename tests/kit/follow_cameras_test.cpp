@@ -8,7 +8,7 @@
 #include "kit/camera/G_AddCameraSmoothFollow.h"
 #include "kit/camera/G_AddCameraSmoothFollow_2D.h"
 #include "kit/variables/Var_Boolean.h"
-#include "platform/camera.h"
+#include "platform/render/camera.h"
 
 #include <cmath>
 

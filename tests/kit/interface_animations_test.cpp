@@ -9,11 +9,11 @@
 #include "kit/animations/UI_AddAnimationRotate.h"
 #include "kit/animations/UI_AddAnimationScale.h"
 #include "kit/animations/UI_AddAnimationTrigger.h"
-#include "platform/animator.h"
-#include "platform/tween.h"
-#include "platform/ui_image.h"
-#include "platform/ui_rect_transform.h"
-#include "platform/ui_text.h"
+#include "platform/services/animator.h"
+#include "platform/services/tween.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -409,6 +409,7 @@ TEST_F(InterfaceAnimationsTest, TriggerFiresTheNamedParameterOfTheTargetsStateMa
 }
 
 TEST(InterfaceAnimationsShape, ScenesFindTheComponentsByTheirNames) {
+    registerPlatformTypes();
     registerKitTypes();
     const TypeShape shapes[] = {
         {&Registry::typeOf<UI_AddAnimationMoveLinear>,

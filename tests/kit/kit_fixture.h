@@ -4,8 +4,9 @@
 #pragma once
 
 #include "kit/kit_types.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/reflect/platform_types.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,8 @@ namespace seaside::kit::test {
 // The names of registry entries (fields, entry points, actions), in order.
 template <class Items> std::vector<std::string> namesOf(const Items& items) {
     std::vector<std::string> names;
-    for (const auto& item : items) names.push_back(item.name);
+    for (const auto& item : items)
+        names.push_back(item.name);
     return names;
 }
 
@@ -41,7 +43,8 @@ inline void expectShape(const TypeShape& shape, std::string_view menuFolder) {
     EXPECT_EQ(namesOf(type.fields), shape.fields);
     EXPECT_EQ(namesOf(type.entryPoints), shape.entryPoints);
     EXPECT_EQ(namesOf(type.actions), shape.actions);
-    for (const FieldInfo& field : type.fields) EXPECT_EQ(field.hint.rfind("HINT: ", 0), 0u) << field.name;
+    for (const FieldInfo& field : type.fields)
+        EXPECT_EQ(field.hint.rfind("HINT: ", 0), 0u) << field.name;
     EXPECT_TRUE(type.cloneComponent);
 }
 
@@ -78,6 +81,7 @@ protected:
 
     KitTest() {
         Log::setQuiet(true);
+        registerPlatformTypes();
         registerKitTypes();
     }
 

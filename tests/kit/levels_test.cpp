@@ -8,8 +8,9 @@
 #include "kit/levels/G_AddLevel_Controller.h"
 #include "kit/levels/G_AddLevel_Initializer.h"
 #include "kit/levels/G_AddSetInitializeScenes.h"
-#include "platform/content.h"
-#include "platform/prefs.h"
+#include "platform/content/content.h"
+#include "platform/reflect/platform_types.h"
+#include "platform/services/prefs.h"
 
 #include <functional>
 #include <optional>
@@ -25,7 +26,9 @@ template <class T, class V> void useVariable(Reference<T, V>& reference, V& vari
     reference.useConstant = false;
     reference.variable = &variable;
 }
-void useKey(Reference_String& reference, const char* key) { reference.constantValue = key; }
+void useKey(Reference_String& reference, const char* key) {
+    reference.constantValue = key;
+}
 
 // A fixture with a build made in code: scene i is filled by fill(i, its object), where given.
 class LevelTest : public KitTest {
@@ -67,14 +70,16 @@ protected:
 // ---- Start-up: both initializers read the stored level the same way --------------------------
 
 enum class StartUp { Initializer, InitializeScenes };
-std::string kindName(StartUp kind) { return kind == StartUp::Initializer ? "Initializer" : "InitializeScenes"; }
+std::string kindName(StartUp kind) {
+    return kind == StartUp::Initializer ? "Initializer" : "InitializeScenes";
+}
 
 struct StartUpCase {
     const char* name;
     std::optional<int32_t> storedLevel;
     int32_t expectedLevel;
     std::vector<int> expectedLoads;
-    std::optional<int32_t> expectedShown;  // stored under the shown key; none: left alone
+    std::optional<int32_t> expectedShown; // stored under the shown key; none: left alone
 };
 
 const StartUpCase kStartUpCases[] = {
@@ -112,7 +117,8 @@ protected:
     }
 };
 
-class LevelStartUpTest : public StartUpTest, public testing::WithParamInterface<std::tuple<StartUp, StartUpCase>> {};
+class LevelStartUpTest : public StartUpTest,
+                         public testing::WithParamInterface<std::tuple<StartUp, StartUpCase>> {};
 class LevelStartUpFaultTest : public StartUpTest, public testing::WithParamInterface<StartUp> {};
 
 TEST_P(LevelStartUpTest, JumpsToTheStoredLevelOrToLevelOne) {
@@ -352,6 +358,7 @@ protected:
 };
 
 TEST_F(LevelSampleBuildTest, FourteenSecondsWalkTheChainOnceAndStartTheSecondPass) {
+    registerPlatformTypes();
     registerKitTypes();
     Content content(engine);
     ASSERT_TRUE(content.loadBuild(SEASIDE_SOURCE_DIR "/content/kit/build.json"))

@@ -3,7 +3,7 @@
 #include "kit_fixture.h"
 
 #include "kit/getset/G_AddSetLoadScene.h"
-#include "platform/prefs.h"
+#include "platform/services/prefs.h"
 
 namespace seaside::kit::test {
 namespace {

@@ -5,12 +5,12 @@
 
 #include "kit/physics/G_AddCollider.h"
 #include "kit/physics/G_AddCollider_2D.h"
-#include "platform/physics.h"
-#include "platform/physics2d.h"
-#include "platform/physics2d_box_collider.h"
-#include "platform/physics2d_rigid_body.h"
-#include "platform/physics_box_collider.h"
-#include "platform/physics_rigid_body.h"
+#include "platform/physics/world.h"
+#include "platform/physics2d/world.h"
+#include "platform/physics2d/box_collider.h"
+#include "platform/physics2d/rigid_body.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigid_body.h"
 
 #include <algorithm>
 

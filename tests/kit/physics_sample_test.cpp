@@ -14,16 +14,20 @@
 #include "kit/physics/G_AddRigidbody.h"
 #include "kit/physics/G_AddVelocityTarget.h"
 #include "kit/physics/G_AddVelocityTarget_2D.h"
-#include "platform/content.h"
-#include "platform/physics2d_rigid_body.h"
-#include "platform/physics_rigid_body.h"
+#include "platform/content/content.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics2d/rigid_body.h"
+#include "platform/reflect/platform_types.h"
 
 namespace seaside::kit::test {
 namespace {
 
 class KitPhysicsSample : public KitTest {
 protected:
-    KitPhysicsSample() { registerKitTypes(); }
+    KitPhysicsSample() {
+        registerPlatformTypes();
+        registerKitTypes();
+    }
 
     SceneObject& named(std::string_view name) {
         SceneObject* found = engine.findByName(name);
@@ -46,8 +50,8 @@ const TypeCase kPhysicsTypes[] = {
      {"OnTriggerCollisionEvents", "OnTriggerEnableCollider", "OnTriggerDisableCollider"},
      {"OnTriggerCollisionEvents"}},
     {"Tarvell.Physicses.G_AddCollider_2D",
-     {"target", "rigidBody", "colliderType", "selectLayers", "selectedLayers", "delayTime", "isEnableCollider",
-      "triggerEvents"},
+     {"target", "rigidBody", "colliderType", "selectLayers", "selectedLayers", "delayTime",
+      "isEnableCollider", "triggerEvents"},
      {"OnTriggerCollisionEvents", "OnTriggerEnableCollider", "OnTriggerDisableCollider"},
      {"OnTriggerCollisionEvents"}},
     {"Tarvell.Physicses.G_AddForceTarget",
@@ -63,7 +67,8 @@ const TypeCase kPhysicsTypes[] = {
       "OnTriggerSetVelocityToZero", "OnTriggerChangeForceDirection"},
      {"TriggerEvents"}},
     {"Tarvell.Physicses.G_AddForceTargets",
-     {"targetList", "selectForceDirection", "selectForceMode", "forceSmooth", "rigidBodyList", "isEnableAddingForce"},
+     {"targetList", "selectForceDirection", "selectForceMode", "forceSmooth", "rigidBodyList",
+      "isEnableAddingForce"},
      {"OnTriggerAddingForce", "OnTriggerEnableAddingForce", "OnTriggerDisableAddingForce"},
      {}},
     {"Tarvell.Physicses.G_AddForceCycle",
@@ -72,12 +77,14 @@ const TypeCase kPhysicsTypes[] = {
      {"OnTriggerAddingForce", "OnTriggerEnableAddingForce", "OnTriggerDisableAddingForce"},
      {}},
     {"Tarvell.Physicses.G_AddVelocityTarget",
-     {"target", "selectSimulationSpace", "selectDirection", "velocitySmooth", "rigidbody", "isEnableAddingVelocity"},
+     {"target", "selectSimulationSpace", "selectDirection", "velocitySmooth", "rigidbody",
+      "isEnableAddingVelocity"},
      {"OnTriggerAddingVelocity", "OnTriggerEnableAddingVelocity", "OnTriggerDisableAddingVelocity",
       "OnTriggerSetVelocityToZero"},
      {}},
     {"Tarvell.Physicses.G_AddVelocityTarget_2D",
-     {"target", "selectSimulationSpace", "selectDirection", "velocitySmooth", "rigidbody", "isEnableAddingVelocity"},
+     {"target", "selectSimulationSpace", "selectDirection", "velocitySmooth", "rigidbody",
+      "isEnableAddingVelocity"},
      {"OnTriggerAddingVelocity", "OnTriggerEnableAddingVelocity", "OnTriggerDisableAddingVelocity",
       "OnTriggerSetVelocityToZero"},
      {}},
@@ -98,7 +105,8 @@ TEST_F(KitPhysicsSample, EveryPhysicsTypeIsRegisteredWithItsNamesInOrder) {
         EXPECT_EQ(namesOf(type->fields), c.fields);
         EXPECT_EQ(namesOf(type->entryPoints), c.entryPoints);
         EXPECT_EQ(namesOf(type->actions), c.actions);
-        for (const FieldInfo& field : type->fields) EXPECT_EQ(field.hint.rfind("HINT: ", 0), 0u) << field.name;
+        for (const FieldInfo& field : type->fields)
+            EXPECT_EQ(field.hint.rfind("HINT: ", 0), 0u) << field.name;
         EXPECT_TRUE(type->createComponent);
         EXPECT_TRUE(type->cloneComponent) << "scenes clone kit components";
     }
@@ -111,17 +119,26 @@ TEST_F(KitPhysicsSample, EnumerationFieldsOfferTheirMembersByName) {
         const char* field;
         std::vector<std::string> members;
     } cases[] = {
-        {"G_AddCollider", "colliderType",
-         {"Nothing", "CollisionBegin", "CollisionStay", "CollisionEnd", "TriggerEnter", "TriggerStay", "TriggerExit"}},
-        {"G_AddCollider_2D", "colliderType",
-         {"Nothing", "CollisionBegin", "CollisionStay", "CollisionEnd", "TriggerEnter", "TriggerStay", "TriggerExit"}},
+        {"G_AddCollider",
+         "colliderType",
+         {"Nothing", "CollisionBegin", "CollisionStay", "CollisionEnd", "TriggerEnter", "TriggerStay",
+          "TriggerExit"}},
+        {"G_AddCollider_2D",
+         "colliderType",
+         {"Nothing", "CollisionBegin", "CollisionStay", "CollisionEnd", "TriggerEnter", "TriggerStay",
+          "TriggerExit"}},
         {"G_AddForceTarget", "selectForceType", {"Nothing", "WorldForce", "RelativeForce", "ForceAtPoint"}},
-        {"G_AddForceTarget", "selectForceMode", {"Nothing", "Force", "Impulse", "VelocityChange", "Acceleration"}},
-        {"G_AddForceTarget", "selectForceDirection",
+        {"G_AddForceTarget",
+         "selectForceMode",
+         {"Nothing", "Force", "Impulse", "VelocityChange", "Acceleration"}},
+        {"G_AddForceTarget",
+         "selectForceDirection",
          {"Nothing", "Up", "Down", "Left", "Right", "Forward", "Backward"}},
         {"G_AddForceTarget_2D", "selectForceMode", {"Nothing", "Force", "Impulse"}},
         {"G_AddForceTarget_2D", "selectForceDirection", {"Nothing", "Up", "Down", "Left", "Right"}},
-        {"G_AddForceCycle", "selectForceMode", {"Nothing", "Force", "Impulse", "VelocityChange", "Acceleration"}},
+        {"G_AddForceCycle",
+         "selectForceMode",
+         {"Nothing", "Force", "Impulse", "VelocityChange", "Acceleration"}},
         {"G_AddVelocityTarget", "selectSimulationSpace", {"Nothing", "Local", "World"}},
         {"G_AddVelocityTarget_2D", "selectDirection", {"Nothing", "Up", "Down", "Left", "Right"}},
     };
@@ -146,7 +163,8 @@ TEST_F(KitPhysicsSample, FiveSecondsOfTheSampleRunWithoutErrors) {
     const float hopperStart = named("Hopper2D").transform().position().x;
     run(5);
 
-    for (const LogLine& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+    for (const LogLine& line : log.lines())
+        EXPECT_NE(line.level, LogLevel::Error) << line.text;
     // The girl landed on the ground (its centre half a box above it) and was kicked up again.
     EXPECT_NEAR(engine.assets().find<Var_Vector3>("V3_LandingPoint")->Value.y, 0.5f, 0.1f);
     EXPECT_TRUE(log.contains(LogLevel::Info, "AddingForce!"));
@@ -160,7 +178,8 @@ TEST_F(KitPhysicsSample, FiveSecondsOfTheSampleRunWithoutErrors) {
     EXPECT_TRUE(crate->isKinematic());
     EXPECT_EQ(crate->mass(), 4.0f);
     // The 2D hopper keeps its rotation and was pushed sideways on landing.
-    EXPECT_EQ(named("Hopper2D").getComponent<RigidBody2D>()->constraints, RigidBodyConstraints2D::FreezeRotation);
+    EXPECT_EQ(named("Hopper2D").getComponent<RigidBody2D>()->constraints,
+              RigidBodyConstraints2D::FreezeRotation);
     EXPECT_NE(named("Hopper2D").transform().position().x, hopperStart);
 }
 

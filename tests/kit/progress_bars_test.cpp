@@ -5,8 +5,8 @@
 #include "kit/ui/UI_AddProgressOnTrigger.h"
 #include "kit/ui/UI_AddProgressbarTimer.h"
 #include "kit/ui/UI_AddProgressbarValue.h"
-#include "platform/camera.h"
-#include "platform/ui_image.h"
+#include "platform/render/camera.h"
+#include "platform/ui/image.h"
 
 #include <limits>
 

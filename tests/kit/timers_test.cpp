@@ -9,7 +9,7 @@
 #include "kit/getset/G_AddSetTargetFPS.h"
 #include "kit/getset/G_AddSetTimer.h"
 #include "kit/getset/G_AddSetTimerRepeat.h"
-#include "platform/time.h"
+#include "platform/core/time.h"
 
 #include <cmath>
 #include <limits>

@@ -3,7 +3,7 @@
 #include "kit_fixture.h"
 
 #include "kit/getset/trigger_moments.h"
-#include "platform/scheduler.h"
+#include "platform/core/scheduler.h"
 
 namespace seaside::kit::test {
 namespace {

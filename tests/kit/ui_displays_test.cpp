@@ -10,10 +10,10 @@
 #include "kit/ui/UI_AddDisplayStringText.h"
 #include "kit/ui/UI_AddDisplayTimer.h"
 #include "kit/ui/UI_AddOnOffButton.h"
-#include "platform/prefs.h"
-#include "platform/ui_button.h"
-#include "platform/ui_mesh_text.h"
-#include "platform/ui_text.h"
+#include "platform/services/prefs.h"
+#include "platform/ui/button.h"
+#include "platform/ui/mesh_text.h"
+#include "platform/ui/text.h"
 
 #include <cmath>
 #include <filesystem>

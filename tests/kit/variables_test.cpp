@@ -6,7 +6,7 @@
 #include "kit/variables/Var_Integer.h"
 #include "kit/variables/Var_String.h"
 #include "kit/variables/Var_Vector3.h"
-#include "platform/fault.h"
+#include "platform/core/fault.h"
 
 namespace seaside::kit::test {
 namespace {

@@ -2,10 +2,10 @@
 // looping, voices ending by themselves), the play and stop record, and audio sources that sound
 // while their object is active.
 #include "engine_fixture.h"
-#include "platform/audio.h"
-#include "platform/audio_source.h"
-#include "platform/content.h"
-#include "platform/platform_types.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/source.h"
+#include "platform/content/content.h"
+#include "platform/reflect/platform_types.h"
 
 #include <gmock/gmock.h>
 

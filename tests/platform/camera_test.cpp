@@ -4,9 +4,9 @@
 #include "engine_fixture.h"
 #include "vector_assertions.h"
 
-#include "platform/camera.h"
-#include "platform/content.h"
-#include "platform/platform_types.h"
+#include "platform/content/content.h"
+#include "platform/reflect/platform_types.h"
+#include "platform/render/camera.h"
 
 #include <cmath>
 #include <filesystem>

@@ -1,8 +1,8 @@
 // Content loader: a build's scenes, templates and assets are built as written; every fault of every
 // file is reported with file, pointer and line, and a faulty build sets nothing up.
-#include "platform/content.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/content/content.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 // Easing curves: the selection's fixed numbering and names, every curve at a few points against
 // the textbook formulas, exact ends, clamping, and the selections that name no curve.
-#include "platform/ease.h"
+#include "platform/services/ease.h"
 
 #include <gtest/gtest.h>
 

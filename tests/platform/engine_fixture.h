@@ -2,8 +2,8 @@
 // quiet log capture and a fresh engine, and a probe component that traces every lifecycle moment.
 #pragma once
 
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // line naming the object and the component, and every component keeps running.
 #include "engine_fixture.h"
 
-#include "platform/reference.h"
-#include "platform/scheduler.h"
+#include "platform/core/scheduler.h"
+#include "platform/reflect/reference.h"
 
 namespace seaside::test {
 namespace {

@@ -2,7 +2,7 @@
 // deterministic) and the order of the phases of one frame.
 #include "engine_fixture.h"
 
-#include "platform/scheduler.h"
+#include "platform/core/scheduler.h"
 
 namespace seaside::test {
 namespace {

@@ -1,5 +1,5 @@
 // The engine's log: line counts by level and captures that nest.
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // look rotations, the shared vector helpers and the damped spring step.
 #include "vector_assertions.h"
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "engine_fixture.h"
 
-#include "platform/physics.h"
-#include "platform/physics2d.h"
-#include "platform/physics2d_box_collider.h"
-#include "platform/physics2d_circle_collider.h"
-#include "platform/physics2d_polygon_collider.h"
-#include "platform/physics2d_rigid_body.h"
-#include "platform/fault.h"
-#include "platform/platform_types.h"
+#include "platform/physics/world.h"
+#include "platform/physics2d/world.h"
+#include "platform/physics2d/box_collider.h"
+#include "platform/physics2d/circle_collider.h"
+#include "platform/physics2d/polygon_collider.h"
+#include "platform/physics2d/rigid_body.h"
+#include "platform/core/fault.h"
+#include "platform/reflect/platform_types.h"
 
 #include <algorithm>
 

@@ -2,15 +2,15 @@
 // explosions, kinematic bodies, freezes, bodies added at run time and colliders that leave.
 #include "engine_fixture.h"
 
-#include "platform/content.h"
-#include "platform/physics.h"
-#include "platform/physics_box_collider.h"
-#include "platform/physics_capsule_collider.h"
-#include "platform/physics_material.h"
-#include "platform/physics_mesh_collider.h"
-#include "platform/physics_rigid_body.h"
-#include "platform/physics_sphere_collider.h"
-#include "platform/platform_types.h"
+#include "platform/content/content.h"
+#include "platform/physics/world.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/material.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/reflect/platform_types.h"
 
 #include <cstdlib>
 #include <filesystem>

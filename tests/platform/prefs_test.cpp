@@ -1,7 +1,7 @@
 // Preference store: typed values by key, durability, damaged files moved aside, write faults kept
 // inside the store.
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "platform/core/log.h"
+#include "platform/services/prefs.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,7 +1,7 @@
 // The seeded random generator: reproducible sequences, half-open integer ranges and closed float
 // ranges, including empty and reversed ranges.
-#include "platform/engine.h"
-#include "platform/random.h"
+#include "platform/core/engine.h"
+#include "platform/core/random.h"
 
 #include <gtest/gtest.h>
 

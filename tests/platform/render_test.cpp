@@ -2,12 +2,12 @@
 // copies, the bounds of every shape, meshes built in code, line renderers, and loading them all
 // from content files.
 #include "engine_fixture.h"
-#include "platform/content.h"
-#include "platform/platform_types.h"
-#include "platform/render_line_renderer.h"
-#include "platform/render_mesh_filter.h"
-#include "platform/render_mesh_renderer.h"
-#include "platform/render_skinned_mesh_renderer.h"
+#include "platform/content/content.h"
+#include "platform/reflect/platform_types.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/skinned_mesh_renderer.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // their own object while they run.
 #include "engine_fixture.h"
 
-#include "platform/scheduler.h"
+#include "platform/core/scheduler.h"
 
 namespace seaside::test {
 namespace {

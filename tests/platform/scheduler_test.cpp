@@ -2,7 +2,7 @@
 // due times, deactivation and destruction, pending tests and cancels, repeating calls, scaled time.
 #include "engine_fixture.h"
 
-#include "platform/scheduler.h"
+#include "platform/core/scheduler.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 // Engine stand-in services: the animator's trigger record, haptic pulses by kind and the
 // vibrator, and the analytics reports kept in memory and appended to their file.
 #include "engine_fixture.h"
-#include "platform/analytics.h"
-#include "platform/animator.h"
-#include "platform/haptics.h"
-#include "platform/platform_types.h"
+#include "platform/reflect/platform_types.h"
+#include "platform/services/analytics.h"
+#include "platform/services/animator.h"
+#include "platform/services/haptics.h"
 
 #include <nlohmann/json.hpp>
 

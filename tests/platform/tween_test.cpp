@@ -4,10 +4,10 @@
 // kinds of interface elements, which need their component on the object.
 #include "engine_fixture.h"
 
-#include "platform/tween.h"
-#include "platform/ui_image.h"
-#include "platform/ui_rect_transform.h"
-#include "platform/ui_text.h"
+#include "platform/services/tween.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 
 #include <cmath>
 #include <cstring>

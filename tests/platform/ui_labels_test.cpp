@@ -1,9 +1,9 @@
 // Immediate labels of the interface model, headless: kept for the frame that asked for them,
 // readable between frames, gone when the next frame begins.
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/ui.h"
-#include "platform/ui_text.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 
 #include <gtest/gtest.h>
 

@@ -3,14 +3,14 @@
 // screen-to-rectangle conversion, and elements destroyed while the pointer holds them.
 #include "engine_fixture.h"
 
-#include "platform/content.h"
-#include "platform/platform_types.h"
-#include "platform/ui.h"
-#include "platform/ui_button.h"
-#include "platform/ui_canvas.h"
-#include "platform/ui_image.h"
-#include "platform/ui_rect_transform.h"
-#include "platform/ui_text.h"
+#include "platform/content/content.h"
+#include "platform/reflect/platform_types.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Assertions on vectors and rotations with a tolerance, printing both sides on failure.
 #pragma once
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 #include <gtest/gtest.h>
 

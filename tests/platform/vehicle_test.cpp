@@ -3,13 +3,13 @@
 // vehicle, the share of engine torque and destruction while driving.
 #include "engine_fixture.h"
 
-#include "platform/physics.h"
-#include "platform/physics_box_collider.h"
-#include "platform/physics_rigid_body.h"
-#include "platform/platform_types.h"
-#include "platform/vehicle_controller.h"
-#include "platform/vehicle_input_controller.h"
-#include "platform/wheel_collider.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/vehicle_controller.h"
+#include "platform/physics/vehicle_input_controller.h"
+#include "platform/physics/wheel_collider.h"
+#include "platform/physics/world.h"
+#include "platform/reflect/platform_types.h"
 
 #include <cmath>
 #include <limits>

@@ -2,7 +2,7 @@
 // covers changes it.
 #include "engine_fixture.h"
 
-#include "platform/world_hash.h"
+#include "platform/core/world_hash.h"
 
 #include <functional>
 #include <memory>

@@ -2,10 +2,10 @@
 // buttons, drawing order, partial fills, texts placed by their alignment, and immediate labels.
 #include "window_fixture.h"
 
-#include "platform/ui.h"
-#include "platform/ui_button.h"
-#include "platform/ui_image.h"
-#include "platform/ui_text.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 
 namespace seaside::test {
 namespace {

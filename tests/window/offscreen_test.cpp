@@ -2,7 +2,7 @@
 // which then draws and writes screenshots like a visible one.
 #include "window_fixture.h"
 
-#include "platform/render_mesh_renderer.h"
+#include "platform/render/mesh_renderer.h"
 
 #include <optional>
 

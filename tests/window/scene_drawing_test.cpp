@@ -3,12 +3,12 @@
 // see-through colours.
 #include "window_fixture.h"
 
-#include "platform/render_line_renderer.h"
-#include "platform/render_mesh_filter.h"
-#include "platform/render_mesh_renderer.h"
-#include "platform/render_skinned_mesh_renderer.h"
-#include "platform/ui_mesh_text.h"
-#include "platform/window/scene_drawer.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/skinned_mesh_renderer.h"
+#include "platform/ui/mesh_text.h"
+#include "platform/window/detail/scene_drawer.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 // The built-in shapes the window draws: the sizes the engine measures them by, and faces that
 // wind the engine's way round their outward normals.
-#include "platform/window/shape_meshes.h"
+#include "platform/window/detail/shape_meshes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // events pushed as a person would make them.
 #pragma once
 
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/ui_canvas.h"
-#include "platform/ui_rect_transform.h"
-#include "platform/window/scene_drawer.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/window/detail/scene_drawer.h"
 #include "platform/window/window.h"
 
 #include <SDL.h>

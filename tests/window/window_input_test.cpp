@@ -3,10 +3,10 @@
 // overlay, resizing moves the engine's screen size, closing ends the loop.
 #include "window_fixture.h"
 
-#include "platform/response_list.h"
-#include "platform/ui.h"
-#include "platform/ui_button.h"
-#include "platform/ui_image.h"
+#include "platform/reflect/response_list.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/ui.h"
 
 namespace seaside::test {
 namespace {

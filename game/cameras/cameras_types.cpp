@@ -1,0 +1,14 @@
+#include "game/game_registration.h"
+
+#include "game/cameras/CameraFollow.h"
+#include "game/cameras/CameraSmoothFollow.h"
+#include "platform/core/engine.h"
+
+namespace seaside::game {
+
+void registerCameraTypes() {
+    Registry::typeOf<CameraSmoothFollow>();
+    Registry::typeOf<CameraFollow>();
+}
+
+} // namespace seaside::game

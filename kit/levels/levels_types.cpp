@@ -1,0 +1,16 @@
+#include "kit/kit_registration.h"
+
+#include "kit/levels/G_AddLevel_Controller.h"
+#include "kit/levels/G_AddLevel_Initializer.h"
+#include "kit/levels/G_AddSetInitializeScenes.h"
+#include "platform/core/engine.h"
+
+namespace seaside::kit {
+
+void registerLevelTypes() {
+    Registry::typeOf<G_AddLevel_Initializer>();
+    Registry::typeOf<G_AddSetInitializeScenes>();
+    Registry::typeOf<G_AddLevel_Controller>();
+}
+
+} // namespace seaside::kit

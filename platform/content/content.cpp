@@ -1,0 +1,686 @@
+// The content loader: the build manifest, asset files, scenes and templates are checked in full
+// into plans; only a build without faults creates its assets and sets the engine's build, whose
+// scenes are then built from the plans each time they load.
+//
+// Sections: types by name; the manifest; asset files; objects, scenes and templates; building;
+// Content.
+#include "platform/content/detail/loader.h"
+#include "platform/physics/world.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <set>
+
+namespace seaside {
+
+struct Content::State : content::Store {
+    explicit State(Engine& e) : engine(&e) {}
+    Engine* engine;
+};
+
+namespace content {
+namespace {
+
+constexpr std::string_view kSceneSuffix = ".scene.json";
+
+std::string sceneName(const std::string& path) {
+    std::string file = fs::path(path).filename().string();
+    return file.substr(0, file.size() - kSceneSuffix.size());
+}
+
+struct LayerPair {
+    int a, b;
+    bool collide;
+};
+
+// The manifest's "collisionMatrix": [{ "layers": [8, 9], "collide": false }, ...].
+std::vector<LayerPair> collisionMatrix(Checker& checker, const Document& doc) {
+    std::vector<LayerPair> pairs;
+    const Value* matrix = doc.root().find("collisionMatrix");
+    if (!matrix) return pairs;
+    if (!matrix->isArray()) {
+        checker.issue(doc, *matrix, "expected a list of { \"layers\": [a, b], \"collide\": true or false }, found " +
+                                        describe(*matrix));
+        return pairs;
+    }
+    for (const Value& entry : matrix->children()) {
+        if (!entry.isObject()) {
+            checker.issue(doc, entry, "expected { \"layers\": [a, b], \"collide\": true or false }, found " +
+                                          describe(entry));
+            continue;
+        }
+        checker.checkKeys(entry, {"layers", "collide"}, doc, "a collision matrix entry");
+        const Value* layers = entry.find("layers");
+        const Value* collide = entry.find("collide");
+        bool valid = true;
+        if (!layers || !layers->isArray() || layers->size() != 2) {
+            checker.issue(doc, layers ? *layers : entry, "expected \"layers\": a list of two layers 0..31");
+            valid = false;
+        } else {
+            for (const Value& layer : layers->children())
+                if (!layer.isInteger() || !layer.integer() || *layer.integer() < 0 || *layer.integer() > 31) {
+                    checker.issue(doc, layer, "expected a layer 0..31, found " + describe(layer));
+                    valid = false;
+                }
+        }
+        if (!collide || !collide->isBoolean()) {
+            checker.issue(doc, collide ? *collide : entry, "expected \"collide\": true or false");
+            valid = false;
+        }
+        if (valid)
+            pairs.push_back({static_cast<int>(*(*layers)[0].integer()), static_cast<int>(*(*layers)[1].integer()),
+                             collide->boolean()});
+    }
+    return pairs;
+}
+
+} // namespace
+
+// ---- Types by name -------------------------------------------------------------------------------
+
+const TypeInfo* Checker::findType(const Value& name, bool asset, const Document& doc) {
+    if (!name.isString() || name.text().empty()) {
+        issue(doc, name, std::string("expected the name of a ") + (asset ? "data asset type" : "component type") +
+                             ", found " + describe(name));
+        return nullptr;
+    }
+    return findType(std::string(name.text()), asset, doc, name);
+}
+
+const TypeInfo* Checker::findType(const std::string& text, bool asset, const Document& doc, const Value& at) {
+    const char* sort = asset ? "data asset type" : "component type";
+    const TypeInfo* type = Registry::global().find(text);
+    if (!type) {
+        std::vector<std::string> sameShort, candidates;
+        for (const TypeInfo* t : Registry::global().all()) {
+            if (t->shortName == text) sameShort.push_back(t->qualifiedName);
+            if (t->isAsset == asset) candidates.push_back(t->shortName);
+        }
+        if (sameShort.size() > 1)
+            issue(doc, at, "\"" + text + "\" names several types; write one of " + joinNames(sameShort));
+        else
+            issue(doc, at, std::string("unknown ") + sort + " \"" + text + "\"" + closest(text, candidates));
+        return nullptr;
+    }
+    if (type->isAsset != asset) {
+        issue(doc, at, type->shortName + (asset ? " is a component type, not a data asset type"
+                                                : " is a data asset type, not a component type"));
+        return nullptr;
+    }
+    if (!asset && !type->createComponent) {
+        issue(doc, at, type->shortName + " cannot be made from content (it has no default constructor)");
+        return nullptr;
+    }
+    return type;
+}
+
+bool Checker::isA(const TypeInfo& candidate, const TypeInfo& target) {
+    if (&candidate == &target) return true;
+    // An instance is needed to ask the C++ type; one default-made prototype per type serves.
+    std::unique_ptr<Identified>& prototype = prototypes_[&candidate];
+    if (!prototype) {
+        if (candidate.createComponent) prototype = candidate.createComponent();
+        else if (candidate.createAsset) prototype = candidate.createAsset();
+        else return false;
+    }
+    return target.isInstance(prototype.get());
+}
+
+const NodePlan* Checker::resolvedNode(const Plan& plan, int node, bool& faulty) const {
+    const Plan* p = &plan;
+    const NodePlan* n = &plan.nodes[node];
+    faulty = false;
+    while (n->instance || n->unresolved) {
+        if (n->unresolved || n->instance->nodes.empty()) {
+            faulty = true;
+            return nullptr;
+        }
+        p = n->instance.get();
+        n = &p->nodes[0];
+        faulty = faulty || p->faulty;
+    }
+    return n;
+}
+
+int Checker::findComponent(const Plan& plan, int node, const TypeInfo& type) {
+    bool faulty = false;
+    const NodePlan* n = resolvedNode(plan, node, faulty);
+    if (!n) return kUnknownComponent;
+    for (size_t i = 0; i < n->components.size(); ++i) {
+        const TypeInfo* candidate = n->components[i].type;
+        if (!candidate) faulty = true;
+        else if (isA(*candidate, type)) return static_cast<int>(i);
+    }
+    return faulty ? kUnknownComponent : kNoComponent;
+}
+
+// ---- The manifest --------------------------------------------------------------------------------
+
+Manifest Checker::manifest(const Document& doc) {
+    Manifest result;
+    if (!checkFormat(doc)) return result;
+    const Value& root = doc.root();
+    checkKeys(root, {"format", "scenes", "assets", "collisionMatrix"}, doc, "the build manifest");
+
+    const Value* scenes = root.find("scenes");
+    if (!scenes) {
+        issue(doc, root, "missing \"scenes\" (the scene files in build-index order)");
+    } else if (!scenes->isArray() || scenes->size() == 0) {
+        issue(doc, *scenes, "expected a list of at least one scene file, found " + describe(*scenes));
+    } else {
+        std::map<std::string, const Value*> byPath;
+        std::map<std::string, std::string> byName;
+        for (const Value& scene : scenes->children()) {
+            std::optional<std::string> path = contentPath(scene, doc);
+            if (!path) continue;
+            if (!path->ends_with(kSceneSuffix) || fs::path(*path).filename() == kSceneSuffix) {
+                issue(doc, scene, *path + ": a scene file's name ends in " + std::string(kSceneSuffix));
+                continue;
+            }
+            if (auto [it, added] = byPath.emplace(*path, &scene); !added) {
+                issue(doc, scene, *path + " is already in the build at " + it->second->pointer());
+                continue;
+            }
+            if (auto [it, added] = byName.emplace(sceneName(*path), *path); !added) {
+                issue(doc, scene, "scene name \"" + it->first + "\" is already used by " + it->second);
+                continue;
+            }
+            result.scenes.push_back(std::move(*path));
+        }
+    }
+
+    if (const Value* assets = root.find("assets")) {
+        if (!assets->isArray()) {
+            issue(doc, *assets, "expected a list of asset files and folders, found " + describe(*assets));
+            return result;
+        }
+        std::vector<std::string> files;
+        for (const Value& entry : assets->children()) {
+            std::optional<std::string> path = contentPath(entry, doc, true);
+            if (!path) continue;
+            std::error_code ec;
+            if (fs::is_directory(*path == "." ? root_ : root_ / *path, ec))
+                listAssetFolder(*path, doc, entry, files);
+            else
+                files.push_back(std::move(*path));
+        }
+        // A file named twice (on its own and through its folder) is read once.
+        std::set<std::string> seen;
+        for (std::string& file : files)
+            if (seen.insert(file).second) result.assetFiles.push_back(std::move(file));
+    }
+    return result;
+}
+
+// ---- Asset files ---------------------------------------------------------------------------------
+
+void Checker::declareAssets(const std::vector<std::string>& files) {
+    // First every name, so that asset fields may name assets declared anywhere in the build.
+    struct Pending {
+        const Document* doc;
+        const Value* value;
+        size_t declaration;
+    };
+    std::vector<Pending> pending;
+    for (const std::string& file : files) {
+        const Document* doc = open(file);
+        if (!doc || !checkFormat(*doc)) continue;
+        checkKeys(doc->root(), {"format", "assets"}, *doc, "an asset file");
+        const Value* list = doc->root().find("assets");
+        if (!list) {
+            issue(*doc, doc->root(), "missing \"assets\"");
+            continue;
+        }
+        if (!list->isArray()) {
+            issue(*doc, *list, "expected a list of assets, found " + describe(*list));
+            continue;
+        }
+        for (const Value& entry : list->children()) {
+            if (!entry.isObject()) {
+                issue(*doc, entry, "expected an asset { \"type\": ..., \"name\": ... }, found " + describe(entry));
+                continue;
+            }
+            const Value* type = entry.find("type");
+            const Value* name = entry.find("name");
+            if (!type) issue(*doc, entry, "missing \"type\"");
+            if (!name) issue(*doc, entry, "missing \"name\"");
+            if (!type || !name) continue;
+            const TypeInfo* info = findType(*type, true, *doc);
+            if (!name->isString() || name->text().empty()) {
+                issue(*doc, *name, "expected the asset's name, found " + describe(*name));
+                continue;
+            }
+            const std::string assetName(name->text());
+            auto [it, added] = assetTable_.emplace(assetName, AssetEntry{info, doc->name + " at " + entry.pointer()});
+            if (!added) {
+                issue(*doc, *name, "an asset named \"" + assetName + "\" already exists (" + it->second.place + ")");
+                continue;
+            }
+            if (!info) {
+                assetTable_.erase(it);
+                continue;
+            }
+            declared_.push_back({info, assetName, {}});
+            pending.push_back({doc, &entry, declared_.size() - 1});
+        }
+    }
+    for (const Pending& p : pending) {
+        Scope scope{*p.doc, nullptr, "asset file", {}, {}};
+        AssetDeclaration& declaration = declared_[p.declaration];
+        compileFields(*declaration.type, *p.value, scope, declaration.fields, {"type", "name"});
+    }
+}
+
+// ---- Objects, scenes and templates ---------------------------------------------------------------
+
+void Checker::compileFields(const TypeInfo& type, const Value& object, Scope& scope, std::vector<FieldPlan>& fields,
+                            std::initializer_list<std::string_view> reserved) {
+    for (const Value& value : object.children()) {
+        const std::string_view key = value.key();
+        if (std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;
+        const FieldInfo* field = type.field(key);
+        if (!field) {
+            std::vector<std::string> names;
+            for (const FieldInfo& f : type.fields) names.push_back(f.name);
+            std::string hint = closest(key, names);
+            if (hint.empty())
+                hint = names.empty() ? " (" + type.shortName + " has no fields)" : " (its fields: " + joinNames(names) + ")";
+            issue(scope.doc, value, "unknown field \"" + std::string(key) + "\" of " + type.shortName + hint);
+            continue;
+        }
+        if (std::optional<Setter> setter = this->value(*field->ops, *field, value, scope))
+            fields.push_back({field, std::move(*setter)});
+    }
+}
+
+void Checker::registerId(const Value& value, int node, Scope& scope) {
+    const Value* written = value.find("id");
+    if (!written) return;
+    if (!written->isString() || written->text().empty()) {
+        issue(scope.doc, *written, "expected a non-empty text, found " + describe(*written));
+        return;
+    }
+    const std::string_view id = written->text();
+    if (id.starts_with('@')) {
+        issue(scope.doc, *written, "\"" + std::string(id) + "\": an id cannot begin with '@', which marks an asset target");
+        return;
+    }
+    if (auto [known, added] = scope.ids.try_emplace(id, Scope::Id{node, &value}); !added)
+        issue(scope.doc, *written,
+              "duplicate id \"" + std::string(id) + "\" (also at " + known->second.object->pointer() + ")");
+}
+
+void Checker::properties(const Value& value, Scope& scope, Properties& out) {
+    auto vector3 = [&](const char* key, std::optional<Vector3>& target) {
+        const Value* written = value.find(key);
+        if (!written) return;
+        float n[3] = {};
+        bool ok = written->isArray() && written->size() == 3;
+        for (size_t i = 0; ok && i < 3; ++i) {
+            const Value& part = (*written)[i];
+            const double number = part.number();
+            ok = part.isNumber() && number >= -FLT_MAX && number <= FLT_MAX;
+            n[i] = static_cast<float>(number);
+        }
+        if (!ok) issue(scope.doc, *written, "expected [x, y, z], found " + describe(*written));
+        else target = Vector3{n[0], n[1], n[2]};
+    };
+    if (const Value* name = value.find("name")) {
+        if (name->isString()) out.name = std::string(name->text());
+        else issue(scope.doc, *name, "expected a text, found " + describe(*name));
+    }
+    if (const Value* tag = value.find("tag")) {
+        if (tag->isString() && !tag->text().empty()) out.tag = std::string(tag->text());
+        else issue(scope.doc, *tag, "expected a non-empty text, found " + describe(*tag));
+    }
+    if (const Value* written = value.find("layer")) {
+        std::optional<int64_t> layer = written->integer();
+        if (layer && *layer >= 0 && *layer <= 31) out.layer = static_cast<int>(*layer);
+        else issue(scope.doc, *written, "expected a layer 0..31, found " + describe(*written));
+    }
+    if (const Value* active = value.find("active")) {
+        if (active->isBoolean()) out.active = active->boolean();
+        else issue(scope.doc, *active, "expected true or false, found " + describe(*active));
+    }
+    vector3("position", out.position);
+    vector3("rotation", out.rotation);
+    vector3("scale", out.scale);
+}
+
+void Checker::component(const Value& value, int node, Scope& scope) {
+    ComponentPlan plan;
+    if (!value.isObject()) {
+        issue(scope.doc, value, "expected a component { \"type\": ... }, found " + describe(value));
+    } else if (const Value* type = value.find("type"); !type) {
+        issue(scope.doc, value, "missing \"type\"");
+    } else {
+        plan.type = findType(*type, false, scope.doc);
+        if (const Value* enabled = value.find("enabled")) {
+            if (enabled->isBoolean()) plan.enabled = enabled->boolean();
+            else issue(scope.doc, *enabled, "expected true or false, found " + describe(*enabled));
+        }
+    }
+    std::vector<ComponentPlan>& components = scope.plan->nodes[node].components;
+    if (plan.type) scope.components.push_back({node, components.size(), &value});
+    components.push_back(std::move(plan));
+}
+
+void Checker::object(const Value& value, int parent, Scope& scope, int depth, const std::string& rootName) {
+    if (!value.isObject()) {
+        issue(scope.doc, value, "expected an object, found " + describe(value));
+        return;
+    }
+    if (depth > kMaxObjectDepth) {
+        issue(scope.doc, value, fmt::format("objects nest deeper than {} levels", kMaxObjectDepth));
+        return;
+    }
+    const int index = static_cast<int>(scope.plan->nodes.size());
+    scope.plan->nodes.emplace_back().parent = parent;
+    registerId(value, index, scope);
+
+    if (const Value* path = value.find("template")) {
+        checkKeys(value, {"template", "id", "name", "tag", "layer", "active", "position", "rotation", "scale"}, scope.doc,
+                  "a template instance");
+        std::optional<std::string> file = contentPath(*path, scope.doc);
+        std::shared_ptr<const Plan> plan = file ? templatePlan(*file, scope.doc, *path) : nullptr;
+        NodePlan& node = scope.plan->nodes[index];
+        node.unresolved = !plan || plan->nodes.empty();
+        node.instance = std::move(plan);
+        properties(value, scope, node.properties);
+        return;
+    }
+
+    checkKeys(value, {"id", "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"},
+              scope.doc, "an object");
+    {
+        NodePlan& node = scope.plan->nodes[index];
+        const Value* id = value.find("id");
+        node.defaultName = id && id->isString() ? std::string(id->text()) : rootName;
+        properties(value, scope, node.properties);
+    }
+    if (const Value* list = value.find("components")) {
+        if (!list->isArray()) issue(scope.doc, *list, "expected a list of components, found " + describe(*list));
+        else
+            for (const Value& entry : list->children()) component(entry, index, scope);
+    }
+    if (const Value* list = value.find("children")) {
+        if (!list->isArray()) issue(scope.doc, *list, "expected a list of objects, found " + describe(*list));
+        else
+            for (const Value& child : list->children()) object(child, index, scope, depth + 1, "Object");
+    }
+}
+
+void Checker::reserveObjects(Scope& scope) {
+    // No more objects than the file has JSON objects, so the plan and the ids never grow.
+    scope.plan->nodes.reserve(scope.doc.objectCount);
+    scope.ids.reserve(scope.doc.objectCount);
+}
+
+void Checker::compileComponents(Scope& scope) {
+    // After every object of the file is known, so fields may point at objects written later.
+    for (const Scope::PendingComponent& c : scope.components) {
+        ComponentPlan& plan = scope.plan->nodes[c.node].components[c.component];
+        compileFields(*plan.type, *c.value, scope, plan.fields, {"type", "enabled"});
+    }
+}
+
+std::shared_ptr<Plan> Checker::scenePlan(const Document& doc) {
+    auto plan = std::make_shared<Plan>();
+    if (!checkFormat(doc)) {
+        plan->faulty = true;
+        return plan;
+    }
+    const size_t before = issues_.size();
+    checkKeys(doc.root(), {"format", "objects"}, doc, "a scene file");
+    Scope scope{doc, plan.get(), "scene", {}, {}};
+    reserveObjects(scope);
+    const Value* objects = doc.root().find("objects");
+    if (!objects) {
+        issue(doc, doc.root(), "missing \"objects\"");
+    } else if (!objects->isArray()) {
+        issue(doc, *objects, "expected a list of objects, found " + describe(*objects));
+    } else {
+        for (const Value& object : objects->children()) this->object(object, -1, scope, 1, "Object");
+    }
+    compileComponents(scope);
+    plan->faulty = issues_.size() > before;
+    return plan;
+}
+
+std::shared_ptr<const Plan> Checker::templatePlan(const std::string& path, const Document& from, const Value& at) {
+    if (auto cycle = std::find(templateStack_.begin(), templateStack_.end(), path); cycle != templateStack_.end()) {
+        std::string chain;
+        for (auto it = cycle; it != templateStack_.end(); ++it) chain += *it + " -> ";
+        issue(from, at, "template includes itself: " + chain + path);
+        return nullptr;
+    }
+    if (auto known = templates_.find(path); known != templates_.end()) return known->second;
+
+    std::shared_ptr<Plan> plan;
+    if (const Document* doc = open(path)) {
+        plan = std::make_shared<Plan>();
+        const size_t before = issues_.size();
+        if (checkFormat(*doc)) {
+            checkKeys(doc->root(), {"format", "object"}, *doc, "a template file");
+            const Value* object = doc->root().find("object");
+            if (!object) {
+                issue(*doc, doc->root(), "missing \"object\"");
+            } else {
+                templateStack_.push_back(path);
+                Scope scope{*doc, plan.get(), "template", {}, {}};
+                reserveObjects(scope);
+                // An unnamed template object is named after its file.
+                this->object(*object, -1, scope, 1, fs::path(path).stem().string());
+                compileComponents(scope);
+                templateStack_.pop_back();
+            }
+        }
+        plan->faulty = issues_.size() > before || plan->nodes.empty();
+    }
+    templates_[path] = plan;
+    return plan;
+}
+
+bool Checker::fieldTemplate(const std::string& path, const Document& from, const Value& at) {
+    // A template may point at its own template object; that is no inclusion.
+    if (std::find(templateStack_.begin(), templateStack_.end(), path) != templateStack_.end()) return true;
+    return templatePlan(path, from, at) != nullptr;
+}
+
+// ---- Building ------------------------------------------------------------------------------------
+
+namespace {
+
+void apply(const Properties& p, SceneObject& object) {
+    if (p.name) object.setName(*p.name);
+    if (p.tag) object.setTag(*p.tag);
+    if (p.layer) object.setLayer(*p.layer);
+    if (p.active) object.setActive(*p.active);
+    Transform& t = object.transform();
+    if (p.position) t.setLocalPosition(*p.position);
+    if (p.rotation) t.setLocalEulerAngles(*p.rotation);
+    if (p.scale) t.setLocalScale(*p.scale);
+}
+
+} // namespace
+
+SceneObject* Builder::build(const Plan& plan, Transform* parent, Pending& pending) {
+    auto frame = std::make_shared<Frame>();
+    frame->objects.resize(plan.nodes.size(), nullptr);
+    for (size_t i = 0; i < plan.nodes.size(); ++i) {
+        const NodePlan& node = plan.nodes[i];
+        Transform* under = node.parent < 0 ? parent : &frame->objects[node.parent]->transform();
+        SceneObject* object = nullptr;
+        if (node.instance) {
+            object = build(*node.instance, under, pending);
+        } else {
+            object = scene_ ? &engine_.createDormant(node.defaultName, scene_) : &engine_.createTemplate(node.defaultName);
+            if (under) object->transform().setParent(under, false);
+            for (const ComponentPlan& c : node.components) {
+                Component& component = object->addComponent(*c.type);
+                if (!c.enabled) component.setEnabled(false);
+                for (const FieldPlan& f : c.fields)
+                    pending.push_back([this, &f, &component, frame] { f.set(f.field->address(&component), *this, *frame); });
+            }
+        }
+        apply(node.properties, *object);
+        frame->objects[i] = object;
+    }
+    return frame->objects.empty() ? nullptr : frame->objects[0];
+}
+
+SceneObject* Builder::templateObject(const std::string& path) {
+    if (SceneObject* made = store_.templateObjects[path].get()) return made;
+    auto plan = store_.templates.find(path);
+    if (plan == store_.templates.end() || !plan->second) return nullptr;
+    Builder templates(engine_, store_, nullptr);
+    Pending pending;
+    SceneObject* root = templates.build(*plan->second, nullptr, pending);
+    // Known before its fields are set, so a template may point at its own template object.
+    store_.templateObjects[path] = root;
+    for (const auto& set : pending) set();
+    return root;
+}
+
+SceneObject* Builder::resolve(const ObjectTarget& target, const Frame& frame) {
+    if (target.node >= 0) return frame.objects[target.node];
+    if (!target.templatePath.empty()) return templateObject(target.templatePath);
+    return nullptr;
+}
+
+ResponseCall Builder::call(const CallPlan& plan, const Frame& frame) {
+    ResponseCall call;
+    call.method = plan.method;
+    if (!plan.asset.empty()) {
+        call.target = Ref<Identified>(engine_.assets().find(plan.asset));
+    } else {
+        SceneObject* object = frame.objects[plan.node];
+        call.object = object;
+        if (plan.component >= 0) call.target = Ref<Identified>(object->components()[plan.component].get());
+    }
+    if (const auto* target = std::get_if<ObjectTarget>(&plan.argument)) {
+        call.argument = Ref<SceneObject>(resolve(*target, frame));
+    } else {
+        std::visit(
+            [&](const auto& value) {
+                if constexpr (!std::is_same_v<std::decay_t<decltype(value)>, ObjectTarget>) call.argument = value;
+            },
+            plan.argument);
+    }
+    return call;
+}
+
+} // namespace content
+
+// ---- Content -------------------------------------------------------------------------------------
+
+Content::Content(Engine& engine) : state_(std::make_shared<State>(engine)) {}
+
+Content::~Content() = default;
+
+const std::vector<ContentIssue>& Content::issues() const { return state_->issues; }
+
+const std::filesystem::path& Content::root() const { return state_->root; }
+
+bool Content::loadBuild(const std::filesystem::path& manifest) {
+    namespace fs = std::filesystem;
+    using namespace content;
+    Engine& engine = *state_->engine;
+    // A folder stands for the build.json in it.
+    std::error_code ec;
+    fs::path file = fs::absolute(manifest, ec).lexically_normal();
+    if (fs::is_directory(file, ec)) file /= "build.json";
+    const fs::path root = file.parent_path();
+
+    Checker checker(engine, root);
+    std::vector<std::pair<std::string, std::shared_ptr<Plan>>> scenes;
+    std::vector<LayerPair> matrix;
+    if (!fs::is_regular_file(file, ec)) {
+        checker.issue(file.filename().string(), "no build manifest at " + file.generic_string());
+    } else if (const Document* doc = checker.open(file.filename().string())) {
+        Manifest m = checker.manifest(*doc);
+        matrix = collisionMatrix(checker, *doc);
+        checker.declareAssets(m.assetFiles);
+        for (const std::string& path : m.scenes)
+            if (const Document* scene = checker.open(path)) scenes.emplace_back(path, checker.scenePlan(*scene));
+    }
+
+    if (!checker.issues().empty()) {
+        if (!state_->buildLoaded) state_->root = root;
+        state_->issues = std::move(checker.issues());
+        return false;
+    }
+
+    // Everything checked: make the assets, then give the engine the scenes.
+    auto state = std::make_shared<State>(engine);
+    state->root = root;
+    state->buildLoaded = true;
+    state->templates = std::move(checker.templates());
+    std::vector<std::pair<DataAsset*, const AssetDeclaration*>> made;
+    for (const AssetDeclaration& declaration : checker.declaredAssets())
+        made.emplace_back(engine.assets().create(*declaration.type, declaration.name), &declaration);
+    Builder builder(engine, *state, nullptr);
+    const Frame noObjects;
+    for (auto& [asset, declaration] : made)
+        for (const FieldPlan& f : declaration->fields) f.set(f.field->address(asset), builder, noObjects);
+
+    std::vector<SceneSource> sources;
+    for (auto& [path, plan] : scenes) {
+        std::shared_ptr<const Plan> checked = plan;
+        std::shared_ptr<Store> store = state;
+        sources.push_back({sceneName(path), path, [store, checked](Engine& e, Scene& scene) {
+                               Builder sceneBuilder(e, *store, &scene);
+                               Pending pending;
+                               sceneBuilder.build(*checked, nullptr, pending);
+                               for (const auto& set : pending) set();
+                               return true;
+                           }});
+    }
+    engine.setBuild(std::move(sources));
+    for (const LayerPair& pair : matrix)
+        engine.physics().setLayersCollide(pair.a, pair.b, pair.collide);
+    state_ = std::move(state);
+    return true;
+}
+
+bool Content::checkScene(const std::filesystem::path& scene) {
+    namespace fs = std::filesystem;
+    using namespace content;
+    Engine& engine = *state_->engine;
+    std::error_code ec;
+    const fs::path file = fs::absolute(scene, ec).lexically_normal();
+
+    // The loaded build's root and assets; without one, the nearest folder above holding a
+    // build.json lends its root and asset files; else the scene's own folder, with no assets.
+    fs::path root = state_->root;
+    bool manifestFound = false;
+    if (!state_->buildLoaded) {
+        root = file.parent_path();
+        for (fs::path dir = root;; dir = dir.parent_path()) {
+            if (fs::is_regular_file(dir / "build.json", ec)) {
+                root = dir;
+                manifestFound = true;
+                break;
+            }
+            if (dir == dir.parent_path()) break;
+        }
+    }
+
+    Checker checker(engine, root);
+    if (manifestFound) {
+        if (const Document* doc = checker.open("build.json")) checker.declareAssets(checker.manifest(*doc).assetFiles);
+    }
+    if (!fs::is_regular_file(file, ec)) {
+        checker.issue(file.generic_string(), "no such file");
+    } else if (std::optional<std::string> name = checker.rootRelative(file)) {
+        if (const Document* doc = checker.open(*name)) checker.scenePlan(*doc);
+    }
+
+    if (!state_->buildLoaded) state_->root = root;
+    state_->issues = std::move(checker.issues());
+    return state_->issues.empty();
+}
+
+} // namespace seaside

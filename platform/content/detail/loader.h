@@ -1,0 +1,345 @@
+// Private parts of the content loader shared by platform/content*.cpp: parsed documents, the
+// checked plans that scenes are built from, the checker that makes them and the builder that uses them.
+//
+// Sections: documents; plans; the store kept alive by the build; the builder; the checker.
+#pragma once
+
+#include "platform/content/content.h"
+#include "platform/core/engine.h"
+
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+namespace seaside::content {
+
+namespace fs = std::filesystem;
+
+// The newest format this runtime reads.
+inline constexpr int kFormat = 1;
+// Deeper object hierarchies are refused rather than risking the stack.
+inline constexpr int kMaxObjectDepth = 200;
+
+// ---- Documents ---------------------------------------------------------------------------------
+
+// One value of a parsed file. Values live in their Document, which owns every string and child
+// they point at; object members keep their file order and carry their key. Each value knows its
+// container and its line, so a fault about it can say where it is.
+class Value {
+public:
+    enum class Kind : uint8_t { Null, Boolean, Integer, Unsigned, Float, String, Array, Object };
+
+    Kind kind() const { return kind_; }
+    bool isNull() const { return kind_ == Kind::Null; }
+    bool isBoolean() const { return kind_ == Kind::Boolean; }
+    // Integers written without fraction or exponent, negative (Integer) or not (Unsigned).
+    bool isInteger() const { return kind_ == Kind::Integer || kind_ == Kind::Unsigned; }
+    bool isNumber() const { return isInteger() || kind_ == Kind::Float; }
+    bool isString() const { return kind_ == Kind::String; }
+    bool isArray() const { return kind_ == Kind::Array; }
+    bool isObject() const { return kind_ == Kind::Object; }
+
+    bool boolean() const { return boolean_; }
+    double number() const;
+    // An integer value; those above INT64_MAX read as INT64_MAX.
+    std::optional<int64_t> integer() const;
+    // The integer as stored, of an Integer or an Unsigned value.
+    int64_t signedInteger() const { return integer_; }
+    uint64_t unsignedInteger() const { return unsigned_; }
+    // The text of a string, unescaped.
+    std::string_view text() const { return {text_, size_}; }
+
+    // Elements of an array or members of an object; empty for other values.
+    std::span<const Value> children() const {
+        return isArray() || isObject() ? std::span<const Value>(children_, size_) : std::span<const Value>();
+    }
+    size_t size() const { return children().size(); }
+    const Value& operator[](size_t index) const { return children()[index]; }
+    // The member of an object under key; null when there is none or this is no object.
+    const Value* find(std::string_view key) const;
+    // The key of an object member.
+    std::string_view key() const { return {key_, keySize_}; }
+    // Where the value starts (the key's line for an object member).
+    int line() const { return static_cast<int>(line_); }
+    // Its JSON pointer in the file ("" for the root).
+    std::string pointer() const;
+
+private:
+    friend class Parser;
+
+    union {
+        bool boolean_;
+        int64_t integer_ = 0;
+        uint64_t unsigned_;
+        double float_;
+        const char* text_;
+        Value* children_;
+    };
+    const Value* parent_ = nullptr;
+    const char* key_ = nullptr;
+    uint32_t size_ = 0;  // string bytes or number of children
+    uint32_t keySize_ = 0;
+    uint32_t line_ = 0;
+    Kind kind_ = Kind::Null;
+};
+
+// One parsed file. Its values point into it, so it stays where it was made.
+struct Document {
+    std::string name;           // relative to the content root, forward slashes
+    std::string text;           // as read; strings and keys without escapes are views of it
+    std::vector<char> strings;  // strings and keys with escapes, unescaped
+    // Each container's children side by side, in blocks that are never reallocated.
+    std::vector<std::vector<Value>> blocks;
+    const Value* rootValue = nullptr;
+    size_t objectCount = 0;  // JSON objects in the file
+
+    Document() = default;
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    const Value& root() const { return *rootValue; }
+};
+
+// Parses text; a syntax fault or duplicate key becomes an issue. Null when the text is no JSON.
+std::unique_ptr<Document> parseDocument(std::string name, std::string text, std::vector<ContentIssue>& issues);
+
+// Appends "/key" to a JSON pointer, with '~' and '/' escaped.
+void appendToken(std::string& pointer, std::string_view key);
+// What an error message says was found: "\"fast\"", "12", "a list", "an object".
+std::string describe(const Value& value);
+// "; did you mean \"x\"?" for the closest candidate, or "" when none is close.
+std::string closest(std::string_view wrong, const std::vector<std::string>& candidates);
+std::string joinNames(const std::vector<std::string>& names);
+
+// ---- Plans -------------------------------------------------------------------------------------
+
+class Builder;
+
+// The objects of one plan as built, by node index.
+struct Frame {
+    std::vector<SceneObject*> objects;
+};
+
+// Stores one checked field value at its address.
+using Setter = std::function<void(void* address, Builder& builder, const Frame& frame)>;
+
+// An object field's target: an object of the same plan, a template object, or none.
+struct ObjectTarget {
+    int node = -1;
+    std::string templatePath;
+};
+
+using ArgumentPlan = std::variant<std::monostate, bool, int32_t, float, std::string, ObjectTarget>;
+
+struct CallPlan {
+    int node = -1;           // object target: the object called, or the owner of the component
+    int component = -1;      // its component index; -1 with a node: SetActive
+    std::string asset;       // asset target
+    const MethodInfo* method = nullptr;
+    ArgumentPlan argument;
+};
+
+struct FieldPlan {
+    const FieldInfo* field = nullptr;
+    Setter set;
+};
+
+struct ComponentPlan {
+    const TypeInfo* type = nullptr;  // null when the type is unknown (the plan is faulty)
+    bool enabled = true;
+    std::vector<FieldPlan> fields;
+};
+
+// Properties given in the file; the rest keep the engine's defaults.
+struct Properties {
+    std::optional<std::string> name;
+    std::optional<std::string> tag;
+    std::optional<int> layer;
+    std::optional<bool> active;
+    std::optional<Vector3> position, rotation, scale;
+};
+
+struct Plan;
+
+// One object, in pre-order: parents come before their children.
+struct NodePlan {
+    int parent = -1;
+    std::string defaultName;
+    Properties properties;
+    std::vector<ComponentPlan> components;
+    // A template instance is built from its template, then given these properties.
+    std::shared_ptr<const Plan> instance;
+    bool unresolved = false;  // an instance whose template could not be read
+};
+
+// The checked form of a scene or template file.
+struct Plan {
+    std::vector<NodePlan> nodes;
+    bool faulty = false;
+};
+
+// ---- The store kept alive by the build's scene sources -----------------------------------------
+
+struct Store {
+    fs::path root;
+    bool buildLoaded = false;
+    std::vector<ContentIssue> issues;
+    // Template plans by path, for template objects made while scenes load.
+    std::map<std::string, std::shared_ptr<const Plan>> templates;
+    // One template object per path, made on first use.
+    std::map<std::string, Ref<SceneObject>> templateObjects;
+};
+
+// ---- The builder -------------------------------------------------------------------------------
+
+using Pending = std::vector<std::function<void()>>;
+
+class Builder {
+public:
+    // Objects go into scene; with no scene they are template objects.
+    Builder(Engine& engine, Store& store, Scene* scene) : engine_(engine), store_(store), scene_(scene) {}
+
+    Engine& engine() const { return engine_; }
+
+    // Builds the plan's objects under parent (dormant). Field values are queued on pending, since
+    // they may point at any object of the plan; run them once the whole tree exists. Returns the
+    // plan's first object.
+    SceneObject* build(const Plan& plan, Transform* parent, Pending& pending);
+    // The template object of a template file, made on first use.
+    SceneObject* templateObject(const std::string& path);
+    SceneObject* resolve(const ObjectTarget& target, const Frame& frame);
+    ResponseCall call(const CallPlan& plan, const Frame& frame);
+
+private:
+    Engine& engine_;
+    Store& store_;
+    Scene* scene_;
+};
+
+// ---- The checker -------------------------------------------------------------------------------
+
+struct Manifest {
+    std::vector<std::string> scenes;
+    std::vector<std::string> assetFiles;
+};
+
+// A data asset declared in an asset file.
+struct AssetDeclaration {
+    const TypeInfo* type = nullptr;
+    std::string name;
+    std::vector<FieldPlan> fields;
+};
+
+// The ids and objects that values of one file (or one template) can point at.
+struct Scope {
+    const Document& doc;
+    Plan* plan;        // null in asset files, which hold no objects
+    const char* what;  // "scene", "template", "asset file"
+    struct Id {
+        int node;
+        const Value* object;
+    };
+    std::unordered_map<std::string_view, Id> ids;  // the ids are the document's strings
+    struct PendingComponent {
+        int node;
+        size_t component;
+        const Value* value;
+    };
+    std::vector<PendingComponent> components;
+};
+
+// Reads and checks content files, collecting every fault, and turns them into plans. A fault names
+// the value it is about; its pointer and line are worked out only then.
+class Checker {
+public:
+    Checker(Engine& engine, fs::path root);
+
+    std::vector<ContentIssue>& issues() { return issues_; }
+
+    void issue(const Document& doc, const Value& at, std::string message);
+    void issue(std::string file, std::string message);
+
+    // ---- files (content_files.cpp)
+    // A path written in content: relative, inside the root, naming a file (or a folder).
+    std::optional<std::string> contentPath(const Value& value, const Document& doc, bool folderAllowed = false);
+    // The root-relative name of an absolute path (a scene given to lint); an issue when it is outside.
+    std::optional<std::string> rootRelative(const fs::path& file);
+    // Reads and parses a file under the root, once; null when it cannot be read or is no JSON.
+    const Document* open(const std::string& name);
+    // False when the file should not be checked further.
+    bool checkFormat(const Document& doc);
+    bool checkKeys(const Value& object, std::initializer_list<std::string_view> allowed, const Document& doc,
+                   std::string_view what);
+    // The asset files under a folder named at `at`.
+    void listAssetFolder(const std::string& folder, const Document& doc, const Value& at, std::vector<std::string>& files);
+
+    // ---- build, assets, scenes and templates (content.cpp)
+    Manifest manifest(const Document& doc);
+    void declareAssets(const std::vector<std::string>& files);
+    std::shared_ptr<Plan> scenePlan(const Document& doc);
+    std::vector<AssetDeclaration>& declaredAssets() { return declared_; }
+    std::map<std::string, std::shared_ptr<const Plan>>& templates() { return templates_; }
+
+    // ---- values (content_values.cpp)
+    std::optional<Setter> value(const ValueOps& ops, const FieldInfo& field, const Value& value, Scope& scope);
+
+private:
+    void object(const Value& value, int parent, Scope& scope, int depth, const std::string& rootName);
+    void properties(const Value& value, Scope& scope, Properties& properties);
+    void component(const Value& value, int node, Scope& scope);
+    void registerId(const Value& value, int node, Scope& scope);
+    void reserveObjects(Scope& scope);
+    void compileComponents(Scope& scope);
+    void compileFields(const TypeInfo& type, const Value& object, Scope& scope, std::vector<FieldPlan>& fields,
+                       std::initializer_list<std::string_view> reserved);
+    // The plan of the template file at path, named at `at` in `from`.
+    std::shared_ptr<const Plan> templatePlan(const std::string& path, const Document& from, const Value& at);
+    // A template named by an object field's { "template": path } form.
+    bool fieldTemplate(const std::string& path, const Document& from, const Value& at);
+
+    // Types by name: short or qualified; null (and an issue at `at`) when unknown or of the wrong sort.
+    const TypeInfo* findType(const Value& name, bool asset, const Document& doc);
+    const TypeInfo* findType(const std::string& name, bool asset, const Document& doc, const Value& at);
+    // Whether an instance of `candidate` is a `target`.
+    bool isA(const TypeInfo& candidate, const TypeInfo& target);
+    // The first component of the type on a node; kNoComponent, or kUnknownComponent when the node's
+    // components are not all known (a fault is reported already).
+    static constexpr int kNoComponent = -1;
+    static constexpr int kUnknownComponent = -2;
+    int findComponent(const Plan& plan, int node, const TypeInfo& type);
+    const NodePlan* resolvedNode(const Plan& plan, int node, bool& faulty) const;
+
+    std::optional<int> objectId(const Value& value, Scope& scope);
+    std::optional<ObjectTarget> objectTarget(const Value& value, Scope& scope);
+    bool assetName(const Value& value, const TypeInfo& target, Scope& scope, std::string& name);
+    std::optional<CallPlan> call(const Value& value, Scope& scope);
+    std::optional<ArgumentPlan> argument(ArgKind kind, const Value* value, const std::string& entry, Scope& scope,
+                                         const Value& call);
+    bool inRange(const FieldInfo& field, double number, const Value& value, Scope& scope);
+
+    Engine& engine_;
+    fs::path root_;
+    fs::path canonicalRoot_;
+    std::vector<ContentIssue> issues_;
+    std::map<std::string, std::unique_ptr<Document>> documents_;
+    // Every asset values can name: those made in code, then those declared in the build's files.
+    struct AssetEntry {
+        const TypeInfo* type;
+        std::string place;  // "made in code" or "file at /pointer"
+    };
+    std::map<std::string, AssetEntry, std::less<>> assetTable_;
+    std::vector<AssetDeclaration> declared_;
+    std::map<std::string, std::shared_ptr<const Plan>> templates_;
+    std::vector<std::string> templateStack_;
+    std::unordered_map<const TypeInfo*, std::unique_ptr<Identified>> prototypes_;
+};
+
+} // namespace seaside::content

@@ -1,0 +1,283 @@
+// The JSON Schema (draft 2020-12) of build, scene, template and asset files, generated from the
+// registry: one definition per component and data asset type, its fields typed by value kind.
+// Keys are sorted and types ordered by qualified name, so the output is stable.
+#include "platform/content/detail/loader.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdio>
+
+namespace seaside {
+namespace {
+
+using Schema = nlohmann::json;
+
+Schema defRef(const std::string& name) {
+    // A JSON pointer inside a URI fragment: escape '~' and '/', then percent-encode the rest.
+    std::string out = "#/$defs/";
+    for (unsigned char c : name) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else if (std::isalnum(c) || std::string_view("-._:@!$&'()*+,;=").find(static_cast<char>(c)) != std::string_view::npos)
+            out += static_cast<char>(c);
+        else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            out += escaped;
+        }
+    }
+    return {{"$ref", out}};
+}
+
+std::string componentDef(const TypeInfo& type) { return "component:" + type.qualifiedName; }
+std::string assetDef(const TypeInfo& type) { return "asset:" + type.qualifiedName; }
+
+Schema nameOrNull() {
+    Schema schema = {{"minLength", 1}};
+    schema["type"] = Schema::array({"string", "null"});
+    return schema;
+}
+
+Schema numberRange(Schema schema, const FieldInfo& field, double min, double max) {
+    if (field.hasRange) {
+        min = std::max<double>(min, field.rangeMin);
+        max = std::min<double>(max, field.rangeMax);
+    }
+    if (min > -1e300) schema["minimum"] = min;
+    if (max < 1e300) schema["maximum"] = max;
+    return schema;
+}
+
+Schema valueSchema(const ValueOps& ops, const FieldInfo& field) {
+    const std::vector<std::string>& names = field.enumNames;
+    switch (ops.kind) {
+    case ValueKind::Bool: return {{"type", "boolean"}};
+    case ValueKind::Int: return numberRange({{"type", "integer"}}, field, INT32_MIN, INT32_MAX);
+    case ValueKind::Float: return numberRange({{"type", "number"}}, field, -1e301, 1e301);
+    case ValueKind::String: return {{"type", "string"}};
+    case ValueKind::Vector2: return defRef("vector2");
+    case ValueKind::Vector3: return defRef("vector3");
+    case ValueKind::Color: return defRef("color");
+    case ValueKind::Enum: {
+        if (names.empty()) return field.mask ? defRef("bits") : Schema{{"type", "integer"}};
+        Schema member = Schema::object();
+        member["enum"] = names;
+        Schema choices = Schema::array();
+        if (field.mask) {
+            Schema list = {{"type", "array"}, {"uniqueItems", true}};
+            list["items"] = member;
+            choices.push_back(list);
+            choices.push_back(defRef("bits"));
+        } else {
+            choices.push_back(member);
+            choices.push_back({{"type", "integer"}, {"minimum", 0}, {"maximum", names.size() - 1}});
+        }
+        Schema schema = Schema::object();
+        schema["anyOf"] = choices;
+        return schema;
+    }
+    case ValueKind::LayerMask: return defRef("layerMask");
+    case ValueKind::Asset: return nameOrNull();
+    case ValueKind::Object: return defRef("objectRef");
+    case ValueKind::Component: return nameOrNull();
+    case ValueKind::ResponseList: return defRef("responseList");
+    case ValueKind::Reference: {
+        Schema constant = valueSchema(*ops.constantOps, field);
+        Schema properties = Schema::object();
+        properties["useConstant"] = {{"type", "boolean"}};
+        properties["constantValue"] = constant;
+        properties["variable"] = nameOrNull();
+        Schema record = {{"type", "object"}, {"additionalProperties", false}};
+        record["properties"] = properties;
+        Schema schema = Schema::object();
+        schema["anyOf"] = Schema::array({constant, record});
+        return schema;
+    }
+    case ValueKind::List: {
+        Schema schema = {{"type", "array"}};
+        schema["items"] = valueSchema(*ops.elementOps, field);
+        return schema;
+    }
+    }
+    return Schema::object();
+}
+
+// The field's hint, then what a name in it must name.
+std::string fieldDescription(const FieldInfo& field) {
+    std::string text = field.hint;
+    auto add = [&](const std::string& note) { text += (text.empty() ? "" : " ") + note; };
+    switch (field.kind()) {
+    case ValueKind::Asset: add("The name of a " + field.ops->targetType().shortName + " asset."); break;
+    case ValueKind::Component: add("The id of an object with a " + field.ops->targetType().shortName + " component."); break;
+    case ValueKind::Reference:
+        add("A constant, or { \"variable\": name } of a " + field.ops->targetType().shortName + " asset.");
+        break;
+    default: break;
+    }
+    return text;
+}
+
+Schema typeSchema(const TypeInfo& type, Schema properties, std::vector<std::string> required) {
+    std::vector<std::string> names{type.qualifiedName};
+    if (type.shortName != type.qualifiedName && Registry::global().find(type.shortName) == &type)
+        names.push_back(type.shortName);
+    properties["type"] = Schema::object();
+    properties["type"]["enum"] = names;
+    for (const FieldInfo& field : type.fields) {
+        Schema schema = valueSchema(*field.ops, field);
+        if (std::string description = fieldDescription(field); !description.empty()) schema["description"] = description;
+        properties[field.name] = std::move(schema);
+    }
+    std::string description = type.qualifiedName;
+    if (!type.menuPath.empty()) description += " (menu " + type.menuPath + ")";
+    Schema schema = {{"title", type.shortName}, {"description", description}, {"type", "object"},
+                     {"additionalProperties", false}};
+    schema["properties"] = std::move(properties);
+    schema["required"] = std::move(required);
+    return schema;
+}
+
+Schema fileSchema(const char* description, Schema properties, std::vector<std::string> required) {
+    properties["format"] = defRef("format");
+    Schema schema = {{"description", description}, {"type", "object"}, {"additionalProperties", false}};
+    schema["properties"] = std::move(properties);
+    schema["required"] = std::move(required);
+    return schema;
+}
+
+// A type choice; with no types registered nothing matches.
+Schema oneOfOrNothing(Schema choices) {
+    if (choices.empty()) return Schema(false);
+    Schema schema = Schema::object();
+    schema["oneOf"] = std::move(choices);
+    return schema;
+}
+
+} // namespace
+
+std::string contentSchema() {
+    std::vector<const TypeInfo*> types = Registry::global().all();
+    std::sort(types.begin(), types.end(),
+              [](const TypeInfo* a, const TypeInfo* b) { return a->qualifiedName < b->qualifiedName; });
+
+    Schema defs;
+    Schema components = Schema::array(), assets = Schema::array();
+    for (const TypeInfo* type : types) {
+        if (type->isAsset) {
+            Schema name = Schema::object();
+            name["name"] = {{"type", "string"}, {"minLength", 1}};
+            defs[assetDef(*type)] = typeSchema(*type, name, {"type", "name"});
+            assets.push_back(defRef(assetDef(*type)));
+        } else if (type->createComponent) {
+            Schema enabled = Schema::object();
+            enabled["enabled"] = {{"type", "boolean"}};
+            defs[componentDef(*type)] = typeSchema(*type, enabled, {"type"});
+            components.push_back(defRef(componentDef(*type)));
+        }
+    }
+
+    auto object = [](Schema properties, std::vector<std::string> required) {
+        Schema schema = {{"type", "object"}, {"additionalProperties", false}};
+        schema["properties"] = std::move(properties);
+        if (!required.empty()) schema["required"] = std::move(required);
+        return schema;
+    };
+    auto listOf = [](Schema items) {
+        Schema schema = {{"type", "array"}};
+        schema["items"] = std::move(items);
+        return schema;
+    };
+    auto numbers = [&](size_t min, size_t max) {
+        Schema schema = listOf({{"type", "number"}});
+        schema["minItems"] = min;
+        schema["maxItems"] = max;
+        return schema;
+    };
+    auto anyOf = [](std::vector<Schema> choices) {
+        Schema schema = Schema::object();
+        schema["anyOf"] = std::move(choices);
+        return schema;
+    };
+    auto text = [](const char* description) {
+        Schema schema = {{"type", "string"}, {"minLength", 1}};
+        if (description) schema["description"] = description;
+        return schema;
+    };
+
+    defs["format"] = {{"description", "Format version of the file; this runtime reads 1."}, {"const", content::kFormat}};
+    defs["path"] = {{"type", "string"}, {"minLength", 1}, {"pattern", "^(?!/)(?!.*\\\\)"},
+                    {"description", "Relative to the content root, with forward slashes; never leaves the root."}};
+    defs["id"] = {{"type", "string"}, {"minLength", 1}, {"pattern", "^[^@]"}};
+    defs["vector2"] = numbers(2, 2);
+    defs["vector3"] = numbers(3, 3);
+    defs["color"] = numbers(3, 4);
+    defs["bits"] = {{"type", "integer"}, {"minimum", INT32_MIN}, {"maximum", UINT32_MAX}};
+    defs["layer"] = {{"type", "integer"}, {"minimum", 0}, {"maximum", 31}};
+    defs["layerMask"] = anyOf({listOf(defRef("layer")), defRef("bits")});
+    defs["templateRef"] = object({{"template", defRef("path")}}, {"template"});
+    defs["objectRef"] = anyOf({Schema{{"type", "null"}}, defRef("id"), defRef("templateRef")});
+    defs["objectRef"]["description"] = "An object id of the same scene or template instance, or a template object.";
+
+    Schema call = Schema::object();
+    call["target"] = text("An object id, or @ and an asset name.");
+    call["call"] = text("Type.EntryPoint of a component on the object, SetActive, or an entry point of the asset.");
+    call["argument"] = {{"type", Schema::array({"boolean", "integer", "number", "string", "null"})}};
+    defs["responseCall"] = object(call, {"target", "call"});
+    defs["responseList"] = listOf(defRef("responseCall"));
+
+    Schema placement = Schema::object();
+    placement["id"] = defRef("id");
+    placement["name"] = {{"type", "string"}};
+    placement["tag"] = text(nullptr);
+    placement["layer"] = defRef("layer");
+    placement["active"] = {{"type", "boolean"}};
+    placement["position"] = defRef("vector3");
+    placement["rotation"] = defRef("vector3");
+    placement["scale"] = defRef("vector3");
+    Schema plain = placement;
+    plain["components"] = listOf(defRef("component"));
+    plain["children"] = listOf(defRef("objectEntry"));
+    defs["object"] = object(plain, {});
+    Schema instance = placement;
+    instance["template"] = defRef("path");
+    defs["templateInstance"] = object(instance, {"template"});
+    defs["objectEntry"] = anyOf({defRef("object"), defRef("templateInstance")});
+    defs["component"] = oneOfOrNothing(components);
+    defs["asset"] = oneOfOrNothing(assets);
+
+    Schema sceneList = listOf(Schema{{"pattern", "\\.scene\\.json$"}});
+    sceneList["items"]["allOf"] = Schema::array({defRef("path")});
+    sceneList["minItems"] = 1;
+    Schema build = Schema::object();
+    build["scenes"] = sceneList;
+    build["assets"] = listOf(defRef("path"));
+    Schema layerPair = listOf(defRef("layer"));
+    layerPair["minItems"] = layerPair["maxItems"] = 2;
+    Schema matrixEntry = Schema::object();
+    matrixEntry["layers"] = layerPair;
+    matrixEntry["collide"] = {{"type", "boolean"}};
+    build["collisionMatrix"] = listOf(object(matrixEntry, {"layers", "collide"}));
+    defs["buildFile"] = fileSchema("The build manifest: scenes in build-index order, asset files and folders.", build,
+                                   {"format", "scenes"});
+    Schema scene = Schema::object();
+    scene["objects"] = listOf(defRef("objectEntry"));
+    defs["sceneFile"] = fileSchema("A scene.", scene, {"format", "objects"});
+    Schema templ = Schema::object();
+    templ["object"] = defRef("objectEntry");
+    defs["templateFile"] = fileSchema("A template: one object and its subtree.", templ, {"format", "object"});
+    Schema assetFile = Schema::object();
+    assetFile["assets"] = listOf(defRef("asset"));
+    defs["assetFile"] = fileSchema("Data assets shared by every scene.", assetFile, {"format", "assets"});
+
+    Schema schema = {{"$schema", "https://json-schema.org/draft/2020-12/schema"},
+                     {"title", "Seaside content"},
+                     {"description", "A build manifest, scene, template or asset file."}};
+    schema["oneOf"] = Schema::array({defRef("buildFile"), defRef("sceneFile"), defRef("templateFile"), defRef("assetFile")});
+    schema["$defs"] = std::move(defs);
+    return schema.dump(2) + "\n";
+}
+
+} // namespace seaside

@@ -1,0 +1,267 @@
+// The Bullet side of the 3D world: records tying colliders and bodies to Bullet objects, the
+// fixed step with its transform sync and contact bookkeeping, and the queries. Private to
+// platform/: only platform sources include it (vehicles reach the Bullet world through it).
+//
+// Sections: records; the backend (colliders, bodies, the step, events, queries).
+#pragma once
+
+#include "platform/physics/world.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace seaside {
+
+class Collider;
+class RigidBody;
+class Transform;
+class VehicleSystem;
+struct BodyRecord;
+
+// ---- Records ------------------------------------------------------------------------------------
+
+// What a Bullet collision object's user index says its user pointer is.
+enum RecordKind : int { kColliderRecord = 1, kBodyRecord = 2 };
+
+// A collider in the world. Static colliders and triggers own a collision object; the solid
+// colliders of a body are part of the body's shape.
+struct ColliderRecord {
+    Collider* collider = nullptr;
+    uint64_t id = 0; // order of joining: sorts pairs and events
+    BodyRecord* body = nullptr;
+    bool trigger = false;
+    int layer = 0;
+    std::unique_ptr<btCollisionShape> shape;
+    bool shapeForBody = false; // concave meshes collide as their hull on a body
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::vector<btVector3> meshVertices;
+    std::vector<int> meshIndices;
+    std::unique_ptr<btCollisionObject> object;
+    Vector3 scale;                                  // the world scale the shape was built for
+    btTransform local = btTransform::getIdentity(); // in the body's frame
+    // Static colliders: the pose the object was placed at.
+    Vector3 placedPosition;
+    Quaternion placedRotation;
+    // Colliders on an object below their body's: the local pose they were placed from.
+    Vector3 placedLocalPosition;
+    Quaternion placedLocalRotation;
+    Vector3 placedLocalScale;
+    // Its object's parent when it was placed: another parent may mean another body.
+    const Transform* placedParent = nullptr;
+    std::vector<uint64_t> partners; // colliders it is touching
+};
+
+struct BodyRecord {
+    RigidBody* body = nullptr;
+    uint64_t id = 0;
+    int layer = 0;
+    std::unique_ptr<btRigidBody> rigidBody;
+    std::unique_ptr<btCompoundShape> compound; // when its shape is not one collider's alone
+    std::vector<ColliderRecord*> solids;       // by id; compound child i is solids[i]
+    std::vector<ColliderRecord*> triggers;
+    bool inWorld = false;
+    bool needsRebuild = false;
+    // The transform pose after the last write, to tell when something else moved it.
+    Vector3 writtenPosition;
+    Quaternion writtenRotation;
+    bool hasMoveTarget = false;
+    Vector3 movePosition;
+    Quaternion moveRotation;
+    btVector3 velocityBeforeStep{0, 0, 0};
+};
+
+// Records in the order they joined (ascending ids), so walks are deterministic and cheap.
+template <class Record> class RecordTable {
+public:
+    using Items = std::vector<std::unique_ptr<Record>>;
+
+    // Ids only grow, so a new record goes last.
+    Record& add(std::unique_ptr<Record> record) { return *items_.emplace_back(std::move(record)); }
+    void erase(uint64_t id) {
+        auto it = lowerBound(id);
+        if (it != items_.end() && (*it)->id == id) items_.erase(it);
+    }
+    Record* find(uint64_t id) {
+        auto it = lowerBound(id);
+        return it != items_.end() && (*it)->id == id ? it->get() : nullptr;
+    }
+    typename Items::iterator begin() { return items_.begin(); }
+    typename Items::iterator end() { return items_.end(); }
+
+private:
+    typename Items::iterator lowerBound(uint64_t id) {
+        return std::lower_bound(items_.begin(), items_.end(), id,
+                                [](const std::unique_ptr<Record>& r, uint64_t key) { return r->id < key; });
+    }
+    Items items_;
+};
+
+// ---- The backend --------------------------------------------------------------------------------
+
+class PhysicsBackend {
+public:
+    PhysicsBackend();
+    ~PhysicsBackend();
+    PhysicsBackend(const PhysicsBackend&) = delete;
+    PhysicsBackend& operator=(const PhysicsBackend&) = delete;
+
+    // The Bullet world, for platform code that adds its own Bullet objects (vehicles).
+    btDiscreteDynamicsWorld& world() { return world_; }
+    // The wheel colliders' vehicles, stepped before each simulation step; made on first use.
+    VehicleSystem& vehicles();
+    static btRigidBody* bulletBody(const RigidBody& body);
+
+    Vector3 gravity() const;
+    void setGravity(const Vector3& gravity);
+    void setLayersCollide(int a, int b, bool collide);
+    bool layersCollide(int a, int b) const { return (collides_[a] >> b) & 1u; }
+
+    // Colliders: on activation, on deactivation, after a change of shape or kind.
+    void addCollider(Collider& collider);
+    void removeCollider(Collider& collider);
+    void colliderChanged(Collider& collider);
+
+    // Bodies: on activation and deactivation; after a change of settings or of the centre of mass.
+    void addBody(RigidBody& body);
+    void removeBody(RigidBody& body);
+    void bodySettingsChanged(BodyRecord& body);
+    void rebuildBody(BodyRecord& body);
+    // Places the body where its transform says, keeping its velocity.
+    void teleport(BodyRecord& body);
+    // Teleports it when something other than the physics moved its transform since the last write.
+    void followTransform(BodyRecord& body);
+    static bool movedSinceWrite(const BodyRecord& body);
+    btTransform bodyFrame(const BodyRecord& body, const Vector3& position, const Quaternion& rotation) const;
+
+    void step(float seconds);
+
+    std::vector<RaycastHit> raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                    LayerMask mask, bool triggers, bool all) const;
+    std::optional<RaycastHit> sphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                                         float maxDistance, LayerMask mask, bool triggers) const;
+    std::vector<Collider*> overlapSphere(const Vector3& center, float radius, LayerMask mask,
+                                         bool triggers) const;
+
+    // The collider a Bullet object stands for (child: the compound child or -1); null if none.
+    static ColliderRecord* colliderOf(const btCollisionObject* object, int child);
+    // Whether two Bullet objects may touch (layers, bodies, triggers); the broadphase asks.
+    bool mayInteract(const btCollisionObject& a, const btCollisionObject& b) const;
+    bool acceptsInQuery(const ColliderRecord& collider, LayerMask mask, bool triggers) const;
+    bool mayQuery(const btCollisionObject& object, LayerMask mask, bool triggers) const;
+
+private:
+    struct PairKey {
+        uint64_t low = 0, high = 0;
+        friend bool operator==(const PairKey&, const PairKey&) = default;
+        friend bool operator<(const PairKey& a, const PairKey& b) {
+            return a.low != b.low ? a.low < b.low : a.high < b.high;
+        }
+    };
+    struct PairHash {
+        size_t operator()(const PairKey& k) const {
+            return std::hash<uint64_t>()(k.low * 0x9E3779B97F4A7C15ull ^ k.high);
+        }
+    };
+    struct PairState {
+        Collider* low = nullptr;
+        Collider* high = nullptr;
+        bool volume = false;
+        uint32_t seenStep = 0;
+        uint32_t generation = 0;
+    };
+    enum class EventKind { Begin, Stay, End };
+    struct PendingEvent {
+        PairKey key;
+        uint32_t generation = 0;
+        EventKind kind = EventKind::Begin;
+        bool volume = false;
+        Collider* low = nullptr;
+        Collider* high = nullptr;
+        RigidBody* lowBody = nullptr;
+        RigidBody* highBody = nullptr;
+        uint32_t pointsBegin = 0, pointsCount = 0;
+        Vector3 normal;           // the low side's
+        Vector3 relativeVelocity; // high minus low
+        Vector3 impulse;          // on the low side
+    };
+    // Colliders touching in one manifold: all of its close points, or one of them when a
+    // compound body makes each point's colliders differ.
+    struct Touch {
+        PairKey key;
+        ColliderRecord* first; // the manifold's body 0 side
+        ColliderRecord* second;
+        const btPersistentManifold* manifold;
+        int point; // -1: every close point of the manifold
+        uint32_t order;
+    };
+    class PairFilter : public btOverlapFilterCallback {
+    public:
+        explicit PairFilter(const PhysicsBackend& backend) : backend_(backend) {}
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+
+    private:
+        const PhysicsBackend& backend_;
+    };
+
+    static PairKey keyOf(const ColliderRecord& a, const ColliderRecord& b) {
+        return a.id < b.id ? PairKey{a.id, b.id} : PairKey{b.id, a.id};
+    }
+
+    bool buildShape(ColliderRecord& record, bool forBody);
+    void attach(ColliderRecord& record, BodyRecord* body);
+    // Takes the collider out of its body or out of the world; true when its body must rebuild.
+    bool detach(ColliderRecord& record);
+    void placeStatic(ColliderRecord& record);
+    void placeTrigger(ColliderRecord& record);
+    btTransform colliderLocal(const ColliderRecord& record, const BodyRecord& body) const;
+    BodyRecord* ownerFor(const Collider& collider) const;
+    void applyBodySettings(BodyRecord& body);
+    void addObject(btCollisionObject& object);
+    void refilter(btCollisionObject& object);
+    void refilterAll();
+    void refreshShape(ColliderRecord& record);
+    Vector3 velocityBefore(const ColliderRecord& record) const;
+    // Whether a component other than the physics ones (which hear nothing) is on the collider's
+    // object or its body's: stays no one can hear are not prepared.
+    bool heard(const ColliderRecord& record) const;
+
+    void syncBeforeStep(float seconds);
+    void writeBack();
+    void collectEvents();
+    void deliver(const PendingEvent& event);
+    // Ends at once every pair the collider is part of (it is leaving the world).
+    void endPairsOf(ColliderRecord& record);
+    void unlinkPartners(uint64_t a, uint64_t b);
+
+    btDefaultCollisionConfiguration configuration_;
+    btCollisionDispatcher dispatcher_{&configuration_};
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
+    PairFilter filter_{*this};
+    std::unique_ptr<btCompoundShape> emptyShape_;
+    std::vector<const TypeInfo*> silentTypes_;
+    btVector3 gravity_{0, -9.81f, 0};
+    uint32_t collides_[32];
+
+    uint64_t nextId_ = 1;
+    RecordTable<ColliderRecord> colliders_;
+    RecordTable<BodyRecord> bodies_;
+    std::unordered_map<PairKey, PairState, PairHash> pairs_;
+    uint32_t stepCount_ = 0;
+    uint32_t generations_ = 0;
+
+    // Scratch of each step, kept to spare allocations.
+    std::vector<Touch> touches_;
+    std::vector<PendingEvent> events_;
+    std::vector<ContactPoint> points_;
+    std::vector<ContactPoint> flipped_;
+    std::unique_ptr<VehicleSystem> vehicles_;
+};
+
+} // namespace seaside

@@ -1,0 +1,81 @@
+#include "platform/reflect/platform_types.h"
+
+#include "platform/services/animator.h"
+#include "platform/audio/clip.h"
+#include "platform/audio/source.h"
+#include "platform/render/camera.h"
+#include "platform/core/engine.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/material.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/physics2d/box_collider.h"
+#include "platform/physics2d/circle_collider.h"
+#include "platform/physics2d/polygon_collider.h"
+#include "platform/physics2d/rigid_body.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/skinned_mesh_renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/mesh_text.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/physics/vehicle_controller.h"
+#include "platform/physics/vehicle_input_controller.h"
+#include "platform/physics/wheel_collider.h"
+
+namespace seaside {
+
+void registerPlatformTypes() {
+    // 3D physics
+    Registry::typeOf<PhysicsMaterial>();
+    Registry::typeOf<RigidBody>();
+    Registry::typeOf<Collider>();
+    Registry::typeOf<BoxCollider>();
+    Registry::typeOf<SphereCollider>();
+    Registry::typeOf<CapsuleCollider>();
+    Registry::typeOf<MeshCollider>();
+    Registry::typeOf<WheelCollider>();
+
+    // Vehicles
+    Registry::typeOf<VehicleController>();
+    Registry::typeOf<VehicleInputController>();
+
+    // 2D physics
+    Registry::typeOf<RigidBody2D>();
+    Registry::typeOf<BoxCollider2D>();
+    Registry::typeOf<CircleCollider2D>();
+    Registry::typeOf<PolygonCollider2D>();
+
+    // Rendering
+    Registry::typeOf<Camera>();
+    Registry::typeOf<Material>();
+    Registry::typeOf<Renderer>();
+    Registry::typeOf<MeshRenderer>();
+    Registry::typeOf<SkinnedMeshRenderer>();
+    Registry::typeOf<MeshFilter>();
+    Registry::typeOf<LineRenderer>();
+
+    // Animation
+    Registry::typeOf<Animator>();
+
+    // Audio
+    Registry::typeOf<AudioClip>();
+    Registry::typeOf<AudioSource>();
+
+    // Interface
+    Registry::typeOf<Canvas>();
+    Registry::typeOf<RectTransform>();
+    Registry::typeOf<Image>();
+    Registry::typeOf<Button>();
+    Registry::typeOf<Text>();
+    Registry::typeOf<MeshText>();
+}
+
+} // namespace seaside

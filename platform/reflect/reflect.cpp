@@ -1,0 +1,100 @@
+#include "platform/core/engine.h"
+
+#include <cxxabi.h>
+
+namespace seaside {
+namespace {
+
+struct MethodNames {
+    std::unordered_map<std::string, MethodId> ids;
+    std::vector<std::string> names{""};
+};
+
+MethodNames& methodNames() {
+    static MethodNames table;
+    return table;
+}
+
+} // namespace
+
+MethodId methodId(std::string_view name) {
+    MethodNames& table = methodNames();
+    auto it = table.ids.find(std::string(name));
+    if (it != table.ids.end()) return it->second;
+    auto id = static_cast<MethodId>(table.names.size());
+    table.names.emplace_back(name);
+    table.ids.emplace(std::string(name), id);
+    return id;
+}
+
+const std::string& methodName(MethodId id) {
+    const MethodNames& table = methodNames();
+    return id < table.names.size() ? table.names[id] : table.names[0];
+}
+
+const char* argKindName(ArgKind kind) {
+    switch (kind) {
+    case ArgKind::None: return "no argument";
+    case ArgKind::Bool: return "a boolean";
+    case ArgKind::Int: return "an integer";
+    case ArgKind::Float: return "a number";
+    case ArgKind::String: return "a text";
+    case ArgKind::Object: return "an object id";
+    }
+    return "?";
+}
+
+const FieldInfo* TypeInfo::field(std::string_view name) const {
+    for (const FieldInfo& f : fields)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+const MethodInfo* TypeInfo::entryPoint(std::string_view name) const {
+    for (const MethodInfo& m : entryPoints)
+        if (m.name == name) return &m;
+    return nullptr;
+}
+
+const MethodInfo* TypeInfo::action(MethodId id) const {
+    for (const MethodInfo& m : actions)
+        if (m.id == id) return &m;
+    return nullptr;
+}
+
+Registry& Registry::global() {
+    static Registry registry;
+    return registry;
+}
+
+TypeInfo& Registry::add(std::unique_ptr<TypeInfo> info) {
+    TypeInfo& stored = *types_.emplace_back(std::move(info));
+    order_.push_back(&stored);
+    return stored;
+}
+
+void Registry::index(const TypeInfo& info) {
+    byName_[info.qualifiedName] = &info;
+    // A short name shared by two types stays reachable only by its qualified name.
+    auto [it, inserted] = byName_.emplace(info.shortName, &info);
+    if (!inserted && it->second != &info && it->second->qualifiedName != info.shortName) it->second = nullptr;
+}
+
+const TypeInfo* Registry::find(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+namespace detail {
+
+std::string readableTypeName(const char* mangled) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    for (size_t at; (at = name.find("::")) != std::string::npos;) name.replace(at, 2, ".");
+    return name;
+}
+
+} // namespace detail
+} // namespace seaside

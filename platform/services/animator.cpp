@@ -1,0 +1,42 @@
+#include "platform/services/animator.h"
+
+#include "platform/core/engine.h"
+
+#include <algorithm>
+
+namespace seaside {
+
+void AnimationRecord::add(std::string_view object, std::string_view trigger, bool set) {
+    if (entries_.size() >= capacity_) {
+        ++dropped_;
+        return;
+    }
+    entries_.push_back({time_->frameCount, std::string(object), std::string(trigger), set});
+}
+
+void AnimationRecord::clear() {
+    entries_.clear();
+    dropped_ = 0;
+}
+
+void Animator::SetTrigger(const std::string& name) {
+    if (!isTriggerSet(name)) setTriggers_.emplace_back(name);
+    engine().animations().add(object().name(), name, true);
+}
+
+void Animator::ResetTrigger(const std::string& name) {
+    std::erase(setTriggers_, name);
+    engine().animations().add(object().name(), name, false);
+}
+
+bool Animator::isTriggerSet(std::string_view name) const {
+    return std::find(setTriggers_.begin(), setTriggers_.end(), name) != setTriggers_.end();
+}
+
+void Animator::reflect(TypeBuilder<Animator>& type) {
+    type.name("Seaside.Animation.Animator");
+    type.entry("SetTrigger", &Animator::SetTrigger);
+    type.entry("ResetTrigger", &Animator::ResetTrigger);
+}
+
+} // namespace seaside

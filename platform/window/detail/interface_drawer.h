@@ -1,0 +1,53 @@
+// Draws the interface model with Dear ImGui over the scene: texts placed in the scene, then the
+// canvases (by sorting order, elements in hierarchy order), then the frame's immediate labels.
+#pragma once
+
+#include "platform/core/math.h"
+#include "platform/ui/ui.h"
+
+#include <vector>
+
+struct ImDrawList;
+struct ImFont;
+struct ImFontAtlas;
+
+namespace seaside {
+
+class Engine;
+class Image;
+class Text;
+
+class InterfaceDrawer {
+public:
+    // Adds the interface fonts to the atlas (a clear sans-serif at a few sizes when the system
+    // has one, else ImGui's own); the first is the overlay's. Call before the atlas is built.
+    void loadFonts(ImFontAtlas& atlas);
+
+    // `pixelsPerPoint` is drawable pixels per ImGui unit (above 1 on high-density screens).
+    void draw(Engine& engine, ImDrawList& list, int drawableHeight, Vector2 pixelsPerPoint);
+
+private:
+    // How a button's subtree is shown.
+    enum class Tint { None, Pressed, Greyed };
+    static Color tinted(const Color& color, Tint tint);
+
+    void drawMeshTexts(Engine& engine);
+    void drawCanvas(SceneObject& object, const Rect& rect, const Affine3& plane, Tint tint,
+                    bool isCanvasRoot);
+    void drawImage(const Image& image, const Rect& rect, const Affine3& plane, Tint tint);
+    void drawButtonFace(const Rect& rect, const Affine3& plane, Tint tint);
+    // Lines broken to the rectangle's width and placed by the alignment, in screen pixels.
+    void drawText(const std::string& text, const Rect& screenRect, TextAlignment alignment, float pixelSize,
+                  Color color);
+    ImFont* fontFor(float pixelSize) const;
+
+    Vector2 toImGui(const Vector2& screen) const;
+    Vector2 toImGui(const Vector3& screen) const { return toImGui(Vector2{screen.x, screen.y}); }
+
+    std::vector<ImFont*> fonts_; // by size, smallest first
+    ImDrawList* list_ = nullptr;
+    float height_ = 0;
+    Vector2 pixelsPerPoint_{1, 1};
+};
+
+} // namespace seaside
