@@ -75,6 +75,8 @@ struct FieldInfo {
     bool hasRange = false;
     float rangeMin = 0, rangeMax = 0;
     std::string hint;
+    // Runtime state (filled on creation, written while running): never authored in a scene.
+    bool runtimeOnly = false;
 
     ValueKind kind() const { return ops->kind; }
 };
@@ -146,6 +148,10 @@ public:
     }
     FieldBuilder& mask() {
         field_->mask = true;
+        return *this;
+    }
+    FieldBuilder& runtimeOnly() {
+        field_->runtimeOnly = true;
         return *this;
     }
     FieldInfo& info() { return *field_; }
