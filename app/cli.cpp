@@ -115,6 +115,40 @@ int runCommandLine(int argc, char** argv) {
         });
     playCommand->add_option("--prefs", play.prefs, "Preference store file (default under the user's data directory)");
     playCommand->add_option("--report", play.report, "Write a JSON summary of the run to FILE");
+    playCommand
+        ->add_option_function<std::string>(
+            "--dump",
+            [&play](const std::string& text) {
+                std::string error;
+                if (!parseDumpSections(text, play.dump, error)) throw CLI::ValidationError("--dump", error);
+            },
+            "Add sections to the report: a comma list of variables, objects, ui, log")
+        ->type_name("WHAT");
+    playCommand
+        ->add_option_function<std::string>(
+            "--dump-at",
+            [&play](const std::string& text) {
+                std::string error;
+                if (!parseDumpMoments(text, play.dumpAt, error)) throw CLI::ValidationError("--dump-at", error);
+            },
+            "Add snapshots to the report after frames N or at game times Ss: a comma list, e.g. 60,2.5s")
+        ->type_name("MOMENTS");
+    playCommand
+        ->add_option_function<std::vector<std::string>>(
+            "--set-pref",
+            [&play](const std::vector<std::string>& texts) {
+                for (const std::string& text : texts) {
+                    PrefSetting setting;
+                    std::string error;
+                    if (!parsePrefSetting(text, setting, error)) throw CLI::ValidationError("--set-pref", error);
+                    play.setPrefs.push_back(std::move(setting));
+                }
+            },
+            "Store a preference before the first frame (repeatable): KEY=VALUE, typed by int:, float: or text: "
+            "or inferred")
+        ->type_name("KEY=VALUE")
+        ->take_all()
+        ->allow_extra_args(false);
     std::filesystem::path input;
     playCommand->add_option("--input", input,
                             "Replay timed pointer moves, presses and button clicks from FILE (docs/replay-format.md)")

@@ -1,5 +1,6 @@
 #include "app/report.h"
 
+#include "app/dump.h"
 #include "app/replay.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/UiController.h"
@@ -83,7 +84,24 @@ void addGameJson(nlohmann::json& report) {
     report["car"] = carJson(level);
 }
 
+nlohmann::json logCounts() { return {{"info", Log::infoCount()}, {"error", Log::errorCount()}}; }
+
 } // namespace
+
+nlohmann::json snapshotJson(Engine& engine, const std::string& at, uint32_t sections, const RunLog* log) {
+    nlohmann::json snapshot;
+    snapshot["at"] = at;
+    snapshot["frame"] = engine.time().frameCount;
+    snapshot["gameSeconds"] = engine.time().time;
+    Scene* active = engine.activeScene();
+    snapshot["activeScene"] = {{"index", engine.activeSceneIndex()}, {"name", active ? active->name : ""}};
+    snapshot["scenesLoaded"] = engine.scenesLoaded();
+    snapshot["log"] = logCounts();
+    snapshot["prefs"] = prefsJson(engine.prefs());
+    addGameJson(snapshot);
+    addDumpSections(engine, sections, log, snapshot);
+    return snapshot;
+}
 
 nlohmann::json runReport(Engine& engine, const ReportSource& source) {
     nlohmann::json report;
@@ -97,7 +115,7 @@ nlohmann::json runReport(Engine& engine, const ReportSource& source) {
     Scene* active = engine.activeScene();
     report["activeScene"] = {{"index", engine.activeSceneIndex()}, {"name", active ? active->name : ""}};
     report["scenesLoaded"] = engine.scenesLoaded();
-    report["log"] = {{"info", Log::infoCount()}, {"error", Log::errorCount()}};
+    report["log"] = logCounts();
     report["prefs"] = prefsJson(engine.prefs());
     report["worldHash"] = worldHashText(worldHash(engine));
     addGameJson(report);
@@ -112,6 +130,8 @@ nlohmann::json runReport(Engine& engine, const ReportSource& source) {
             {"hashChecks", source.replay->hashChecks()},
             {"firstDivergentFrame", divergent ? nlohmann::json(*divergent) : nlohmann::json()}};
     }
+    addDumpSections(engine, source.dump, source.log, report);
+    if (source.snapshots) report["snapshots"] = *source.snapshots;
     return report;
 }
 
@@ -124,7 +144,8 @@ void printSummary(const Engine& engine, const nlohmann::json& report) {
 
 bool writeReport(const std::filesystem::path& file, const nlohmann::json& report) {
     std::ofstream out(file);
-    out << report.dump(2) << '\n';
+    // Texts made while running may hold bytes that are not UTF-8; they are written as U+FFFD.
+    out << report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     out.close();
     if (!out) {
         std::cerr << "seaside: cannot write the report " << file << '\n';

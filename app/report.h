@@ -11,6 +11,7 @@ namespace seaside {
 
 class Engine;
 class ReplayPlayer;
+class RunLog;
 
 struct ReportSource {
     std::string build;
@@ -18,9 +19,16 @@ struct ReportSource {
     bool autopilot = false;               // the autopilot played
     const ReplayPlayer* replay = nullptr; // the replay played, if any
     double realSeconds = 0;               // wall-clock time of the frames
+    uint32_t dump = 0;                    // DumpSection bits (--dump)
+    const RunLog* log = nullptr;          // the run's log lines, for the log section
+    const nlohmann::json* snapshots = nullptr; // --dump-at snapshots, in the order taken
 };
 
 nlohmann::json runReport(Engine& engine, const ReportSource& source);
+
+// The state at one moment (`at`, as --dump-at named it): frame, game time, active scene, scenes
+// loaded, log counts, preferences, game state and caption, and the chosen sections.
+nlohmann::json snapshotJson(Engine& engine, const std::string& at, uint32_t sections, const RunLog* log);
 
 // "seaside: played N frames ..." on standard error.
 void printSummary(const Engine& engine, const nlohmann::json& report);

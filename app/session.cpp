@@ -5,7 +5,11 @@
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
+#include "platform/services/prefs.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <iostream>
 #include <limits>
 
@@ -24,7 +28,52 @@ EngineConfig engineConfig(const PlayOptions& options) {
     return config;
 }
 
+void storePref(PreferenceStore& store, const PrefSetting& setting) {
+    switch (setting.kind) {
+    case PrefSetting::Kind::Integer: store.setInt(setting.key, setting.intValue); break;
+    case PrefSetting::Kind::Float: store.setFloat(setting.key, setting.floatValue); break;
+    case PrefSetting::Kind::Text: store.setString(setting.key, setting.textValue); break;
+    }
+}
+
+template <class T> bool parseWhole(const std::string& text, T& value) {
+    const char* last = text.data() + text.size();
+    const auto [end, status] = std::from_chars(text.data(), last, value);
+    return !text.empty() && status == std::errc() && end == last;
+}
+
 } // namespace
+
+bool parsePrefSetting(const std::string& text, PrefSetting& setting, std::string& error) {
+    const size_t equals = text.find('=');
+    if (equals == std::string::npos || equals == 0) {
+        error = "expected KEY=VALUE, found \"" + text + "\"";
+        return false;
+    }
+    setting.key = text.substr(0, equals);
+    std::string value = text.substr(equals + 1);
+    using Kind = PrefSetting::Kind;
+    std::optional<Kind> named;
+    for (const auto& [prefix, kind] : {std::pair{"int:", Kind::Integer}, {"float:", Kind::Float}, {"text:", Kind::Text}})
+        if (value.starts_with(prefix)) {
+            named = kind;
+            value.erase(0, std::strlen(prefix));
+            break;
+        }
+    const bool isInteger = parseWhole(value, setting.intValue);
+    const bool isFloat = parseWhole(value, setting.floatValue) && std::isfinite(setting.floatValue);
+    if (named == Kind::Integer && !isInteger) {
+        error = setting.key + ": \"" + value + "\" is no 32-bit integer";
+        return false;
+    }
+    if (named == Kind::Float && !isFloat) {
+        error = setting.key + ": \"" + value + "\" is no finite number";
+        return false;
+    }
+    setting.kind = named ? *named : isInteger ? Kind::Integer : isFloat ? Kind::Float : Kind::Text;
+    setting.textValue = std::move(value);
+    return true;
+}
 
 PlaySession::PlaySession(const PlayOptions& options)
     : options_(options), engine_(engineConfig(options)), content_(engine_) {}
@@ -71,8 +120,25 @@ bool PlaySession::start(ScreenSize screen) {
         if (recorder_)
             autopilot_->setInputListener([this](const ReplayEvent& event) { recorder_->record(event); });
     }
+    for (const PrefSetting& setting : options_.setPrefs) storePref(engine_.prefs(), setting);
+    if ((options_.dump & DumpLog) || !options_.dumpAt.empty()) log_.emplace();
+    snapshotTaken_.assign(options_.dumpAt.size(), false);
     loaded_ = engine_.loadSceneNow(options_.scene);
+    if (loaded_) takeSnapshots();
     return true;
+}
+
+void PlaySession::takeSnapshots() {
+    const Time& time = engine_.time();
+    if (log_) log_->stamp(time);
+    for (size_t i = 0; i < options_.dumpAt.size(); ++i) {
+        const DumpMoment& moment = options_.dumpAt[i];
+        if (snapshotTaken_[i]) continue;
+        const bool due = moment.gameTime ? time.time >= moment.seconds - 1e-9 : time.frameCount == moment.frame;
+        if (!due) continue;
+        snapshotTaken_[i] = true;
+        snapshots_.push_back(snapshotJson(engine_, moment.text, options_.dump, log_ ? &*log_ : nullptr));
+    }
 }
 
 bool PlaySession::running(bool untilClosed) const {
@@ -92,6 +158,7 @@ void PlaySession::beforeFrame() {
 void PlaySession::afterFrame() {
     if (replay_) replay_->checkHashes();
     if (recorder_) recorder_->afterFrame();
+    takeSnapshots();
     const Time& time = engine_.time();
     if (time.frameCount % kProgressFrames == 0)
         std::cerr << "seaside: " << time.frameCount << " frames, " << time.unscaledTime << " s simulated\n";
@@ -110,7 +177,10 @@ int PlaySession::finish(double realSeconds) {
                                                       .seed = options_.seed,
                                                       .autopilot = autopilot_.has_value(),
                                                       .replay = replay_ ? &*replay_ : nullptr,
-                                                      .realSeconds = realSeconds});
+                                                      .realSeconds = realSeconds,
+                                                      .dump = options_.dump,
+                                                      .log = log_ ? &*log_ : nullptr,
+                                                      .snapshots = options_.dumpAt.empty() ? nullptr : &snapshots_});
     printSummary(engine_, report);
     if (!options_.report.empty() && !writeReport(options_.report, report)) written = false;
     // A replay that no longer reproduces its run is a failed run.

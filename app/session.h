@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/autopilot.h"
+#include "app/dump.h"
 #include "app/recorder.h"
 #include "app/replay.h"
 #include "platform/content/content.h"
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace seaside {
 
@@ -21,6 +23,20 @@ struct ScreenSize {
     int width = 0;
     int height = 0;
 };
+
+// A stored preference set before the first frame (--set-pref KEY=VALUE).
+struct PrefSetting {
+    enum class Kind { Integer, Float, Text };
+    std::string key;
+    Kind kind = Kind::Text;
+    int32_t intValue = 0;
+    float floatValue = 0;
+    std::string textValue;
+};
+
+// "KEY=VALUE": the value typed by an `int:`, `float:` or `text:` prefix, or else inferred (an
+// integer, then a finite number, else text). False with the error.
+bool parsePrefSetting(const std::string& text, PrefSetting& setting, std::string& error);
 
 struct PlayOptions {
     std::filesystem::path build;
@@ -35,6 +51,9 @@ struct PlayOptions {
     std::filesystem::path record;     // empty: no recording
     std::optional<Replay> replay;     // input to inject (--input)
     bool autopilot = false;           // the autopilot plays; never with a replay
+    uint32_t dump = 0;                // DumpSection bits of the report (--dump)
+    std::vector<DumpMoment> dumpAt;   // snapshots of the report (--dump-at)
+    std::vector<PrefSetting> setPrefs; // stored before the first scene loads (--set-pref)
 };
 
 class PlaySession {
@@ -53,7 +72,8 @@ public:
     // or a time given ends it. Never when the first scene failed to load.
     bool running(bool untilClosed = false) const;
     // Around each frame: the replay's and the autopilot's input before it; the replay's hash
-    // checks, the recording's checkpoints and a progress line per simulated minute after it.
+    // checks, the recording's checkpoints, the snapshots due and a progress line per simulated
+    // minute after it.
     void beforeFrame();
     void afterFrame();
 
@@ -69,9 +89,14 @@ private:
     std::optional<ReplayPlayer> replay_;
     std::optional<Autopilot> autopilot_;
     std::unique_ptr<SessionRecorder> recorder_;
+    std::optional<RunLog> log_;        // with the log section or snapshots
+    std::vector<bool> snapshotTaken_;  // per --dump-at moment
+    nlohmann::json snapshots_ = nlohmann::json::array();
     std::optional<int64_t> frames_;
     std::optional<double> endTime_;
     bool loaded_ = false;
+
+    void takeSnapshots();
 };
 
 } // namespace seaside

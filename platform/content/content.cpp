@@ -327,6 +327,8 @@ void Checker::properties(const Value& value, Scope& scope, Properties& out) {
         if (!ok) issue(scope.doc, *written, "expected [x, y, z], found " + describe(*written));
         else target = Vector3{n[0], n[1], n[2]};
     };
+    // Checked by registerId.
+    if (const Value* id = value.find("id"); id && id->isString()) out.id = std::string(id->text());
     if (const Value* name = value.find("name")) {
         if (name->isString()) out.name = std::string(name->text());
         else issue(scope.doc, *name, "expected a text, found " + describe(*name));
@@ -494,6 +496,7 @@ bool Checker::fieldTemplate(const std::string& path, const Document& from, const
 namespace {
 
 void apply(const Properties& p, SceneObject& object) {
+    if (p.id) object.setId(*p.id);
     if (p.name) object.setName(*p.name);
     if (p.tag) object.setTag(*p.tag);
     if (p.layer) object.setLayer(*p.layer);
@@ -540,6 +543,7 @@ SceneObject* Builder::templateObject(const std::string& path) {
     SceneObject* root = templates.build(*plan->second, nullptr, pending);
     // Known before its fields are set, so a template may point at its own template object.
     store_.templateObjects[path] = root;
+    if (root) root->setId(path);
     for (const auto& set : pending) set();
     return root;
 }

@@ -89,6 +89,10 @@ public:
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
+    // The id its content file gives it ("" for objects made in code and for copies); a template
+    // object's root has its template file's path. Tools name objects by it as the files do.
+    const std::string& id() const { return id_; }
+    void setId(std::string id) { id_ = std::move(id); }
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
@@ -148,6 +152,7 @@ private:
     Engine* engine_;
     Scene* scene_ = nullptr;
     std::string name_;
+    std::string id_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;

@@ -160,6 +160,7 @@ struct ComponentPlan {
 
 // Properties given in the file; the rest keep the engine's defaults.
 struct Properties {
+    std::optional<std::string> id;
     std::optional<std::string> name;
     std::optional<std::string> tag;
     std::optional<int> layer;
