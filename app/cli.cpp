@@ -2,6 +2,8 @@
 
 #include "app/content_paths.h"
 #include "app/headless.h"
+#include "app/level_test.h"
+#include "app/test_runner.h"
 #ifdef SEASIDE_WINDOW
 #include "app/windowed.h"
 #endif
@@ -14,6 +16,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <thread>
 
 namespace seaside {
 namespace {
@@ -78,10 +81,18 @@ bool loadReplay(const std::filesystem::path& file, bool seedGiven, PlayOptions& 
     return true;
 }
 
-int schema() {
+int schema(bool tests) {
     registerEveryLayer();
-    std::cout << contentSchema() << '\n';
+    if (tests) std::cout << levelTestSchema().dump(2) << '\n';
+    else std::cout << contentSchema() << '\n';
     return 0;
+}
+
+// The running executable, so each test plays with the same seaside.
+std::filesystem::path ownExecutable(const char* argv0) {
+    std::error_code error;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::absolute(argv0) : self;
 }
 
 } // namespace
@@ -163,7 +174,17 @@ int runCommandLine(int argc, char** argv) {
     CLI::App* lintCommand = app.add_subcommand("lint", "Load and resolve content; report every fault (exit 1 if any)");
     lintCommand->add_option("FILES", lintFiles, "Build manifests (or their folders) and scene files (default: the sample game)");
 
-    app.add_subcommand("schema", "Print the JSON Schema of scene and asset files");
+    CLI::App* schemaCommand = app.add_subcommand("schema", "Print the JSON Schema of scene and asset files");
+    auto* testsSchemaFlag = schemaCommand->add_flag("--tests")->description("Print the JSON Schema of level test files instead");
+
+    TestRunOptions tests;
+    tests.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    CLI::App* testCommand = app.add_subcommand(
+        "test", "Run level tests written as data (docs/testing-levels.md): exit 1 if any fails, 2 if a file is malformed");
+    testCommand->add_option("PATHS", tests.paths, "Test files, or folders of *.test.json (default: the sample game's tests)");
+    testCommand->add_option("-j,--jobs", tests.jobs, "Tests played at once (default: one per processor)")
+        ->check(CLI::PositiveNumber);
+    testCommand->add_option("--junit", tests.junit, "Write the results as JUnit XML to FILE");
 
     try {
         app.parse(argc, argv);
@@ -196,7 +217,13 @@ int runCommandLine(int argc, char** argv) {
         if (lintFiles.empty()) lintFiles.push_back(defaultBuildManifest());
         return lint(lintFiles);
     }
-    return schema();
+    if (testCommand->parsed()) {
+        registerEveryLayer();
+        if (tests.paths.empty()) tests.paths.push_back(defaultBuildManifest().parent_path() / "tests");
+        tests.executable = ownExecutable(argv[0]);
+        return runLevelTests(tests);
+    }
+    return schema(testsSchemaFlag->count() > 0);
 }
 
 } // namespace seaside
