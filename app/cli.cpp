@@ -158,7 +158,6 @@ int runCommandLine(int argc, char** argv) {
             "Store a preference before the first frame (repeatable): KEY=VALUE, typed by int:, float: or text: "
             "or inferred")
         ->type_name("KEY=VALUE")
-        ->take_all()
         ->allow_extra_args(false);
     std::filesystem::path input;
     playCommand->add_option("--input", input,

@@ -105,8 +105,9 @@ TEST_F(RunInsideTest, SetPrefStoresTypedValuesBeforeTheFirstFrame) {
     EXPECT_EQ(prefs["f"], "hello");
     EXPECT_EQ(prefs["g"], "x=y");
 
-    // The kit's start-up scene reads its stored level before anything else runs.
-    const nlohmann::json started = play("start", kKitBuild + " --frames 2 --set-pref I_CurrentLevel-Index=2");
+    // The kit's start-up scene reads its stored level before anything else runs. Each --set-pref
+    // takes one value, so the build may follow it.
+    const nlohmann::json started = play("start", "--frames 2 --set-pref I_CurrentLevel-Index=2 " + kKitBuild);
     EXPECT_EQ(started["scenesLoaded"], (std::vector<int>{0, 2}));
 }
 
