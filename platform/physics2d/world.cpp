@@ -80,8 +80,6 @@ uint64_t Collider2D::colliderId() const {
 
 namespace {
 
-constexpr float kRadToDeg = 57.2957795f;
-constexpr float kDegToRad = 0.0174532925f;
 constexpr float kMinimumMass = 0.0001f;
 constexpr float kMinimumArea = 1e-4f;
 // Placement drift of a child collider, from rounding, that does not yet rebuild it.

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace seaside {
 namespace {
@@ -52,7 +51,7 @@ float Camera::aspect() const {
 Vector2 Camera::halfExtent() const {
     const float halfHeight = orthographic_
                                  ? orthographicSize_
-                                 : std::tan(fieldOfView_ * 0.5f * std::numbers::pi_v<float> / 180.0f);
+                                 : std::tan(fieldOfView_ * 0.5f * kDegToRad);
     return {halfHeight * aspect(), halfHeight};
 }
 

@@ -141,7 +141,7 @@ void InterfaceDrawer::drawMeshTexts(Engine& engine) {
         const float viewHeight =
             camera->orthographic()
                 ? 2 * camera->orthographicSize()
-                : 2 * at.z * std::tan(camera->fieldOfView() * std::numbers::pi_v<float> / 360);
+                : 2 * at.z * std::tan(camera->fieldOfView() * 0.5f * kDegToRad);
         const float worldHeight = kMeshTextHeight * std::abs(mesh->transform().lossyScale().y);
         const float pixels = std::clamp(worldHeight * screenHeight / viewHeight, kMeshTextMinimumPixels,
                                         kMeshTextMaximumPixels);
