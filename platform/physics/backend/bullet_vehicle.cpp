@@ -33,13 +33,6 @@ Vector3 finiteOrZero(const Vector3& v) {
     return {finite(v.x), finite(v.y), finite(v.z)};
 }
 
-btVector3 toBt(const Vector3& v) {
-    return {v.x, v.y, v.z};
-}
-Vector3 fromBt(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-
 // ---- The suspension rays ------------------------------------------------------------------------
 
 // Casts a wheel's ray against the solid colliders on the layers the car's layer collides with,
