@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/math.h"
+#include "platform/physics/layers.h"
 #include "platform/reflect/reflect.h"
 
 #include <cstdint>
@@ -30,7 +31,6 @@ enum class ForceMode : int32_t {
 // Whether a query sees trigger volumes; UseDefault follows PhysicsWorld::queriesHitTriggers.
 enum class QueryTriggers : int32_t { UseDefault, Ignore, Collide };
 
-constexpr LayerMask kAllLayers{0xFFFFFFFFu};
 constexpr float kUnlimitedDistance = std::numeric_limits<float>::infinity();
 
 struct ContactPoint {
