@@ -24,7 +24,7 @@ BodySettings settingsOf(const RigidBody2D& rb) {
 
 } // namespace
 
-// ---- Records ------------------------------------------------------------------------------------
+// ---- Body records --------------------------------------------------------------------------------
 
 BodyRecord& PhysicsBackend2D::newBody(SceneObject& object, RigidBody2D* rigidBody, b2BodyType type) {
     auto owned = std::make_unique<BodyRecord>();
