@@ -115,7 +115,8 @@ Vector3 Quaternion::eulerAngles() const {
         ez = 0;
         ey = std::atan2(-r20, r00);
     }
-    return {wrapDegrees(ex * kRadToDegExact), wrapDegrees(ey * kRadToDegExact), wrapDegrees(ez * kRadToDegExact)};
+    return {wrapDegrees(ex * kRadToDegExact), wrapDegrees(ey * kRadToDegExact),
+            wrapDegrees(ez * kRadToDegExact)};
 }
 
 Quaternion Quaternion::normalized() const {

@@ -1,5 +1,5 @@
 // The 2D physics world: rigid bodies and colliders of scene objects in the x/y plane, their
-// contact and volume events, and point queries. The simulation backend stays inside the .cpp.
+// contact and volume events, and point queries. Box2D stays behind the private backend.
 #pragma once
 
 #include "platform/core/math.h"

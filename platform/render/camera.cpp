@@ -49,9 +49,7 @@ float Camera::aspect() const {
 }
 
 Vector2 Camera::halfExtent() const {
-    const float halfHeight = orthographic_
-                                 ? orthographicSize_
-                                 : std::tan(fieldOfView_ * 0.5f * kDegToRad);
+    const float halfHeight = orthographic_ ? orthographicSize_ : std::tan(fieldOfView_ * 0.5f * kDegToRad);
     return {halfHeight * aspect(), halfHeight};
 }
 

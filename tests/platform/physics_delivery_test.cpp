@@ -82,7 +82,8 @@ void listen(SceneObject& object, const std::string& label) {
 }
 
 const DeliveryCase kCases[] = {
-    {"NothingChanges", [](Scene&) {},
+    {"NothingChanges",
+     [](Scene&) {},
      {"Ground.begin:Crate", "Crate.begin:Ground"},
      {"Ground.stay:Crate", "Crate.stay:Ground"}},
     // Components added during an event first hear the next one, on either side.
@@ -94,22 +95,27 @@ const DeliveryCase kCases[] = {
      {"Ground.begin:Crate", "Crate.begin:Ground"},
      {"Ground.stay:Crate", "NewOnGround.stay:Crate", "Crate.stay:Ground", "NewOnCrate.stay:Ground"}},
     // A receiver disabled before its turn is not visited.
-    {"ListenerDisabled", [](Scene& s) { s.crateListener.setEnabled(false); },
+    {"ListenerDisabled",
+     [](Scene& s) { s.crateListener.setEnabled(false); },
      {"Ground.begin:Crate"},
      {"Ground.stay:Crate"}},
     // A collider taken out ends its pair: the end waits for the event under way.
-    {"ColliderDisabled", [](Scene& s) { s.crateCollider.setEnabled(false); },
+    {"ColliderDisabled",
+     [](Scene& s) { s.crateCollider.setEnabled(false); },
      {"Ground.begin:Crate", "Crate.begin:Ground", "Ground.end:Crate", "Crate.end:Ground"},
      {}},
     // An object deactivated hears nothing more; the other side hears the end after the begin.
-    {"ObjectDeactivated", [](Scene& s) { s.crate.setActive(false); },
+    {"ObjectDeactivated",
+     [](Scene& s) { s.crate.setActive(false); },
      {"Ground.begin:Crate", "Ground.end:Crate"},
      {}},
     // Destruction waits for the end of the frame: the crate still hears the event under way.
-    {"ObjectDestroyed", [](Scene& s) { s.engine.destroy(s.crate); },
+    {"ObjectDestroyed",
+     [](Scene& s) { s.engine.destroy(s.crate); },
      {"Ground.begin:Crate", "Crate.begin:Ground", "Ground.end:Crate"},
      {}},
-    {"ListenerDestroyed", [](Scene& s) { s.engine.destroy(s.crateListener); },
+    {"ListenerDestroyed",
+     [](Scene& s) { s.engine.destroy(s.crateListener); },
      {"Ground.begin:Crate", "Crate.begin:Ground"},
      {"Ground.stay:Crate"}},
 };
@@ -137,10 +143,11 @@ TEST_P(PhysicsDeliveryTest, ChangesDuringDeliveryFollowTheWalkRule) {
     EXPECT_EQ(takeTrace(), c.nextFrame);
 }
 
-INSTANTIATE_TEST_SUITE_P(Physics, PhysicsDeliveryTest, ::testing::Combine(::testing::Values(k3D, k2D),
-                                                                          ::testing::ValuesIn(kCases)),
+INSTANTIATE_TEST_SUITE_P(Physics, PhysicsDeliveryTest,
+                         ::testing::Combine(::testing::Values(k3D, k2D), ::testing::ValuesIn(kCases)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
                          });
 
 } // namespace

@@ -202,5 +202,4 @@ void PhysicsBackend::teleport(BodyRecord& body) {
     }
 }
 
-
 } // namespace seaside

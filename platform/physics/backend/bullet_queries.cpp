@@ -152,7 +152,8 @@ public:
 
 private:
     // Child is the index within the object's compound shape, -1 for the object's own shape.
-    void test(const btCollisionObject* object, const btCollisionShape* shape, const btTransform& place, int child) {
+    void test(const btCollisionObject* object, const btCollisionShape* shape, const btTransform& place,
+              int child) {
         if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
             testBox(object, static_cast<const btBoxShape&>(*shape), place, child);
         } else if (shape->isCompound() && child < 0) {
@@ -171,7 +172,8 @@ private:
         }
     }
 
-    void testBox(const btCollisionObject* object, const btBoxShape& box, const btTransform& place, int child) {
+    void testBox(const btCollisionObject* object, const btBoxShape& box, const btTransform& place,
+                 int child) {
         const btTransform toLocal = place.inverse();
         const btVector3 origin = toLocal * from_;
         const btVector3 along = toLocal.getBasis() * (to_ - from_);
@@ -198,13 +200,15 @@ private:
         btVector3 normal(0, 0, 0);
         normal[enterAxis] = along[enterAxis] > 0 ? -1 : 1;
         btCollisionWorld::LocalShapeInfo part{-1, child};
-        btCollisionWorld::LocalRayResult hit(object, child < 0 ? nullptr : &part, place.getBasis() * normal, enter);
+        btCollisionWorld::LocalRayResult hit(object, child < 0 ? nullptr : &part, place.getBasis() * normal,
+                                             enter);
         results_.addSingleResult(hit, true);
     }
 
     // Results of a compound's child, told which child they came from.
     struct ChildResults final : btCollisionWorld::RayResultCallback {
-        ChildResults(btCollisionWorld::RayResultCallback& results, int child) : results(results), child(child) {
+        ChildResults(btCollisionWorld::RayResultCallback& results, int child)
+            : results(results), child(child) {
             m_closestHitFraction = results.m_closestHitFraction;
             m_flags = results.m_flags;
         }

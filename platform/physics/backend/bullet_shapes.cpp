@@ -42,7 +42,8 @@ std::unique_ptr<btCollisionShape> boxShape(const BoxCollider& box, const Vector3
     return shape;
 }
 
-std::unique_ptr<btCollisionShape> sphereShape(const SphereCollider& sphere, const Vector3& scale, std::string& why) {
+std::unique_ptr<btCollisionShape> sphereShape(const SphereCollider& sphere, const Vector3& scale,
+                                              std::string& why) {
     const float radius = std::fabs(sphere.radius()) * std::max({scale.x, scale.y, scale.z});
     if (!std::isfinite(radius)) {
         why = "its radius is not a finite number";
@@ -98,7 +99,8 @@ bool PhysicsBackend::buildShape(ColliderRecord& record, bool forBody) {
 
 // The mesh at the collider's world scale: its hull when convex or on a body, else its triangles,
 // whose arrays the record keeps for Bullet.
-std::unique_ptr<btCollisionShape> PhysicsBackend::meshShape(ColliderRecord& record, bool forBody, std::string& why) {
+std::unique_ptr<btCollisionShape> PhysicsBackend::meshShape(ColliderRecord& record, bool forBody,
+                                                            std::string& why) {
     const auto& mesh = static_cast<const MeshCollider&>(*record.collider);
     const auto& vertices = mesh.vertices();
     const auto& triangles = mesh.triangles();
@@ -126,8 +128,9 @@ std::unique_ptr<btCollisionShape> PhysicsBackend::meshShape(ColliderRecord& reco
         record.meshIndices.insert(record.meshIndices.end(), std::begin(t), std::end(t));
     }
     if (dropped > 0)
-        Log::error(describe(mesh) + ": " + std::to_string(dropped) + " triangle indices name no vertex of its " +
-                   std::to_string(vertices.size()) + " or make no whole triangle; those triangles are left out");
+        Log::error(describe(mesh) + ": " + std::to_string(dropped) +
+                   " triangle indices name no vertex of its " + std::to_string(vertices.size()) +
+                   " or make no whole triangle; those triangles are left out");
     if (mesh.convex() || forBody) {
         auto hull = std::make_unique<btConvexHullShape>();
         for (const btVector3& v : record.meshVertices)
@@ -293,6 +296,5 @@ void PhysicsBackend::refreshShape(ColliderRecord& record) {
     attach(record, body);
     if (body && body->needsRebuild) rebuildBody(*body);
 }
-
 
 } // namespace seaside

@@ -182,5 +182,4 @@ void PhysicsBackend::refilterAll() {
         if (collider->object) refilter(*collider->object);
 }
 
-
 } // namespace seaside

@@ -66,10 +66,17 @@ struct Events3D {
     static constexpr void (Component::*kVolumeHooks[3])(const VolumeEvent&) = {
         &Component::onVolumeEnter, &Component::onVolumeStay, &Component::onVolumeExit};
 
-    static Contact contact(Collider& own, Collider& other, RigidBody* otherBody, std::span<const ContactPoint> points,
-                           const Vector3& normal, const Vector3& relativeVelocity, const Vector3& impulse) {
-        return {&other, otherBody, otherBody ? &otherBody->object() : &other.object(), &own, points, normal,
-                relativeVelocity, impulse};
+    static Contact contact(Collider& own, Collider& other, RigidBody* otherBody,
+                           std::span<const ContactPoint> points, const Vector3& normal,
+                           const Vector3& relativeVelocity, const Vector3& impulse) {
+        return {&other,
+                otherBody,
+                otherBody ? &otherBody->object() : &other.object(),
+                &own,
+                points,
+                normal,
+                relativeVelocity,
+                impulse};
     }
     static VolumeEvent volume(Collider& own, Collider& other, RigidBody* otherBody) {
         return {&other, otherBody, &other.object(), &own};

@@ -115,7 +115,8 @@ private:
     // One side hears the event: `own` is its collider, `other` the other party's. `sign` turns
     // the lower side's vectors into this side's.
     void tell(const Event& event, typename D::Collider& own, typename D::Collider& other,
-              typename D::Body* otherBody, std::span<const Point> points, float sign, size_t from, size_t to) {
+              typename D::Body* otherBody, std::span<const Point> points, float sign, size_t from,
+              size_t to) {
         const auto kind = static_cast<size_t>(event.kind);
         if (event.volume) {
             const auto record = D::volume(own, other, otherBody);

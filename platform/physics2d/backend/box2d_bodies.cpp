@@ -12,9 +12,12 @@ constexpr float kMinimumMass = 0.0001f;
 
 b2BodyType b2TypeOf(RigidBodyType2D type) {
     switch (type) {
-    case RigidBodyType2D::Kinematic: return b2_kinematicBody;
-    case RigidBodyType2D::Static: return b2_staticBody;
-    default: return b2_dynamicBody;
+    case RigidBodyType2D::Kinematic:
+        return b2_kinematicBody;
+    case RigidBodyType2D::Static:
+        return b2_staticBody;
+    default:
+        return b2_dynamicBody;
     }
 }
 
@@ -115,8 +118,10 @@ void PhysicsBackend2D::applySettings(BodyRecord& record) {
     }
     body.SetFixedRotation(hasConstraint(wanted.constraints, RigidBodyConstraints2D::FreezeRotation));
     body.SetGravityScale(std::isfinite(wanted.gravityScale) ? wanted.gravityScale : 0.0f);
-    body.SetLinearDamping(wanted.linearDrag > 0 && std::isfinite(wanted.linearDrag) ? wanted.linearDrag : 0.0f);
-    body.SetAngularDamping(wanted.angularDrag > 0 && std::isfinite(wanted.angularDrag) ? wanted.angularDrag : 0.0f);
+    body.SetLinearDamping(wanted.linearDrag > 0 && std::isfinite(wanted.linearDrag) ? wanted.linearDrag
+                                                                                    : 0.0f);
+    body.SetAngularDamping(wanted.angularDrag > 0 && std::isfinite(wanted.angularDrag) ? wanted.angularDrag
+                                                                                       : 0.0f);
     record.applied = wanted;
     applyMass(record);
     body.SetAwake(true);
@@ -167,7 +172,7 @@ void PhysicsBackend2D::addBody(RigidBody2D& rb) {
     BodyRecord& record = newBody(rb.object(), &rb, b2TypeOf(rb.bodyType));
     rb.record_ = &record;
     record.applied = settingsOf(rb);
-    record.applied.mass = -1;  // forces the first application
+    record.applied.mass = -1; // forces the first application
     applySettings(record);
     // Differs from any value the fields may hold, so the fields' velocities are handed over.
     record.velocity = {std::nanf(""), std::nanf("")};
@@ -189,7 +194,8 @@ void PhysicsBackend2D::removeBody(RigidBody2D& rb) {
         if (collider->collider->object().activeInHierarchy()) attach(*collider);
 }
 
-void PhysicsBackend2D::applyForce(RigidBody2D& rb, Vector2 force, const Vector2* worldPoint, bool impulse, bool local) {
+void PhysicsBackend2D::applyForce(RigidBody2D& rb, Vector2 force, const Vector2* worldPoint, bool impulse,
+                                  bool local) {
     BodyRecord* record = rb.record_;
     if (!record) return;
     syncBody(*record);

@@ -150,8 +150,9 @@ bool PhysicsBackend2D::needsRebuild(ColliderRecord& record) {
     Collider2D& collider = *record.collider;
     scratchKey_.clear();
     collider.shapeKey(scratchKey_);
-    const bool sameKey = scratchKey_.size() == record.key.size() &&
-                         std::memcmp(scratchKey_.data(), record.key.data(), scratchKey_.size() * sizeof(float)) == 0;
+    const bool sameKey =
+        scratchKey_.size() == record.key.size() &&
+        std::memcmp(scratchKey_.data(), record.key.data(), scratchKey_.size() * sizeof(float)) == 0;
     if (!sameKey || collider.isTrigger != record.trigger) return true;
     if (!same(collider.transform().lossyScale(), record.scale)) return true;
     if (&collider.object() == record.owner->object) return false;

@@ -61,10 +61,11 @@ void PhysicsBackend2D::writePose(BodyRecord& record) {
     Transform& transform = record.object->transform();
     const Vector3 current = transform.position();
     transform.setPosition({position.x, position.y, current.z});
-    if (!std::isfinite(turn))  // the object's own rotation was refused: the body's replaces it
+    if (!std::isfinite(turn)) // the object's own rotation was refused: the body's replaces it
         transform.setRotation(Quaternion::angleAxis(body.GetAngle() * kRadToDeg, Vector3::forward()));
     else if (turn != 0)
-        transform.setRotation(Quaternion::angleAxis(turn * kRadToDeg, Vector3::forward()) * transform.rotation());
+        transform.setRotation(Quaternion::angleAxis(turn * kRadToDeg, Vector3::forward()) *
+                              transform.rotation());
     record.objectPose = poseOf(transform);
 }
 
@@ -90,7 +91,8 @@ void PhysicsBackend2D::queueStepEvents() {
         const ColliderRecord* b = recordOf(contact->GetFixtureB());
         if (a == b) continue;
         const bool volume = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
-        touches_.push_back({{std::min(a->id, b->id), std::max(a->id, b->id), volume}, contact, a->id < b->id, order++});
+        touches_.push_back(
+            {{std::min(a->id, b->id), std::max(a->id, b->id), volume}, contact, a->id < b->id, order++});
     }
     std::sort(touches_.begin(), touches_.end(), [](const Touch& a, const Touch& b) {
         return a.key == b.key ? a.order < b.order : a.key < b.key;
@@ -157,7 +159,8 @@ void PhysicsBackend2D::endPairsOf(uint64_t id) {
 void PhysicsBackend2D::deliver() {
     // A begin or stay holds while its pair touches: a receiver may have ended it meanwhile.
     events_.deliver([&](const Event& event) {
-        return std::binary_search(touching_.begin(), touching_.end(), PairKey{event.low, event.high, event.volume});
+        return std::binary_search(touching_.begin(), touching_.end(),
+                                  PairKey{event.low, event.high, event.volume});
     });
 }
 // ---- Queries ------------------------------------------------------------------------------------

@@ -139,8 +139,8 @@ struct Events2D {
     static Contact2D contact(Collider2D& own, Collider2D& other, RigidBody2D* otherBody,
                              std::span<const ContactPoint2D> points, Vector2 normal, Vector2 relativeVelocity,
                              Vector2 /*impulse: not reported in 2D*/) {
-        return {&other, otherBody, otherBody ? &otherBody->object() : &other.object(), &own, points, normal,
-                relativeVelocity};
+        return {&other, otherBody,       otherBody ? &otherBody->object() : &other.object(), &own, points,
+                normal, relativeVelocity};
     }
     static VolumeEvent2D volume(Collider2D& own, Collider2D& other, RigidBody2D* otherBody) {
         return {&other, otherBody, &other.object(), &own};
@@ -157,7 +157,9 @@ public:
 
     Vector2 gravity() const { return physics2d::fromB2(world_.GetGravity()); }
     void setGravity(Vector2 gravity) { world_.SetGravity(physics2d::toB2(gravity)); }
-    void setLayerRule(std::function<bool(int, int)> layersCollide) { layersCollide_ = std::move(layersCollide); }
+    void setLayerRule(std::function<bool(int, int)> layersCollide) {
+        layersCollide_ = std::move(layersCollide);
+    }
 
     // Advances the simulation by `seconds`, writes the bodies' poses and velocities back to
     // their objects, then delivers the contact and volume events of the step.
@@ -172,7 +174,8 @@ public:
 
     // Body operations of RigidBody2D; they do nothing while the body is not in the world.
     // `local`: the force is given in the body's frame and turns with it.
-    void applyForce(RigidBody2D& body, Vector2 force, const Vector2* worldPoint, bool impulse, bool local = false);
+    void applyForce(RigidBody2D& body, Vector2 force, const Vector2* worldPoint, bool impulse,
+                    bool local = false);
     void applyTorque(RigidBody2D& body, float torque, bool impulse);
     void wakeUp(RigidBody2D& body);
     bool isSleeping(const RigidBody2D& body) const;
