@@ -19,14 +19,29 @@ namespace {
 class Listener : public Component {
 public:
     void onContactBegin(const Contact& c) override { hear("begin", *c.object); }
-    void onContactStay(const Contact& c) override { hear("stay", *c.object); }
+    void onContactStay(const Contact& c) override {
+        hear("stay", *c.object);
+        normal = c.normal;
+        pointNormals.clear();
+        for (const ContactPoint& p : c.points)
+            pointNormals.push_back(p.normal);
+        pointCount = c.points.size();
+    }
     void onContactEnd(const Contact& c) override { hear("end", *c.object); }
     void onContactBegin2D(const Contact2D& c) override { hear("begin", *c.object); }
-    void onContactStay2D(const Contact2D& c) override { hear("stay", *c.object); }
+    void onContactStay2D(const Contact2D& c) override {
+        hear("stay", *c.object);
+        normal = {c.normal.x, c.normal.y, 0};
+        pointCount = c.points.size();
+    }
     void onContactEnd2D(const Contact2D& c) override { hear("end", *c.object); }
     static void reflect(TypeBuilder<Listener>& type) { type.name("Test.DeliveryListener"); }
 
     std::string label;
+    // The last stay's view (3D points carry their own normals).
+    Vector3 normal;
+    std::vector<Vector3> pointNormals;
+    size_t pointCount = 0;
 
 private:
     void hear(const char* event, const SceneObject& other) {
@@ -149,6 +164,35 @@ INSTANTIATE_TEST_SUITE_P(Physics, PhysicsDeliveryTest,
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     std::get<1>(info.param).name;
                          });
+
+class PhysicsViewTest : public EngineTest, public ::testing::WithParamInterface<Dimension> {};
+
+// Each side hears the pair from its own side: the normals point from the other party into it.
+TEST_P(PhysicsViewTest, EachSideSeesTheNormalsPointingIntoIt) {
+    const Dimension& dimension = GetParam();
+    SceneObject& ground = engine.createObject("Ground");
+    Listener& groundListener = ground.addComponent<Listener>();
+    dimension.collider(ground);
+    SceneObject& crate = engine.createObject("Crate");
+    crate.transform().setPosition({0, 0.98f, 0});
+    dimension.body(crate);
+    dimension.collider(crate);
+    Listener& crateListener = crate.addComponent<Listener>();
+    for (int i = 0; i < 3; ++i)
+        engine.frame(engine.time().fixedDeltaTime);
+
+    EXPECT_NEAR(crateListener.normal.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(groundListener.normal.y, -1.0f, 1e-3f);
+    EXPECT_GT(crateListener.pointCount, 0u);
+    EXPECT_EQ(groundListener.pointCount, crateListener.pointCount);
+    for (const Vector3& n : crateListener.pointNormals)
+        EXPECT_NEAR(n.y, 1.0f, 1e-3f);
+    for (const Vector3& n : groundListener.pointNormals)
+        EXPECT_NEAR(n.y, -1.0f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, PhysicsViewTest, ::testing::Values(k3D, k2D),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace seaside::test
