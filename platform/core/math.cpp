@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace seaside {
 namespace {
 
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
-constexpr double kRadToDeg = 180.0 / std::numbers::pi;
+// Euler angles are read in double precision.
+constexpr double kRadToDegExact = kRadToDegOf<double>;
 
 float wrapDegrees(double degrees) {
     float wrapped = static_cast<float>(std::fmod(degrees, 360.0));
@@ -116,7 +115,8 @@ Vector3 Quaternion::eulerAngles() const {
         ez = 0;
         ey = std::atan2(-r20, r00);
     }
-    return {wrapDegrees(ex * kRadToDeg), wrapDegrees(ey * kRadToDeg), wrapDegrees(ez * kRadToDeg)};
+    return {wrapDegrees(ex * kRadToDegExact), wrapDegrees(ey * kRadToDegExact),
+            wrapDegrees(ez * kRadToDegExact)};
 }
 
 Quaternion Quaternion::normalized() const {
@@ -154,7 +154,7 @@ Quaternion rotateTowards(const Quaternion& from, Quaternion to, float maxDegrees
         cosine = -cosine;
     }
     const float halfAngle = std::acos(std::min(cosine, 1.0f));
-    const float angle = static_cast<float>(2.0f * halfAngle * kRadToDeg);
+    const float angle = static_cast<float>(2.0f * halfAngle * kRadToDegExact);
     if (angle <= maxDegrees) return to;
     if (maxDegrees <= 0) return from;
     const float t = maxDegrees / angle;

@@ -3,8 +3,16 @@
 #pragma once
 
 #include <cmath>
+#include <numbers>
 
 namespace seaside {
+
+// Radians per degree and degrees per radian, correctly rounded for T; the plain names are the
+// float ones that game values use.
+template <class T> inline constexpr T kDegToRadOf = static_cast<T>(std::numbers::pi_v<long double> / 180);
+template <class T> inline constexpr T kRadToDegOf = static_cast<T>(180 / std::numbers::pi_v<long double>);
+inline constexpr float kDegToRad = kDegToRadOf<float>;
+inline constexpr float kRadToDeg = kRadToDegOf<float>;
 
 struct Vector2 {
     float x = 0, y = 0;

@@ -15,16 +15,6 @@ constexpr const char* kConstraintNames[] = {"FreezePositionX", "FreezePositionY"
                                             "FreezeRotationX", "FreezeRotationY", "FreezeRotationZ"};
 static_assert(1 << std::size(kConstraintNames) == static_cast<int>(RigidBodyConstraints::FreezeAll) + 1);
 
-btVector3 toBt(const Vector3& v) {
-    return {v.x, v.y, v.z};
-}
-Vector3 fromBt(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-Quaternion fromBt(const btQuaternion& q) {
-    return {q.x(), q.y(), q.z(), q.w()};
-}
-
 float clampMass(float mass) {
     if (std::isnan(mass)) return 1;
     return std::clamp(mass, 1e-7f, 1e9f);

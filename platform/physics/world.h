@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/math.h"
+#include "platform/physics/layers.h"
 #include "platform/reflect/reflect.h"
 
 #include <cstdint>
@@ -30,7 +31,6 @@ enum class ForceMode : int32_t {
 // Whether a query sees trigger volumes; UseDefault follows PhysicsWorld::queriesHitTriggers.
 enum class QueryTriggers : int32_t { UseDefault, Ignore, Collide };
 
-constexpr LayerMask kAllLayers{0xFFFFFFFFu};
 constexpr float kUnlimitedDistance = std::numeric_limits<float>::infinity();
 
 struct ContactPoint {
@@ -108,14 +108,19 @@ public:
     std::vector<Collider*> overlapSphere(const Vector3& center, float radius, LayerMask mask = kAllLayers,
                                          QueryTriggers triggers = QueryTriggers::UseDefault) const;
 
+private:
+    friend class Engine;
+    friend class Collider;
+    friend class RigidBody;
+    friend class WheelCollider;
+
     // One fixed step (the engine's physics phase): the simulation, then the contact and volume
     // events of the step.
     void step(float seconds);
 
-    // Platform-internal: the backend (platform/physics/backend/bullet_world.h).
+    // The Bullet side (platform/physics/backend/bullet_world.h), for the physics components.
     PhysicsBackend& backend() { return *backend_; }
 
-private:
     bool seesTriggers(QueryTriggers triggers) const {
         return triggers == QueryTriggers::UseDefault ? queriesHitTriggers_
                                                      : triggers == QueryTriggers::Collide;

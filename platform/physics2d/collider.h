@@ -11,6 +11,11 @@
 
 namespace seaside {
 
+namespace physics2d {
+struct BodyRecord;
+struct ColliderRecord;
+} // namespace physics2d
+
 // A convex part of a collider in the collider's own plane (before the object's scale): a circle,
 // or a convex polygon of at most 8 corners.
 struct Shape2D {
@@ -42,8 +47,7 @@ public:
     virtual void shapeKey(std::vector<float>& key) const = 0;
 
 private:
-    friend class PhysicsWorld2D;
-    friend struct PhysicsWorld2D::Impl;
+    friend class PhysicsBackend2D;
     physics2d::ColliderRecord* record_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/physics2d/rigid_body.h"
 
 #include "platform/core/engine.h"
+#include "platform/physics2d/backend/box2d_world.h"
 
 #include <iterator>
 
@@ -19,35 +20,35 @@ RigidBody2D::RigidBody2D(const RigidBody2D& other)
       bodyType(other.bodyType), constraints(other.constraints) {}
 
 void RigidBody2D::onActivate() {
-    engine().physics2D().addBody(*this);
+    engine().physics2D().backend().addBody(*this);
 }
 
 void RigidBody2D::onDeactivate() {
-    engine().physics2D().removeBody(*this);
+    engine().physics2D().backend().removeBody(*this);
 }
 
 void RigidBody2D::AddForce(Vector2 force, ForceMode2D mode) {
-    engine().physics2D().applyForce(*this, force, nullptr, mode == ForceMode2D::Impulse);
+    engine().physics2D().backend().applyForce(*this, force, nullptr, mode == ForceMode2D::Impulse);
 }
 
 void RigidBody2D::AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMode2D mode) {
-    engine().physics2D().applyForce(*this, force, &worldPoint, mode == ForceMode2D::Impulse);
+    engine().physics2D().backend().applyForce(*this, force, &worldPoint, mode == ForceMode2D::Impulse);
 }
 
 void RigidBody2D::AddRelativeForce(Vector2 localForce, ForceMode2D mode) {
-    engine().physics2D().applyForce(*this, localForce, nullptr, mode == ForceMode2D::Impulse, true);
+    engine().physics2D().backend().applyForce(*this, localForce, nullptr, mode == ForceMode2D::Impulse, true);
 }
 
 void RigidBody2D::AddTorque(float torque, ForceMode2D mode) {
-    engine().physics2D().applyTorque(*this, torque, mode == ForceMode2D::Impulse);
+    engine().physics2D().backend().applyTorque(*this, torque, mode == ForceMode2D::Impulse);
 }
 
 bool RigidBody2D::isSleeping() const {
-    return engine().physics2D().isSleeping(*this);
+    return engine().physics2D().backend().isSleeping(*this);
 }
 
 void RigidBody2D::wakeUp() {
-    engine().physics2D().wakeUp(*this);
+    engine().physics2D().backend().wakeUp(*this);
 }
 
 void RigidBody2D::reflect(TypeBuilder<RigidBody2D>& type) {

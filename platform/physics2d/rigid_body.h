@@ -10,6 +10,11 @@
 
 namespace seaside {
 
+namespace physics2d {
+struct BodyRecord;
+struct ColliderRecord;
+} // namespace physics2d
+
 enum class RigidBodyType2D : int32_t { Dynamic, Kinematic, Static };
 
 // A mask: FreezePositionX = 1, FreezePositionY = 2, FreezeRotation = 4.
@@ -68,8 +73,7 @@ public:
     static void reflect(TypeBuilder<RigidBody2D>& type);
 
 private:
-    friend class PhysicsWorld2D;
-    friend struct PhysicsWorld2D::Impl;
+    friend class PhysicsBackend2D;
     physics2d::BodyRecord* record_ = nullptr;
 };
 

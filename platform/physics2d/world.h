@@ -1,21 +1,22 @@
 // The 2D physics world: rigid bodies and colliders of scene objects in the x/y plane, their
-// contact and volume events, and point queries. The simulation backend stays inside the .cpp.
+// contact and volume events, and point queries. Box2D stays behind the private backend.
 #pragma once
 
-#include "platform/core/handle.h"
 #include "platform/core/math.h"
+#include "platform/physics/layers.h"
 #include "platform/reflect/reflect.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
+#include <span>
 
 namespace seaside {
 
 class Collider2D;
 class RigidBody2D;
 class SceneObject;
+class PhysicsBackend2D;
 
 struct ContactPoint2D {
     Vector2 point;
@@ -23,26 +24,27 @@ struct ContactPoint2D {
     float separation = 0;
 };
 
-// One contact as seen by one party: `collider`, `rigidBody` and `object` are the other party,
+// One contact as seen by one party: `collider`, `body` and `object` are the other party,
 // `ownCollider` the receiver's collider. `object` is the other body's object, or the other
 // collider's object when that collider has no body. `normal` points from the other party into
 // this one; `relativeVelocity` is the other body's velocity minus this one's at the start of the
-// step that produced the event. Ends carry no points.
+// step that produced the event. Ends carry no points. Pointers and points are valid during the
+// call only.
 struct Contact2D {
     Collider2D* collider = nullptr;
-    RigidBody2D* rigidBody = nullptr;
+    RigidBody2D* body = nullptr;
     SceneObject* object = nullptr;
     Collider2D* ownCollider = nullptr;
-    std::vector<ContactPoint2D> points;
+    std::span<const ContactPoint2D> points;
     Vector2 normal;
     Vector2 relativeVelocity;
 };
 
 // A collider entering, staying in or leaving a volume (either collider may be the volume):
-// `collider`, `rigidBody` and `object` (the other collider's object) are the other party.
+// `collider`, `body` and `object` (the other collider's object) are the other party.
 struct VolumeEvent2D {
     Collider2D* collider = nullptr;
-    RigidBody2D* rigidBody = nullptr;
+    RigidBody2D* body = nullptr;
     SceneObject* object = nullptr;
     Collider2D* ownCollider = nullptr;
 };
@@ -52,13 +54,6 @@ struct PointHit2D {
     Vector2 point;
     explicit operator bool() const { return collider != nullptr; }
 };
-
-constexpr LayerMask kAllLayers2D{0xffffffffu};
-
-namespace physics2d {
-struct BodyRecord;
-struct ColliderRecord;
-} // namespace physics2d
 
 // One per engine. Steps in the engine's physics phase at the fixed step, then delivers its
 // events to the components of the objects involved, in the order of the colliders' ids.
@@ -76,14 +71,9 @@ public:
     // colliders first come near each other.
     void setLayerRule(std::function<bool(int a, int b)> layersCollide);
 
-    // The collider at a world point on one of `layers` (volumes included); when several overlap
-    // it, the one with the lowest id. The hit's point is the query point.
-    PointHit2D OverlapPoint(Vector2 point, LayerMask layers = kAllLayers2D);
-
-    // The body a collider is attached to (its own object's, else the nearest ancestor's).
-    RigidBody2D* attachedBody(const Collider2D& collider) const;
-
-    struct Impl;
+    // The collider at a world point on a layer of the mask (volumes included); when several
+    // overlap it, the one with the lowest id. The hit's point is the query point.
+    PointHit2D overlapPoint(Vector2 point, LayerMask mask = kAllLayers);
 
 private:
     friend class Engine;
@@ -94,20 +84,10 @@ private:
     // their objects, then delivers the contact and volume events of the step.
     void step(float seconds);
 
-    // Called by the components as they activate and deactivate.
-    void addBody(RigidBody2D& body);
-    void removeBody(RigidBody2D& body);
-    void addCollider(Collider2D& collider);
-    void removeCollider(Collider2D& collider);
+    // The Box2D side (platform/physics2d/backend/box2d_world.h), for the 2D components.
+    PhysicsBackend2D& backend() { return *backend_; }
 
-    // Body operations of RigidBody2D; they do nothing while the body is not in the world.
-    // `local`: the force is given in the body's frame and turns with it.
-    void applyForce(RigidBody2D& body, Vector2 force, const Vector2* worldPoint, bool impulse, bool local = false);
-    void applyTorque(RigidBody2D& body, float torque, bool impulse);
-    void wakeUp(RigidBody2D& body);
-    bool isSleeping(const RigidBody2D& body) const;
-
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<PhysicsBackend2D> backend_;
 };
 
 } // namespace seaside

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace seaside {
 namespace {
@@ -50,9 +49,7 @@ float Camera::aspect() const {
 }
 
 Vector2 Camera::halfExtent() const {
-    const float halfHeight = orthographic_
-                                 ? orthographicSize_
-                                 : std::tan(fieldOfView_ * 0.5f * std::numbers::pi_v<float> / 180.0f);
+    const float halfHeight = orthographic_ ? orthographicSize_ : std::tan(fieldOfView_ * 0.5f * kDegToRad);
     return {halfHeight * aspect(), halfHeight};
 }
 

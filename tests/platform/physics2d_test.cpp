@@ -20,6 +20,9 @@ public:
     void onContactBegin2D(const Contact2D& c) override {
         note(object().name() + ".begin:" + c.object->name());
         lastContact = c;
+        // The points live for the call only.
+        lastPoints.assign(c.points.begin(), c.points.end());
+        lastContact.points = {};
     }
     void onContactStay2D(const Contact2D& c) override { note(object().name() + ".stay:" + c.object->name()); }
     void onContactEnd2D(const Contact2D& c) override { note(object().name() + ".end:" + c.object->name()); }
@@ -29,6 +32,7 @@ public:
     static void reflect(TypeBuilder<Recorder2D>& type) { type.name("Test.Recorder2D"); }
 
     Contact2D lastContact;
+    std::vector<ContactPoint2D> lastPoints;
 };
 
 // Answers a contact begin by running `answer` on the other party's object.
@@ -93,9 +97,9 @@ TEST_F(Physics2DTest, BoxOnGroundBeginsOnceStaysWhileRestingAndEndsOnceWhenLifte
     // The crate's view: pushed up by the ground, which it met falling.
     const Contact2D& landing = crateEvents.lastContact;
     EXPECT_EQ(landing.object, &floor);
-    EXPECT_EQ(landing.rigidBody, nullptr);
+    EXPECT_EQ(landing.body, nullptr);
     EXPECT_EQ(landing.ownCollider, crate.getComponent<BoxCollider2D>());
-    EXPECT_FALSE(landing.points.empty());
+    EXPECT_FALSE(crateEvents.lastPoints.empty());
     EXPECT_NEAR(landing.normal.y, 1.0f, 1e-4f);
     EXPECT_GT(landing.relativeVelocity.y, 1.0f);
 
@@ -402,12 +406,12 @@ TEST_F(Physics2DTest, ABodyAddedAtRunTimeTakesOverTheObjectsColliders) {
     EXPECT_EQ(crate.getComponent<BoxCollider2D>()->attachedRigidBody(), nullptr);
     steps(10);
     EXPECT_EQ(crate.transform().position().y, fallen);
-    EXPECT_EQ(engine.physics2D().OverlapPoint({0, fallen}).collider, crate.getComponent<BoxCollider2D>());
+    EXPECT_EQ(engine.physics2D().overlapPoint({0, fallen}).collider, crate.getComponent<BoxCollider2D>());
 }
 
 // ---- Point queries ------------------------------------------------------------------------------
 
-TEST_F(Physics2DTest, OverlapPointFindsTheColliderAtAPointOnTheMasksLayers) {
+TEST_F(Physics2DTest, overlapPointFindsTheColliderAtAPointOnTheMasksLayers) {
     SceneObject& low = box("Low", {0, 0}, {2, 2}, false, 3);
     SceneObject& high = box("High", {5, 0}, {2, 2}, false, 8);
     SceneObject& under = box("Under", {10, 0}, {2, 2}, false, 3);
@@ -428,40 +432,40 @@ TEST_F(Physics2DTest, OverlapPointFindsTheColliderAtAPointOnTheMasksLayers) {
         SceneObject* expected;
     };
     const Case cases[] = {
-        {{0.5f, -0.5f}, kAllLayers2D.bits, &low},
+        {{0.5f, -0.5f}, kAllLayers.bits, &low},
         {{0.5f, -0.5f}, 1u << 8, nullptr},
         {{5, 0}, 1u << 8, &high},
-        {{3, 3}, kAllLayers2D.bits, nullptr},
-        {{10, 0}, kAllLayers2D.bits, &under},  // both there: the one that joined first
+        {{3, 3}, kAllLayers.bits, nullptr},
+        {{10, 0}, kAllLayers.bits, &under},  // both there: the one that joined first
         {{10, 0}, 1u << 8, &over},
         {{-5, 0}, 1u << 3, &sensor},
-        {{0.5f, 11.5f}, kAllLayers2D.bits, &notch},
-        {{1.5f, 11.5f}, kAllLayers2D.bits, nullptr},  // in the notch of the outline
-        {{1.8f, -10}, kAllLayers2D.bits, &wide},       // scaled with its object
-        {{1, -19}, kAllLayers2D.bits, &tilted},        // turned counter-clockwise with its object
-        {{1, -21}, kAllLayers2D.bits, nullptr},
+        {{0.5f, 11.5f}, kAllLayers.bits, &notch},
+        {{1.5f, 11.5f}, kAllLayers.bits, nullptr},  // in the notch of the outline
+        {{1.8f, -10}, kAllLayers.bits, &wide},       // scaled with its object
+        {{1, -19}, kAllLayers.bits, &tilted},        // turned counter-clockwise with its object
+        {{1, -21}, kAllLayers.bits, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.point.x << ", " << c.point.y);
-        const PointHit2D hit = engine.physics2D().OverlapPoint(c.point, LayerMask{c.layers});
+        const PointHit2D hit = engine.physics2D().overlapPoint(c.point, LayerMask{c.layers});
         EXPECT_EQ(hit ? &hit.collider->object() : nullptr, c.expected);
         if (hit) EXPECT_EQ(hit.point, c.point);
     }
 }
 
-TEST_F(Physics2DTest, OverlapPointSeesObjectsMovedSinceTheLastStep) {
+TEST_F(Physics2DTest, overlapPointSeesObjectsMovedSinceTheLastStep) {
     SceneObject& crate = box("Crate", {0, 0}, {1, 1});
     steps(1);
     crate.transform().setPosition({20, 0, 0});
-    EXPECT_FALSE(engine.physics2D().OverlapPoint({0, 0}));
-    EXPECT_TRUE(engine.physics2D().OverlapPoint({20, 0}));
+    EXPECT_FALSE(engine.physics2D().overlapPoint({0, 0}));
+    EXPECT_TRUE(engine.physics2D().overlapPoint({20, 0}));
 }
 
 TEST_F(Physics2DTest, AShapeWithoutAreaLogsAndCollidesWithNothing) {
     SceneObject& flat = engine.createObject("Flat");
     flat.addComponent<PolygonCollider2D>().points = {{0, 0}, {1, 0}, {2, 0}};
     // Points set after activation are picked up before the world is next used.
-    EXPECT_FALSE(engine.physics2D().OverlapPoint({1, 0}));
+    EXPECT_FALSE(engine.physics2D().overlapPoint({1, 0}));
     EXPECT_TRUE(log.contains(LogLevel::Error, "PolygonCollider2D on 'Flat'"));
 }
 

@@ -23,7 +23,6 @@ constexpr float kRollingResistance = 0.015f;
 constexpr float kRollInfluence = 0.1f;
 constexpr float kMinimumRadius = 0.01f;
 constexpr float kMinimumWheelMass = 0.01f;
-constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180;
 
 // Settings as the vehicle uses them: NaN and infinities read as the lower bound.
 float atLeast(float value, float lower) {
@@ -32,13 +31,6 @@ float atLeast(float value, float lower) {
 Vector3 finiteOrZero(const Vector3& v) {
     auto finite = [](float f) { return std::isfinite(f) ? f : 0.0f; };
     return {finite(v.x), finite(v.y), finite(v.z)};
-}
-
-btVector3 toBt(const Vector3& v) {
-    return {v.x, v.y, v.z};
-}
-Vector3 fromBt(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
 }
 
 // ---- The suspension rays ------------------------------------------------------------------------
@@ -137,7 +129,7 @@ public:
             info.m_wheelsDampingRelaxation = info.m_wheelsDampingCompression;
             info.m_maxSuspensionForce = std::numeric_limits<float>::max();
             info.m_rollInfluence = kRollInfluence;
-            info.m_steering = wheel.steerAngle() * kRadiansPerDegree;
+            info.m_steering = wheel.steerAngle() * kDegToRad;
             info.m_engineForce = wheel.motorTorque() / radius;
             info.m_brake = 0;
             brakeForce_[i] = wheel.brakeTorque() / radius;
@@ -236,7 +228,7 @@ private:
             rate = rate > 0 ? std::max(rate - braking, 0.0f) : std::min(rate + braking, 0.0f);
             wheel.spinRate_ = rate;
         }
-        wheel.spinAngle_ = std::fmod(wheel.spinAngle_ + wheel.spinRate_ * step / kRadiansPerDegree, 360.0f);
+        wheel.spinAngle_ = std::fmod(wheel.spinAngle_ + wheel.spinRate_ * step / kDegToRad, 360.0f);
         wheel.rpm_ = wheel.spinRate_ * 60 / (2 * std::numbers::pi_v<float>);
     }
 

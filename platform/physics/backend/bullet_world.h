@@ -1,32 +1,94 @@
 // The Bullet side of the 3D world: records tying colliders and bodies to Bullet objects, the
 // fixed step with its transform sync and contact bookkeeping, and the queries. Private to
-// platform/: only platform sources include it (vehicles reach the Bullet world through it).
+// platform/physics: the world and the physics components reach it through PhysicsWorld's private
+// backend(), the vehicles through world().
 //
-// Sections: records; the backend (colliders, bodies, the step, events, queries).
+// Sections: conversions; events; records; the backend. Its sources: bullet_world.cpp
+// (construction, layers, pair filter), bullet_shapes.cpp (colliders), bullet_bodies.cpp (bodies),
+// bullet_step.cpp (the step and its events), bullet_queries.cpp (queries).
 #pragma once
 
+#include "platform/physics/collider.h"
+#include "platform/physics/detail/pair_events.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/physics/world.h"
 
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace seaside {
 
 class Collider;
-class RigidBody;
 class Transform;
 class VehicleSystem;
 struct BodyRecord;
+
+// ---- Conversions --------------------------------------------------------------------------------
+
+inline btVector3 toBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 fromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion toBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion fromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+inline bool finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// ---- Events -------------------------------------------------------------------------------------
+
+// What the 3D world's events carry and which hooks hear them (platform/physics/detail/pair_events.h).
+struct Events3D {
+    using Collider = seaside::Collider;
+    using Body = RigidBody;
+    using Vector = Vector3;
+    using Point = ContactPoint;
+    using Contact = seaside::Contact;
+    using Volume = VolumeEvent;
+
+    static constexpr bool kFlipPoints = true;
+    static void flip(ContactPoint& point) { point.normal = -point.normal; }
+    static constexpr void (Component::*kContactHooks[3])(const Contact&) = {
+        &Component::onContactBegin, &Component::onContactStay, &Component::onContactEnd};
+    static constexpr void (Component::*kVolumeHooks[3])(const VolumeEvent&) = {
+        &Component::onVolumeEnter, &Component::onVolumeStay, &Component::onVolumeExit};
+
+    static Contact contact(Collider& own, Collider& other, RigidBody* otherBody,
+                           std::span<const ContactPoint> points, const Vector3& normal,
+                           const Vector3& relativeVelocity, const Vector3& impulse) {
+        return {&other,
+                otherBody,
+                otherBody ? &otherBody->object() : &other.object(),
+                &own,
+                points,
+                normal,
+                relativeVelocity,
+                impulse};
+    }
+    static VolumeEvent volume(Collider& own, Collider& other, RigidBody* otherBody) {
+        return {&other, otherBody, &other.object(), &own};
+    }
+};
 
 // ---- Records ------------------------------------------------------------------------------------
 
 // What a Bullet collision object's user index says its user pointer is.
 enum RecordKind : int { kColliderRecord = 1, kBodyRecord = 2 };
+// Flags of every collision object of the engine: contacts take their materials (bullet_world.cpp).
+inline constexpr int kOurFlags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
 
 // A collider in the world. Static colliders and triggers own a collision object; the solid
 // colliders of a body are part of the body's shape.
@@ -155,6 +217,7 @@ public:
     bool mayQuery(const btCollisionObject& object, LayerMask mask, bool triggers) const;
 
 private:
+    using Event = detail::PairEvent<Events3D>;
     struct PairKey {
         uint64_t low = 0, high = 0;
         friend bool operator==(const PairKey&, const PairKey&) = default;
@@ -172,22 +235,6 @@ private:
         Collider* high = nullptr;
         bool volume = false;
         uint32_t seenStep = 0;
-        uint32_t generation = 0;
-    };
-    enum class EventKind { Begin, Stay, End };
-    struct PendingEvent {
-        PairKey key;
-        uint32_t generation = 0;
-        EventKind kind = EventKind::Begin;
-        bool volume = false;
-        Collider* low = nullptr;
-        Collider* high = nullptr;
-        RigidBody* lowBody = nullptr;
-        RigidBody* highBody = nullptr;
-        uint32_t pointsBegin = 0, pointsCount = 0;
-        Vector3 normal;           // the low side's
-        Vector3 relativeVelocity; // high minus low
-        Vector3 impulse;          // on the low side
     };
     // Colliders touching in one manifold: all of its close points, or one of them when a
     // compound body makes each point's colliders differ.
@@ -212,7 +259,10 @@ private:
         return a.id < b.id ? PairKey{a.id, b.id} : PairKey{b.id, a.id};
     }
 
+    // Builds the record's Bullet shape for the collider as it is now; false (logged) when it
+    // cannot take part.
     bool buildShape(ColliderRecord& record, bool forBody);
+    std::unique_ptr<btCollisionShape> meshShape(ColliderRecord& record, bool forBody, std::string& why);
     void attach(ColliderRecord& record, BodyRecord* body);
     // Takes the collider out of its body or out of the world; true when its body must rebuild.
     bool detach(ColliderRecord& record);
@@ -230,13 +280,20 @@ private:
     // object or its body's: stays no one can hear are not prepared.
     bool heard(const ColliderRecord& record) const;
 
-    void syncBeforeStep(float seconds);
+    // Before the step: what changed on the colliders, then on the bodies, since the last one.
+    void syncColliders();
+    void syncBodies(float seconds);
     void writeBack();
-    void collectEvents();
-    void deliver(const PendingEvent& event);
+    // After the step: the touching colliders of Bullet's manifolds, the begins and stays they
+    // make, the ends of the pairs that no longer touch.
+    void gatherTouches();
+    void queueTouching();
+    void queueEnded();
+    void queueEnd(const PairKey& key, const PairState& state);
     // Ends at once every pair the collider is part of (it is leaving the world).
     void endPairsOf(ColliderRecord& record);
     void unlinkPartners(uint64_t a, uint64_t b);
+    void deliver();
 
     btDefaultCollisionConfiguration configuration_;
     btCollisionDispatcher dispatcher_{&configuration_};
@@ -254,13 +311,10 @@ private:
     RecordTable<BodyRecord> bodies_;
     std::unordered_map<PairKey, PairState, PairHash> pairs_;
     uint32_t stepCount_ = 0;
-    uint32_t generations_ = 0;
 
     // Scratch of each step, kept to spare allocations.
     std::vector<Touch> touches_;
-    std::vector<PendingEvent> events_;
-    std::vector<ContactPoint> points_;
-    std::vector<ContactPoint> flipped_;
+    detail::PairEventQueue<Events3D> events_;
     std::unique_ptr<VehicleSystem> vehicles_;
 };
 

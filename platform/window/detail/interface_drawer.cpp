@@ -138,10 +138,9 @@ void InterfaceDrawer::drawMeshTexts(Engine& engine) {
         if (!std::isfinite(at.x) || !std::isfinite(at.y) || at.z < camera->nearClipPlane() ||
             at.z > camera->farClipPlane())
             continue;
-        const float viewHeight =
-            camera->orthographic()
-                ? 2 * camera->orthographicSize()
-                : 2 * at.z * std::tan(camera->fieldOfView() * std::numbers::pi_v<float> / 360);
+        const float viewHeight = camera->orthographic()
+                                     ? 2 * camera->orthographicSize()
+                                     : 2 * at.z * std::tan(camera->fieldOfView() * 0.5f * kDegToRad);
         const float worldHeight = kMeshTextHeight * std::abs(mesh->transform().lossyScale().y);
         const float pixels = std::clamp(worldHeight * screenHeight / viewHeight, kMeshTextMinimumPixels,
                                         kMeshTextMaximumPixels);

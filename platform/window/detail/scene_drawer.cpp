@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace seaside {
 namespace {
@@ -84,7 +83,7 @@ glm::mat4 projectionOf(const Camera& camera) {
         p[3][2] = -(farPlane + nearPlane) / (farPlane - nearPlane);
         p[3][3] = 1;
     } else {
-        const float f = 1 / std::tan(camera.fieldOfView() * 0.5f * std::numbers::pi_v<float> / 180);
+        const float f = 1 / std::tan(camera.fieldOfView() * 0.5f * kDegToRad);
         p[0][0] = f / aspect;
         p[1][1] = f;
         p[2][2] = (farPlane + nearPlane) / (farPlane - nearPlane);
