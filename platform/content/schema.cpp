@@ -127,6 +127,7 @@ Schema typeSchema(const TypeInfo& type, Schema properties, std::vector<std::stri
     properties["type"] = Schema::object();
     properties["type"]["enum"] = names;
     for (const FieldInfo& field : type.fields) {
+        if (field.runtimeOnly) continue;
         Schema schema = valueSchema(*field.ops, field);
         if (std::string description = fieldDescription(field); !description.empty()) schema["description"] = description;
         properties[field.name] = std::move(schema);

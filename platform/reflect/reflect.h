@@ -271,5 +271,5 @@ private:
 
 } // namespace seaside
 
-// The template bodies live in platform/reflect/reflect_impl.h, included by platform/core/engine.h once every
-// type they touch is complete.
+// The template bodies live in platform/reflect/reflect_impl.h, which platform/core/component.h and
+// platform/core/asset.h include at their end.
