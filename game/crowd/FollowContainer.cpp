@@ -30,7 +30,8 @@ void FollowContainer::reflect(TypeBuilder<FollowContainer>& type) {
         .hint("HINT: Share of the remaining side and height way covered each frame!");
     type.field("offset", &T::offset).hint("HINT: Added to the leader's position!");
     type.field("desiredPosition", &T::desiredPosition)
-        .hint("HINT: Where the row is heading, worked out each frame!");
+        .hint("HINT: Where the row is heading, worked out each frame!")
+        .runtimeOnly();
 }
 
 } // namespace seaside::game

@@ -143,14 +143,20 @@ void GirlsContainer::reflect(TypeBuilder<GirlsContainer>& type) {
         .hint("HINT: Per-frame side and height smoothing of the rows!");
     type.field("randomOffset", &T::randomOffset)
         .hint("HINT: x: side jitter of a row's first girl; z: depth jitter!");
-    type.field("girlsList", &T::girlsList).hint("HINT: Crowd girls in joining order!");
-    type.field("player", &T::player).hint("HINT: The car, found on creation!");
-    type.field("containerList", &T::containerList).hint("HINT: Rows in creation order!");
-    type.field("currentContainer", &T::currentContainer).hint("HINT: Row being filled!");
-    type.field("containerCount", &T::containerCount).hint("HINT: Rows made so far!");
-    type.field("containerItemCount", &T::containerItemCount).hint("HINT: Size of the current row!");
-    type.field("containerItemIndex", &T::containerItemIndex).hint("HINT: Girls placed in the current row!");
-    type.field("randomXindex", &T::randomXindex).hint("HINT: Side the second girl of the current row took!");
+    type.field("girlsList", &T::girlsList).hint("HINT: Crowd girls in joining order!").runtimeOnly();
+    type.field("player", &T::player).hint("HINT: The car, found on creation!").runtimeOnly();
+    type.field("containerList", &T::containerList).hint("HINT: Rows in creation order!").runtimeOnly();
+    type.field("currentContainer", &T::currentContainer).hint("HINT: Row being filled!").runtimeOnly();
+    type.field("containerCount", &T::containerCount).hint("HINT: Rows made so far!").runtimeOnly();
+    type.field("containerItemCount", &T::containerItemCount)
+        .hint("HINT: Size of the current row!")
+        .runtimeOnly();
+    type.field("containerItemIndex", &T::containerItemIndex)
+        .hint("HINT: Girls placed in the current row!")
+        .runtimeOnly();
+    type.field("randomXindex", &T::randomXindex)
+        .hint("HINT: Side the second girl of the current row took!")
+        .runtimeOnly();
     type.entry("RemoveAsFollowGirl", &T::RemoveAsFollowGirl);
 }
 

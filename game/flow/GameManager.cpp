@@ -80,22 +80,36 @@ const char* GameManager::stateName(GameState state) {
 void GameManager::reflect(TypeBuilder<GameManager>& type) {
     type.name("GameManager");
     type.field("playerController", &GameManager::playerController)
-        .hint("HINT: The player's car, found in the scene on creation!");
+        .hint("HINT: The player's car, found in the scene on creation!")
+        .runtimeOnly();
     type.field("vehicleInput", &GameManager::vehicleInput)
-        .hint("HINT: The vehicle input controller, found in the scene on creation!");
+        .hint("HINT: The vehicle input controller, found in the scene on creation!")
+        .runtimeOnly();
     type.field("minimumCarSpeed", &GameManager::minimumCarSpeed)
         .range(0, 1)
         .hint("HINT: Throttle input given to the car during play!");
     type.field("currentGameState", &GameManager::currentGameState)
         .enumNames(kGameStateNames)
-        .hint("HINT: Current game state!");
-    type.field("swipeValue", &GameManager::swipeValue).hint("HINT: Steering value from the swipe!");
-    type.field("horizontalInput", &GameManager::horizontalInput).hint("HINT: Last horizontal input written!");
-    type.field("verticalInput", &GameManager::verticalInput).hint("HINT: Last vertical input written!");
-    type.field("totalSceneCount", &GameManager::totalSceneCount).hint("HINT: Scenes in the build!");
-    type.field("currentSceneIndex", &GameManager::currentSceneIndex).hint("HINT: Build index of this level!");
+        .hint("HINT: Current game state!")
+        .runtimeOnly();
+    type.field("swipeValue", &GameManager::swipeValue)
+        .hint("HINT: Steering value from the swipe!")
+        .runtimeOnly();
+    type.field("horizontalInput", &GameManager::horizontalInput)
+        .hint("HINT: Last horizontal input written!")
+        .runtimeOnly();
+    type.field("verticalInput", &GameManager::verticalInput)
+        .hint("HINT: Last vertical input written!")
+        .runtimeOnly();
+    type.field("totalSceneCount", &GameManager::totalSceneCount)
+        .hint("HINT: Scenes in the build!")
+        .runtimeOnly();
+    type.field("currentSceneIndex", &GameManager::currentSceneIndex)
+        .hint("HINT: Build index of this level!")
+        .runtimeOnly();
     type.field("loadScene_index", &GameManager::loadScene_index)
-        .hint("HINT: Build index chosen by the last next-level step!");
+        .hint("HINT: Build index chosen by the last next-level step!")
+        .runtimeOnly();
     type.entry("MinimumCarSpeed", &GameManager::setMinimumCarSpeed);
     type.entry("userSwipeValue", &GameManager::setUserSwipeValue);
     type.entry("_HorizontalInput", &GameManager::set_HorizontalInput);

@@ -195,9 +195,13 @@ void BeachGirlController::reflect(TypeBuilder<BeachGirlController>& type) {
     type.field("spawn_VFX", &T::spawn_VFX).hint("HINT: Effect shown when she joins the crowd!");
     type.field("counterCanvas", &T::counterCanvas).hint("HINT: Floating counter!");
     type.field("counterText", &T::counterText).hint("HINT: Text of the floating counter!");
-    type.field("collidersList", &T::collidersList).hint("HINT: Ragdoll colliders, found on creation!");
-    type.field("rigidbodyList", &T::rigidbodyList).hint("HINT: Ragdoll bodies, found on creation!");
-    type.field("enableFollowingPlayer", &T::enableFollowingPlayer);
+    type.field("collidersList", &T::collidersList)
+        .hint("HINT: Ragdoll colliders, found on creation!")
+        .runtimeOnly();
+    type.field("rigidbodyList", &T::rigidbodyList)
+        .hint("HINT: Ragdoll bodies, found on creation!")
+        .runtimeOnly();
+    type.field("enableFollowingPlayer", &T::enableFollowingPlayer).runtimeOnly();
 }
 
 } // namespace seaside::game

@@ -57,8 +57,8 @@ void RagdollController::reflect(TypeBuilder<RagdollController>& type) {
     type.name("RagdollController");
     type.field("ragdollPrefeb", &T::ragdollPrefeb).hint("HINT: Ragdoll template to clone!");
     type.field("spawnAmount", &T::spawnAmount).hint("HINT: Number of ragdolls in the pool!");
-    type.field("_ragdollList", &T::_ragdollList).hint("HINT: The clones, in creation order!");
-    type.field("enableIndex", &T::enableIndex).hint("HINT: The clone the next call drops!");
+    type.field("_ragdollList", &T::_ragdollList).hint("HINT: The clones, in creation order!").runtimeOnly();
+    type.field("enableIndex", &T::enableIndex).hint("HINT: The clone the next call drops!").runtimeOnly();
     type.entry("EnableSingleRagdoll", &T::EnableSingleRagdoll);
 }
 

@@ -140,10 +140,14 @@ void PlayerController::reflect(TypeBuilder<PlayerController>& type) {
     type.field("spawnVFX", &PlayerController::spawnVFX).hint("HINT: One seat effect per seat!");
     type.field("spawnGirls", &PlayerController::spawnGirls).hint("HINT: One seated-girl model per seat!");
     type.field("rigidbody", &PlayerController::rigidbody)
-        .hint("HINT: The car's rigid body, found on activation!");
-    type.field("activate_index", &PlayerController::activate_index).hint("HINT: Seat the next girl takes!");
+        .hint("HINT: The car's rigid body, found on activation!")
+        .runtimeOnly();
+    type.field("activate_index", &PlayerController::activate_index)
+        .hint("HINT: Seat the next girl takes!")
+        .runtimeOnly();
     type.field("collectedGirls", &PlayerController::collectedGirls)
-        .hint("HINT: Seated girls in seating order!");
+        .hint("HINT: Seated girls in seating order!")
+        .runtimeOnly();
     type.field("velocityMultiplier", &PlayerController::velocityMultiplier)
         .hint("HINT: Speed given to the car on the next smash!");
     type.entry("OnTriggerHitSmeshCar", &PlayerController::OnTriggerHitSmeshCar);

@@ -47,12 +47,18 @@ void SwipeDetector::onFrame() {
 void SwipeDetector::reflect(TypeBuilder<SwipeDetector>& type) {
     type.name("SwipeDetector");
     type.field("_currentMousePosition", &SwipeDetector::_currentMousePosition)
-        .hint("HINT: Pointer position this frame, pixels!");
+        .hint("HINT: Pointer position this frame, pixels!")
+        .runtimeOnly();
     type.field("_lastMousePosition", &SwipeDetector::_lastMousePosition)
-        .hint("HINT: Pointer position last frame, pixels!");
-    type.field("_diff", &SwipeDetector::_diff).hint("HINT: Horizontal pointer movement this frame, pixels!");
+        .hint("HINT: Pointer position last frame, pixels!")
+        .runtimeOnly();
+    type.field("_diff", &SwipeDetector::_diff)
+        .hint("HINT: Horizontal pointer movement this frame, pixels!")
+        .runtimeOnly();
     type.field("_swipeValueThrehold", &SwipeDetector::_swipeValueThrehold).hint("HINT: Steering gain!");
-    type.field("_touchBegin", &SwipeDetector::_touchBegin).hint("HINT: True while the pointer is held!");
+    type.field("_touchBegin", &SwipeDetector::_touchBegin)
+        .hint("HINT: True while the pointer is held!")
+        .runtimeOnly();
     type.field("isEnableSwipeControl", &SwipeDetector::isEnableSwipeControl)
         .hint("HINT: True while the player steers the car!");
     type.entry("IsEnableSwipeControl", &SwipeDetector::setIsEnableSwipeControl);

@@ -57,7 +57,9 @@ void G_AddAnimationRotate::reflect(TypeBuilder<G_AddAnimationRotate>& type) {
     type.field("animDelayTime", &G_AddAnimationRotate::animDelayTime)
         .range(0, 100)
         .hint("HINT: Delay before the turn begins!");
-    type.field("tweenID", &G_AddAnimationRotate::tweenID).hint("HINT: Id of the latest tween started!");
+    type.field("tweenID", &G_AddAnimationRotate::tweenID)
+        .hint("HINT: Id of the latest tween started!")
+        .runtimeOnly();
     type.entry("OnTriggerPlayAnimation", &G_AddAnimationRotate::OnTriggerPlayAnimation);
     type.entry("OnTriggerStopAnimation", &G_AddAnimationRotate::OnTriggerStopAnimation);
 }

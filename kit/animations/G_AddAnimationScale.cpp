@@ -57,7 +57,9 @@ void G_AddAnimationScale::reflect(TypeBuilder<G_AddAnimationScale>& type) {
     type.field("animDelayTime", &G_AddAnimationScale::animDelayTime)
         .range(0, 100)
         .hint("HINT: Delay before the scaling begins!");
-    type.field("tweenID", &G_AddAnimationScale::tweenID).hint("HINT: Id of the latest tween started!");
+    type.field("tweenID", &G_AddAnimationScale::tweenID)
+        .hint("HINT: Id of the latest tween started!")
+        .runtimeOnly();
     type.entry("OnTriggerPlayAnimation", &G_AddAnimationScale::OnTriggerPlayAnimation);
     type.entry("OnTriggerStopAnimation", &G_AddAnimationScale::OnTriggerStopAnimation);
 }

@@ -52,13 +52,15 @@ void UI_AddAnimationFadingImage::reflect(TypeBuilder<UI_AddAnimationFadingImage>
         .hint("HINT: Delay of the events after a fade-out!");
     type.field("targetEvents", &UI_AddAnimationFadingImage::targetEvents)
         .hint("HINT: Events fired after a fade-out!");
-    type.field("alpha", &UI_AddAnimationFadingImage::alpha).hint("HINT: Alpha last applied!");
+    type.field("alpha", &UI_AddAnimationFadingImage::alpha).hint("HINT: Alpha last applied!").runtimeOnly();
     type.field("ActiveTime", &UI_AddAnimationFadingImage::ActiveTime)
-        .hint("HINT: Seconds since the fade started!");
+        .hint("HINT: Seconds since the fade started!")
+        .runtimeOnly();
     type.field("isEnableTimer", &UI_AddAnimationFadingImage::isEnableTimer)
         .hint("HINT: True while the fade runs!");
     type.field("tempColor", &UI_AddAnimationFadingImage::tempColor)
-        .hint("HINT: Colour of the image before the first frame!");
+        .hint("HINT: Colour of the image before the first frame!")
+        .runtimeOnly();
     type.entry("OnTriggerFadingImage", &UI_AddAnimationFadingImage::OnTriggerFadingImage);
     type.action("TriggerEvents", &UI_AddAnimationFadingImage::TriggerEvents);
 }

@@ -50,13 +50,15 @@ void UI_AddAnimationFadingText::reflect(TypeBuilder<UI_AddAnimationFadingText>& 
     type.field("time", &UI_AddAnimationFadingText::time).hint("HINT: Duration of the fade in seconds!");
     type.field("targetEvents", &UI_AddAnimationFadingText::targetEvents)
         .hint("HINT: Events fired when a fade-out ends!");
-    type.field("alpha", &UI_AddAnimationFadingText::alpha).hint("HINT: Alpha last applied!");
+    type.field("alpha", &UI_AddAnimationFadingText::alpha).hint("HINT: Alpha last applied!").runtimeOnly();
     type.field("ActiveTime", &UI_AddAnimationFadingText::ActiveTime)
-        .hint("HINT: Seconds since the fade started!");
+        .hint("HINT: Seconds since the fade started!")
+        .runtimeOnly();
     type.field("isEnableTimer", &UI_AddAnimationFadingText::isEnableTimer)
         .hint("HINT: True while the fade runs!");
     type.field("tempColor", &UI_AddAnimationFadingText::tempColor)
-        .hint("HINT: Colour of the label before the first frame!");
+        .hint("HINT: Colour of the label before the first frame!")
+        .runtimeOnly();
     type.entry("OnTriggerFadingText", &UI_AddAnimationFadingText::OnTriggerFadingText);
 }
 

@@ -95,7 +95,8 @@ void UI_AddAnimationMoveLinear::reflect(TypeBuilder<UI_AddAnimationMoveLinear>& 
         .range(0, 100)
         .hint("HINT: Duration of the move in seconds!");
     type.field("rectTransform", &UI_AddAnimationMoveLinear::rectTransform)
-        .hint("HINT: Rectangle of the target, found at each start!");
+        .hint("HINT: Rectangle of the target, found at each start!")
+        .runtimeOnly();
     type.entry("OnTriggerPlayAnim", &UI_AddAnimationMoveLinear::OnTriggerPlayAnim);
     type.entry("OnTriggerStopAnimation", &UI_AddAnimationMoveLinear::OnTriggerStopAnimation);
 }

@@ -74,10 +74,14 @@ void UI_AddAnimationScale::reflect(TypeBuilder<UI_AddAnimationScale>& type) {
         .range(0, 100)
         .hint("HINT: Delay before the scaling begins!");
     type.field("isPlayingAnim", &UI_AddAnimationScale::isPlayingAnim)
-        .hint("HINT: Started by the entry point and not yet stopped!");
+        .hint("HINT: Started by the entry point and not yet stopped!")
+        .runtimeOnly();
     type.field("rectTransform", &UI_AddAnimationScale::rectTransform)
-        .hint("HINT: Rectangle of the target, found on creation!");
-    type.field("tween_ID", &UI_AddAnimationScale::tween_ID).hint("HINT: Id of the latest tween started!");
+        .hint("HINT: Rectangle of the target, found on creation!")
+        .runtimeOnly();
+    type.field("tween_ID", &UI_AddAnimationScale::tween_ID)
+        .hint("HINT: Id of the latest tween started!")
+        .runtimeOnly();
     type.entry("OnTriggerPlayAnimation", &UI_AddAnimationScale::OnTriggerPlayAnimation);
     type.entry("OnTriggerStopAnimation", &UI_AddAnimationScale::OnTriggerStopAnimation);
 }

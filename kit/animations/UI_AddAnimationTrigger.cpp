@@ -18,7 +18,9 @@ void UI_AddAnimationTrigger::reflect(TypeBuilder<UI_AddAnimationTrigger>& type) 
         .hint("HINT: Object carrying the animation state machine!");
     type.field("triggerName", &UI_AddAnimationTrigger::triggerName)
         .hint("HINT: Name of the trigger parameter!");
-    type.field("animator", &UI_AddAnimationTrigger::animator).hint("HINT: State machine found on creation!");
+    type.field("animator", &UI_AddAnimationTrigger::animator)
+        .hint("HINT: State machine found on creation!")
+        .runtimeOnly();
     type.entry("OnTriggerTargetAnimation", &UI_AddAnimationTrigger::OnTriggerTargetAnimation);
 }
 

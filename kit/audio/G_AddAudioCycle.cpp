@@ -74,7 +74,9 @@ void G_AddAudioCycle::reflect(TypeBuilder<G_AddAudioCycle>& type) {
     type.field("audioLifeTime", &G_AddAudioCycle::audioLifeTime)
         .range(0, 60)
         .hint("HINT: Delay before the sounds stop!");
-    type.field("counter", &G_AddAudioCycle::counter).hint("HINT: Index of the next sound to play, runtime only!");
+    type.field("counter", &G_AddAudioCycle::counter)
+        .hint("HINT: Index of the next sound to play, runtime only!")
+        .runtimeOnly();
     type.entry("OnTriggerPlayAudio", &G_AddAudioCycle::OnTriggerPlayAudio);
     type.entry("OnTriggerStopAudio", &G_AddAudioCycle::OnTriggerStopAudio);
     type.entry("OnTriggerEnableAudioPlayMode", &G_AddAudioCycle::OnTriggerEnableAudioPlayMode);

@@ -61,8 +61,11 @@ void G_AddCameraAccurateFollow::reflect(TypeBuilder<G_AddCameraAccurateFollow>& 
     type.field("maxZoom", &G_AddCameraAccurateFollow::maxZoom).hint("HINT: Maximum zoom!");
     type.field("zoomSmooth", &G_AddCameraAccurateFollow::zoomSmooth).hint("HINT: Zoom smoothing!");
     type.field("isEnableCamZoom", &G_AddCameraAccurateFollow::isEnableCamZoom)
-        .hint("HINT: Set when the target is changed!");
-    type.field("target", &G_AddCameraAccurateFollow::target).hint("HINT: Object followed, found by the Player tag!");
+        .hint("HINT: Set when the target is changed!")
+        .runtimeOnly();
+    type.field("target", &G_AddCameraAccurateFollow::target)
+        .hint("HINT: Object followed, found by the Player tag!")
+        .runtimeOnly();
     type.entry("OnTriggerChangeTarget", &G_AddCameraAccurateFollow::OnTriggerChangeTarget);
 }
 

@@ -41,12 +41,24 @@ void G_AddCameraFollowInRange::reflect(TypeBuilder<G_AddCameraFollowInRange>& ty
     type.field("offset", &G_AddCameraFollowInRange::offset).hint("HINT: Added to the goal!");
     type.field("minRange", &G_AddCameraFollowInRange::minRange).hint("HINT: Lower corner of the follow box!");
     type.field("maxRange", &G_AddCameraFollowInRange::maxRange).hint("HINT: Upper corner of the follow box!");
-    type.field("mainCamera", &G_AddCameraFollowInRange::mainCamera).hint("HINT: Camera moved, found on activation!");
-    type.field("target", &G_AddCameraFollowInRange::target).hint("HINT: Target found by its tag!");
-    type.field("velocity", &G_AddCameraFollowInRange::velocity).hint("HINT: Velocity of the spring!");
-    type.field("posX", &G_AddCameraFollowInRange::posX).hint("HINT: Last x of the target inside the box!");
-    type.field("posY", &G_AddCameraFollowInRange::posY).hint("HINT: Last y of the target inside the box!");
-    type.field("posZ", &G_AddCameraFollowInRange::posZ).hint("HINT: Last z of the target inside the box!");
+    type.field("mainCamera", &G_AddCameraFollowInRange::mainCamera)
+        .hint("HINT: Camera moved, found on activation!")
+        .runtimeOnly();
+    type.field("target", &G_AddCameraFollowInRange::target)
+        .hint("HINT: Target found by its tag!")
+        .runtimeOnly();
+    type.field("velocity", &G_AddCameraFollowInRange::velocity)
+        .hint("HINT: Velocity of the spring!")
+        .runtimeOnly();
+    type.field("posX", &G_AddCameraFollowInRange::posX)
+        .hint("HINT: Last x of the target inside the box!")
+        .runtimeOnly();
+    type.field("posY", &G_AddCameraFollowInRange::posY)
+        .hint("HINT: Last y of the target inside the box!")
+        .runtimeOnly();
+    type.field("posZ", &G_AddCameraFollowInRange::posZ)
+        .hint("HINT: Last z of the target inside the box!")
+        .runtimeOnly();
 }
 
 } // namespace seaside::kit

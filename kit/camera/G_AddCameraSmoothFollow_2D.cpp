@@ -26,8 +26,12 @@ void G_AddCameraSmoothFollow_2D::reflect(TypeBuilder<G_AddCameraSmoothFollow_2D>
     type.field("target", &G_AddCameraSmoothFollow_2D::target).hint("HINT: Object followed in the x-y plane!");
     type.field("offset", &G_AddCameraSmoothFollow_2D::offset).hint("HINT: Added to the goal!");
     type.field("condition", &G_AddCameraSmoothFollow_2D::condition).hint("HINT: Follows only while true!");
-    type.field("targetPos", &G_AddCameraSmoothFollow_2D::targetPos).hint("HINT: Goal of the last step!");
-    type.field("interpVelocity", &G_AddCameraSmoothFollow_2D::interpVelocity).hint("HINT: Speed of the last step!");
+    type.field("targetPos", &G_AddCameraSmoothFollow_2D::targetPos)
+        .hint("HINT: Goal of the last step!")
+        .runtimeOnly();
+    type.field("interpVelocity", &G_AddCameraSmoothFollow_2D::interpVelocity)
+        .hint("HINT: Speed of the last step!")
+        .runtimeOnly();
 }
 
 } // namespace seaside::kit

@@ -50,7 +50,9 @@ protected:
         type.field("target_2", &T::target_2).hint("HINT: Float on the right of the comparison!");
         type.field("delayTime", &T::delayTime).range(0, 1000).hint("HINT: Delay before the events fire!");
         type.field("targetEvents", &T::targetEvents).hint("HINT: Events fired when the comparison holds!");
-        type.field("selectedEnum", &T::selectedEnum).hint("HINT: Selected bits of the condition, filled on creation!");
+        type.field("selectedEnum", &T::selectedEnum)
+            .hint("HINT: Selected bits of the condition, filled on creation!")
+            .runtimeOnly();
         type.entry("OnTriggerCheckFloat", &T::OnTriggerCheckFloat);
         type.action("TriggerEvents", &FloatCondition::TriggerEvents);
     }

@@ -44,7 +44,9 @@ void G_AddGetPositionFromList::reflect(TypeBuilder<G_AddGetPositionFromList>& ty
     type.field("newPosition", &G_AddGetPositionFromList::newPosition).hint("HINT: Receives the picked point!");
     type.field("targetPositionList", &G_AddGetPositionFromList::targetPositionList)
         .hint("HINT: Candidate points!");
-    type.field("indexCounter", &G_AddGetPositionFromList::indexCounter).hint("HINT: Next index of the linear pick!");
+    type.field("indexCounter", &G_AddGetPositionFromList::indexCounter)
+        .hint("HINT: Next index of the linear pick!")
+        .runtimeOnly();
     type.entry("OnTriggerGetNewPosition", &G_AddGetPositionFromList::OnTriggerGetNewPosition);
 }
 

@@ -15,7 +15,9 @@ void G_AddGetRealTime::onFirstFrame() {
 
 void G_AddGetRealTime::reflect(TypeBuilder<G_AddGetRealTime>& type) {
     type.name("Tarvell.GetSet.G_AddGetRealTime").menu("_Tarvell/GetSet/G_AddGetRealTime");
-    type.field("ReatTime", &G_AddGetRealTime::ReatTime).hint("HINT: Hour of the local clock, read while playing!");
+    type.field("ReatTime", &G_AddGetRealTime::ReatTime)
+        .hint("HINT: Hour of the local clock, read while playing!")
+        .runtimeOnly();
 }
 
 } // namespace seaside::kit

@@ -61,7 +61,8 @@ void G_AddSetActive::reflect(TypeBuilder<G_AddSetActive>& type) {
     type.field("targetEvents", &G_AddSetActive::targetEvents)
         .hint("HINT: Events fired after the activation!");
     type.field("activateIndex", &G_AddSetActive::activateIndex)
-        .hint("HINT: Next target in turn, runtime only!");
+        .hint("HINT: Next target in turn, runtime only!")
+        .runtimeOnly();
     type.entry("OnTriggerActivateTargets", &G_AddSetActive::OnTriggerActivateTargets);
     type.entry("OnTriggerResetTargets", &G_AddSetActive::OnTriggerResetTargets);
     type.action("TriggerActivateAllTargets", &G_AddSetActive::TriggerActivateAllTargets);

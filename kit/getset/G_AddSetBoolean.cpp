@@ -36,7 +36,9 @@ void G_AddSetBoolean::reflect(TypeBuilder<G_AddSetBoolean>& type) {
         .hint("HINT: Delay before the value is written!");
     type.field("targetVariable", &G_AddSetBoolean::targetVariable).hint("HINT: Boolean variable to write!");
     type.field("newValue", &G_AddSetBoolean::newValue).hint("HINT: Value written into the variable!");
-    type.field("selectedEnums", &G_AddSetBoolean::selectedEnums).hint("HINT: Selected moments, filled on creation!");
+    type.field("selectedEnums", &G_AddSetBoolean::selectedEnums)
+        .hint("HINT: Selected moments, filled on creation!")
+        .runtimeOnly();
     type.entry("OnTriggerSetBoolean", &G_AddSetBoolean::OnTriggerSetBoolean);
     type.action("TriggerSetValue", &G_AddSetBoolean::TriggerSetValue);
 }

@@ -106,8 +106,11 @@ void G_AddSetInstantiate::reflect(TypeBuilder<G_AddSetInstantiate>& type) {
         .hint("HINT: Offset from this object where clones are made!");
     type.field("startRotation", &G_AddSetInstantiate::startRotation).hint("HINT: Start rotation, not used!");
     type.field("objectList", &G_AddSetInstantiate::objectList)
-        .hint("HINT: Clones made so far, runtime only!");
-    type.field("counter", &G_AddSetInstantiate::counter).hint("HINT: Next clone to bring out, runtime only!");
+        .hint("HINT: Clones made so far, runtime only!")
+        .runtimeOnly();
+    type.field("counter", &G_AddSetInstantiate::counter)
+        .hint("HINT: Next clone to bring out, runtime only!")
+        .runtimeOnly();
     type.entry("OnTriggerInstantiateList", &G_AddSetInstantiate::OnTriggerInstantiateList);
     type.entry("OnTriggerActivateOneByOne", &G_AddSetInstantiate::OnTriggerActivateOneByOne);
     type.entry("OnTriggerDeactivateList", &G_AddSetInstantiate::OnTriggerDeactivateList);

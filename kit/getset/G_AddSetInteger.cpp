@@ -41,7 +41,9 @@ void G_AddSetInteger::reflect(TypeBuilder<G_AddSetInteger>& type) {
         .hint("HINT: Delay before the value is written!");
     type.field("targetVariable", &G_AddSetInteger::targetVariable).hint("HINT: Integer variable to write!");
     type.field("newValue", &G_AddSetInteger::newValue).hint("HINT: Value written into the variable!");
-    type.field("selectedEnums", &G_AddSetInteger::selectedEnums).hint("HINT: Selected moments, filled on creation!");
+    type.field("selectedEnums", &G_AddSetInteger::selectedEnums)
+        .hint("HINT: Selected moments, filled on creation!")
+        .runtimeOnly();
     type.entry("OnTriggerSetInteger", &G_AddSetInteger::OnTriggerSetInteger);
     type.action("TriggerSetValue", &G_AddSetInteger::TriggerSetValue);
 }

@@ -51,7 +51,9 @@ void G_AddSetLerpAngle::reflect(TypeBuilder<G_AddSetLerpAngle>& type) {
     type.field("targetAngleX", &G_AddSetLerpAngle::targetAngleX).hint("HINT: Target angle about x!");
     type.field("targetAngleY", &G_AddSetLerpAngle::targetAngleY).hint("HINT: Target angle about y!");
     type.field("targetAngleZ", &G_AddSetLerpAngle::targetAngleZ).hint("HINT: Target angle about z!");
-    type.field("currentAngle", &G_AddSetLerpAngle::currentAngle).hint("HINT: Angles written each frame!");
+    type.field("currentAngle", &G_AddSetLerpAngle::currentAngle)
+        .hint("HINT: Angles written each frame!")
+        .runtimeOnly();
 }
 
 } // namespace seaside::kit

@@ -91,10 +91,14 @@ void G_AddSetLoadScene::reflect(TypeBuilder<G_AddSetLoadScene>& type) {
     type.field("restartScene_ID", &G_AddSetLoadScene::restartScene_ID)
         .hint("HINT: Build index to restart from after the last scene!");
     type.field("sceneBuildCount", &G_AddSetLoadScene::sceneBuildCount)
-        .hint("HINT: Scenes in the build, set on creation!");
+        .hint("HINT: Scenes in the build, set on creation!")
+        .runtimeOnly();
     type.field("isSceneloadAlreadyTriggered", &G_AddSetLoadScene::isSceneloadAlreadyTriggered)
-        .hint("HINT: Set by the first load attempt!");
-    type.field("selectedEnums", &G_AddSetLoadScene::selectedEnums).hint("HINT: Selected moments, filled on creation!");
+        .hint("HINT: Set by the first load attempt!")
+        .runtimeOnly();
+    type.field("selectedEnums", &G_AddSetLoadScene::selectedEnums)
+        .hint("HINT: Selected moments, filled on creation!")
+        .runtimeOnly();
     type.entry("OnTriggerLoadSceneByID", &G_AddSetLoadScene::OnTriggerLoadSceneByID);
     type.action("TriggerLoadScene", &G_AddSetLoadScene::TriggerLoadScene);
 }

@@ -33,7 +33,8 @@ void G_AddSetLookAtTarget::reflect(TypeBuilder<G_AddSetLookAtTarget>& type) {
     type.field("targetObject", &G_AddSetLookAtTarget::targetObject).hint("HINT: Object to look at!");
     type.field("targetTag", &G_AddSetLookAtTarget::targetTag).hint("HINT: Tag of the object to look at!");
     type.field("targetToLookAt", &G_AddSetLookAtTarget::targetToLookAt)
-        .hint("HINT: Object looked at, found on activation!");
+        .hint("HINT: Object looked at, found on activation!")
+        .runtimeOnly();
 }
 
 } // namespace seaside::kit

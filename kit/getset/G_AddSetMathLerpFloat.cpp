@@ -52,8 +52,12 @@ void G_AddSetMathLerpFloat::reflect(TypeBuilder<G_AddSetMathLerpFloat>& type) {
     type.field("targetValue", &G_AddSetMathLerpFloat::targetValue).hint("HINT: End of the interpolation!");
     type.field("lerpTime", &G_AddSetMathLerpFloat::lerpTime).hint("HINT: Also stops when the parameter equals this!");
     type.field("targetEvents", &G_AddSetMathLerpFloat::targetEvents).hint("HINT: Events fired once at the end!");
-    type.field("isEnableLerp", &G_AddSetMathLerpFloat::isEnableLerp).hint("HINT: Running flag, set while playing!");
-    type.field("targetTime", &G_AddSetMathLerpFloat::targetTime).hint("HINT: Interpolation parameter, set while playing!");
+    type.field("isEnableLerp", &G_AddSetMathLerpFloat::isEnableLerp)
+        .hint("HINT: Running flag, set while playing!")
+        .runtimeOnly();
+    type.field("targetTime", &G_AddSetMathLerpFloat::targetTime)
+        .hint("HINT: Interpolation parameter, set while playing!")
+        .runtimeOnly();
     type.entry("OnTriggerLerpValue", &G_AddSetMathLerpFloat::OnTriggerLerpValue);
 }
 

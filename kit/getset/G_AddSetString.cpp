@@ -39,7 +39,9 @@ void G_AddSetString::reflect(TypeBuilder<G_AddSetString>& type) {
     type.field("triggerTime", &G_AddSetString::triggerTime)
         .range(0, 1000)
         .hint("HINT: Delay before the text is written!");
-    type.field("selectedEnums", &G_AddSetString::selectedEnums).hint("HINT: Selected moments, filled on creation!");
+    type.field("selectedEnums", &G_AddSetString::selectedEnums)
+        .hint("HINT: Selected moments, filled on creation!")
+        .runtimeOnly();
     type.entry("OnTriggerSetString", &G_AddSetString::OnTriggerSetString);
     type.action("TriggerSetValue", &G_AddSetString::TriggerSetValue);
 }

@@ -82,7 +82,9 @@ void G_AddSetSwitchBoolean::reflect(TypeBuilder<G_AddSetSwitchBoolean>& type) {
         .hint("HINT: Group events fired while the state is true!");
     type.field("targetNegativeGroupEvents", &G_AddSetSwitchBoolean::targetNegativeGroupEvents)
         .hint("HINT: Group events fired while the state is false!");
-    type.field("isActive", &G_AddSetSwitchBoolean::isActive).hint("HINT: Local state, set while playing!");
+    type.field("isActive", &G_AddSetSwitchBoolean::isActive)
+        .hint("HINT: Local state, set while playing!")
+        .runtimeOnly();
     type.entry("OnTriggerSwitchValue", &G_AddSetSwitchBoolean::OnTriggerSwitchValue);
     type.entry("OnTriggerGroupOffEvents", &G_AddSetSwitchBoolean::OnTriggerGroupOffEvents);
     type.action("TriggerPositiveEvents", &G_AddSetSwitchBoolean::TriggerPositiveEvents);

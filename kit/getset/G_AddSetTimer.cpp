@@ -36,7 +36,9 @@ void G_AddSetTimer::reflect(TypeBuilder<G_AddSetTimer>& type) {
         .hint("HINT: Select the moments that start the timer!");
     type.field("triggerTime", &G_AddSetTimer::triggerTime).range(0, 1000).hint("HINT: Seconds until the events fire!");
     type.field("targetEvents", &G_AddSetTimer::targetEvents).hint("HINT: Events fired when the timer runs out!");
-    type.field("selectedEnums", &G_AddSetTimer::selectedEnums).hint("HINT: Selected moments, filled on creation!");
+    type.field("selectedEnums", &G_AddSetTimer::selectedEnums)
+        .hint("HINT: Selected moments, filled on creation!")
+        .runtimeOnly();
     type.entry("OnTriggerActivateTimer", &G_AddSetTimer::OnTriggerActivateTimer);
     type.entry("OnTriggerDeactivateTimer", &G_AddSetTimer::OnTriggerDeactivateTimer);
     type.action("TriggerTimer", &G_AddSetTimer::TriggerTimer);

@@ -40,7 +40,9 @@ void G_AddSetVector3::reflect(TypeBuilder<G_AddSetVector3>& type) {
     type.field("triggerTime", &G_AddSetVector3::triggerTime)
         .range(0, 1000)
         .hint("HINT: Delay before the vector is written!");
-    type.field("selectedEnums", &G_AddSetVector3::selectedEnums).hint("HINT: Selected moments, filled on creation!");
+    type.field("selectedEnums", &G_AddSetVector3::selectedEnums)
+        .hint("HINT: Selected moments, filled on creation!")
+        .runtimeOnly();
     type.entry("OnTriggerSetValue", &G_AddSetVector3::OnTriggerSetValue);
     type.action("TriggerSetValue", &G_AddSetVector3::TriggerSetValue);
 }

@@ -48,7 +48,8 @@ void G_AddLevel_Controller::reflect(TypeBuilder<G_AddLevel_Controller>& type) {
         .hint("HINT: Preference key of the shown level number!");
     type.field("displayIndex", &G_AddLevel_Controller::displayIndex).hint("HINT: Level number shown to the player!");
     type.field("isAlreadyUapdatedValue", &G_AddLevel_Controller::isAlreadyUapdatedValue)
-        .hint("HINT: Set once the level's values were advanced!");
+        .hint("HINT: Set once the level's values were advanced!")
+        .runtimeOnly();
     type.entry("OnTriggerUpdateValues", &G_AddLevel_Controller::OnTriggerUpdateValues);
     type.entry("OnTriggerResetGame", &G_AddLevel_Controller::OnTriggerResetGame);
 }

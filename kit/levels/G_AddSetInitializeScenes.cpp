@@ -37,7 +37,9 @@ void G_AddSetInitializeScenes::reflect(TypeBuilder<G_AddSetInitializeScenes>& ty
         .hint("HINT: Level number shown to the player!");
     type.field("currentDisplayIndexName", &G_AddSetInitializeScenes::currentDisplayIndexName)
         .hint("HINT: Preference key of the shown level number!");
-    type.field("scene_ID", &G_AddSetInitializeScenes::scene_ID).hint("HINT: Stored build index, read on activation!");
+    type.field("scene_ID", &G_AddSetInitializeScenes::scene_ID)
+        .hint("HINT: Stored build index, read on activation!")
+        .runtimeOnly();
 }
 
 } // namespace seaside::kit

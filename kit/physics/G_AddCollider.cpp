@@ -58,12 +58,16 @@ void G_AddCollider::OnTriggerDisableCollider() { isEnableCollider.Value(false); 
 void G_AddCollider::reflect(TypeBuilder<G_AddCollider>& type) {
     type.name("Tarvell.Physicses.G_AddCollider").menu("_Tarvell/Physics/G_AddCollider");
     type.field("target", &G_AddCollider::target).hint("HINT: Object this filter is set up for!");
-    type.field("rigidBody", &G_AddCollider::rigidBody).hint("HINT: Rigidbody of the target, found on creation!");
+    type.field("rigidBody", &G_AddCollider::rigidBody)
+        .hint("HINT: Rigidbody of the target, found on creation!")
+        .runtimeOnly();
     type.field("colliderType", &G_AddCollider::colliderType)
         .enumNames(kColliderListNames)
         .hint("HINT: Select the physics event to answer!");
     type.field("selectLayers", &G_AddCollider::selectLayers).hint("HINT: Layers whose objects count as hits!");
-    type.field("selectedLayers", &G_AddCollider::selectedLayers).hint("HINT: Selected layers, filled on creation!");
+    type.field("selectedLayers", &G_AddCollider::selectedLayers)
+        .hint("HINT: Selected layers, filled on creation!")
+        .runtimeOnly();
     type.field("hitPosition", &G_AddCollider::hitPosition).hint("HINT: Receives the world position of the hit object!");
     type.field("hitRotation", &G_AddCollider::hitRotation).hint("HINT: Receives the world rotation of the hit object!");
     type.field("hitScale", &G_AddCollider::hitScale).hint("HINT: Receives the local scale of the hit object!");

@@ -56,12 +56,16 @@ void G_AddCollider_2D::OnTriggerDisableCollider() { isEnableCollider.Value(false
 void G_AddCollider_2D::reflect(TypeBuilder<G_AddCollider_2D>& type) {
     type.name("Tarvell.Physicses.G_AddCollider_2D").menu("_Tarvell/Physics/G_AddCollider_2D");
     type.field("target", &G_AddCollider_2D::target).hint("HINT: Object this filter is set up for!");
-    type.field("rigidBody", &G_AddCollider_2D::rigidBody).hint("HINT: Rigidbody2D of the target, found on creation!");
+    type.field("rigidBody", &G_AddCollider_2D::rigidBody)
+        .hint("HINT: Rigidbody2D of the target, found on creation!")
+        .runtimeOnly();
     type.field("colliderType", &G_AddCollider_2D::colliderType)
         .enumNames(kColliderListNames)
         .hint("HINT: Select the 2D physics event to answer!");
     type.field("selectLayers", &G_AddCollider_2D::selectLayers).hint("HINT: Layers whose objects count as hits!");
-    type.field("selectedLayers", &G_AddCollider_2D::selectedLayers).hint("HINT: Selected layers, filled on creation!");
+    type.field("selectedLayers", &G_AddCollider_2D::selectedLayers)
+        .hint("HINT: Selected layers, filled on creation!")
+        .runtimeOnly();
     type.field("delayTime", &G_AddCollider_2D::delayTime).range(0, 1000).hint("HINT: Delay before the events fire!");
     type.field("isEnableCollider", &G_AddCollider_2D::isEnableCollider).hint("HINT: Events are ignored while false!");
     type.field("triggerEvents", &G_AddCollider_2D::triggerEvents).hint("HINT: Events fired on a matching hit!");

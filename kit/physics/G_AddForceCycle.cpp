@@ -50,8 +50,11 @@ void G_AddForceCycle::reflect(TypeBuilder<G_AddForceCycle>& type) {
         .hint("HINT: Select the force mode!");
     type.field("forceSmooth", &G_AddForceCycle::forceSmooth).hint("HINT: Amount of the force per second!");
     type.field("rigidBodyList", &G_AddForceCycle::rigidBodyList)
-        .hint("HINT: Rigidbodies of the targets, found before the first frame!");
-    type.field("counter", &G_AddForceCycle::counter).hint("HINT: Index of the next body to push!");
+        .hint("HINT: Rigidbodies of the targets, found before the first frame!")
+        .runtimeOnly();
+    type.field("counter", &G_AddForceCycle::counter)
+        .hint("HINT: Index of the next body to push!")
+        .runtimeOnly();
     type.field("isEnableAddingForce", &G_AddForceCycle::isEnableAddingForce).hint("HINT: Pushes only while true!");
     type.entry("OnTriggerAddingForce", &G_AddForceCycle::OnTriggerAddingForce);
     type.entry("OnTriggerEnableAddingForce", &G_AddForceCycle::OnTriggerEnableAddingForce);

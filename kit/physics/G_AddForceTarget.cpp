@@ -78,7 +78,9 @@ void G_AddForceTarget::reflect(TypeBuilder<G_AddForceTarget>& type) {
     type.field("targetPosition", &G_AddForceTarget::targetPosition).hint("HINT: World point of ForceAtPoint!");
     type.field("delayTime", &G_AddForceTarget::delayTime).range(0, 1000).hint("HINT: Delay before the events fire!");
     type.field("targetEvents", &G_AddForceTarget::targetEvents).hint("HINT: Events fired after a push!");
-    type.field("rigidBody", &G_AddForceTarget::rigidBody).hint("HINT: Rigidbody of the target, found on activation!");
+    type.field("rigidBody", &G_AddForceTarget::rigidBody)
+        .hint("HINT: Rigidbody of the target, found on activation!")
+        .runtimeOnly();
     type.field("isEnableAddingForce", &G_AddForceTarget::isEnableAddingForce).hint("HINT: Pushes only while true!");
     type.entry("OnTriggerAddingForce", &G_AddForceTarget::OnTriggerAddingForce);
     type.entry("OnTriggerEnableAddingForce", &G_AddForceTarget::OnTriggerEnableAddingForce);

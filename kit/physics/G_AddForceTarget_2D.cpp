@@ -102,7 +102,8 @@ void G_AddForceTarget_2D::reflect(TypeBuilder<G_AddForceTarget_2D>& type) {
     type.field("delayTime", &G_AddForceTarget_2D::delayTime).range(0, 1000).hint("HINT: Delay before the events fire!");
     type.field("targetEvents", &G_AddForceTarget_2D::targetEvents).hint("HINT: Events fired after a push!");
     type.field("rigidBody", &G_AddForceTarget_2D::rigidBody)
-        .hint("HINT: Rigidbody2D of the target, found on activation!");
+        .hint("HINT: Rigidbody2D of the target, found on activation!")
+        .runtimeOnly();
     type.field("isEnableAddingForce", &G_AddForceTarget_2D::isEnableAddingForce).hint("HINT: Pushes only while true!");
     type.entry("OnTriggerAddingForce", &G_AddForceTarget_2D::OnTriggerAddingForce);
     type.entry("OnTriggerEnableAddingForce", &G_AddForceTarget_2D::OnTriggerEnableAddingForce);

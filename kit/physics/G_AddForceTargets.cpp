@@ -58,7 +58,8 @@ void G_AddForceTargets::reflect(TypeBuilder<G_AddForceTargets>& type) {
         .hint("HINT: Select the force mode!");
     type.field("forceSmooth", &G_AddForceTargets::forceSmooth).hint("HINT: Amount of the force per second!");
     type.field("rigidBodyList", &G_AddForceTargets::rigidBodyList)
-        .hint("HINT: Rigidbodies of the targets, found before the first frame!");
+        .hint("HINT: Rigidbodies of the targets, found before the first frame!")
+        .runtimeOnly();
     type.field("isEnableAddingForce", &G_AddForceTargets::isEnableAddingForce).hint("HINT: Pushes only while true!");
     type.entry("OnTriggerAddingForce", &G_AddForceTargets::OnTriggerAddingForce);
     type.entry("OnTriggerEnableAddingForce", &G_AddForceTargets::OnTriggerEnableAddingForce);

@@ -44,7 +44,8 @@ void G_AddRigidbody::reflect(TypeBuilder<G_AddRigidbody>& type) {
     type.field("angularDragValue", &G_AddRigidbody::angularDragValue)
         .hint("HINT: Angular drag given to the rigidbody!");
     type.field("targetRigidbody", &G_AddRigidbody::targetRigidbody)
-        .hint("HINT: Rigidbody of the target, found on creation!");
+        .hint("HINT: Rigidbody of the target, found on creation!")
+        .runtimeOnly();
     type.entry("OnTriggerSetTargetMass", &G_AddRigidbody::OnTriggerSetTargetMass);
     type.entry("OnTriggerSetTargetDrag", &G_AddRigidbody::OnTriggerSetTargetDrag);
     type.entry("OnTriggerSetTargetAngularDrag", &G_AddRigidbody::OnTriggerSetTargetAngularDrag);

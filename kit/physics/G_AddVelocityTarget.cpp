@@ -49,7 +49,8 @@ void G_AddVelocityTarget::reflect(TypeBuilder<G_AddVelocityTarget>& type) {
         .hint("HINT: Select the direction of the velocity!");
     type.field("velocitySmooth", &G_AddVelocityTarget::velocitySmooth).hint("HINT: Speed of the velocity!");
     type.field("rigidbody", &G_AddVelocityTarget::rigidbody)
-        .hint("HINT: Rigidbody of the target, found on activation!");
+        .hint("HINT: Rigidbody of the target, found on activation!")
+        .runtimeOnly();
     type.field("isEnableAddingVelocity", &G_AddVelocityTarget::isEnableAddingVelocity)
         .hint("HINT: Velocity is set only while true!");
     type.entry("OnTriggerAddingVelocity", &G_AddVelocityTarget::OnTriggerAddingVelocity);

@@ -50,7 +50,8 @@ void G_AddVelocityTarget_2D::reflect(TypeBuilder<G_AddVelocityTarget_2D>& type) 
         .hint("HINT: Select the direction of the velocity!");
     type.field("velocitySmooth", &G_AddVelocityTarget_2D::velocitySmooth).hint("HINT: Speed of the velocity!");
     type.field("rigidbody", &G_AddVelocityTarget_2D::rigidbody)
-        .hint("HINT: Rigidbody2D of the target, found on activation!");
+        .hint("HINT: Rigidbody2D of the target, found on activation!")
+        .runtimeOnly();
     type.field("isEnableAddingVelocity", &G_AddVelocityTarget_2D::isEnableAddingVelocity)
         .hint("HINT: Velocity is set only while true!");
     type.entry("OnTriggerAddingVelocity", &G_AddVelocityTarget_2D::OnTriggerAddingVelocity);

@@ -56,7 +56,9 @@ protected:
         type.field("preText", &IntegerDisplay::preText).hint("HINT: Text before the value!");
         type.field("targetIntegerValue", &IntegerDisplay::targetIntegerValue).hint("HINT: Integer value shown!");
         type.field("postText", &IntegerDisplay::postText).hint("HINT: Text after the value!");
-        type.field("lastValue", &IntegerDisplay::lastValue).hint("HINT: Number the last count showed!");
+        type.field("lastValue", &IntegerDisplay::lastValue)
+            .hint("HINT: Number the last count showed!")
+            .runtimeOnly();
         type.entry("OnTriggerDisplayText", &IntegerDisplay::OnTriggerDisplayText);
     }
 };

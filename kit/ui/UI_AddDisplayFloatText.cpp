@@ -52,7 +52,9 @@ void UI_AddDisplayFloatText::reflect(TypeBuilder<UI_AddDisplayFloatText>& type) 
     type.field("postText", &UI_AddDisplayFloatText::postText).hint("HINT: Text after the value!");
     type.field("isEnableDisplayText", &UI_AddDisplayFloatText::isEnableDisplayText)
         .hint("HINT: Shows the value only while true!");
-    type.field("lastValue", &UI_AddDisplayFloatText::lastValue).hint("HINT: Number the last count showed!");
+    type.field("lastValue", &UI_AddDisplayFloatText::lastValue)
+        .hint("HINT: Number the last count showed!")
+        .runtimeOnly();
     type.field("Speed_Only", &UI_AddDisplayFloatText::Speed_Only).hint("HINT: Caps the shown speed at 98!");
     type.field("Time_Travel", &UI_AddDisplayFloatText::Time_Travel)
         .hint("HINT: Raises the speed cap to 100 and shows the hint!");

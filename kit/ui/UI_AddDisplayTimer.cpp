@@ -46,8 +46,9 @@ void UI_AddDisplayTimer::reflect(TypeBuilder<UI_AddDisplayTimer>& type) {
         .hint("HINT: Events fired after the countdown ends!");
     type.field("isEnableTimer", &UI_AddDisplayTimer::isEnableTimer).hint("HINT: The countdown runs while true!");
     type.field("isClosedCurrentEvents", &UI_AddDisplayTimer::isClosedCurrentEvents)
-        .hint("HINT: True once the current events have fired!");
-    type.field("timer", &UI_AddDisplayTimer::timer).hint("HINT: Seconds left!");
+        .hint("HINT: True once the current events have fired!")
+        .runtimeOnly();
+    type.field("timer", &UI_AddDisplayTimer::timer).hint("HINT: Seconds left!").runtimeOnly();
     type.entry("OnTriggerStartTimer", &UI_AddDisplayTimer::OnTriggerStartTimer);
     type.action("TriggerTimerCompleteEvents", &UI_AddDisplayTimer::TriggerTimerCompleteEvents);
 }

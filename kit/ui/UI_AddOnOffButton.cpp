@@ -43,8 +43,12 @@ void UI_AddOnOffButton::reflect(TypeBuilder<UI_AddOnOffButton>& type) {
     type.field("DB_Key", &UI_AddOnOffButton::DB_Key).hint("HINT: Preference key the state is stored under!");
     type.field("delayTime", &UI_AddOnOffButton::delayTime).range(0, 1000).hint("HINT: Delay before the events fire!");
     type.field("targetEvents", &UI_AddOnOffButton::targetEvents).hint("HINT: Events fired after each switch!");
-    type.field("isButtonOff", &UI_AddOnOffButton::isButtonOff).hint("HINT: The state, true is off!");
-    type.field("buttonMode", &UI_AddOnOffButton::buttonMode).hint("HINT: Value last read from the store!");
+    type.field("isButtonOff", &UI_AddOnOffButton::isButtonOff)
+        .hint("HINT: The state, true is off!")
+        .runtimeOnly();
+    type.field("buttonMode", &UI_AddOnOffButton::buttonMode)
+        .hint("HINT: Value last read from the store!")
+        .runtimeOnly();
     type.entry("OnTriggerSwitchButtonMode", &UI_AddOnOffButton::OnTriggerSwitchButtonMode);
     type.action("TriggerEvents", &UI_AddOnOffButton::TriggerEvents);
 }

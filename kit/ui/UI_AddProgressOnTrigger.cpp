@@ -84,9 +84,11 @@ void UI_AddProgressOnTrigger::reflect(TypeBuilder<UI_AddProgressOnTrigger>& type
     type.field("isEnableTimer", &UI_AddProgressOnTrigger::isEnableTimer)
         .hint("HINT: The bar fills while true!");
     type.field("mainCamera", &UI_AddProgressOnTrigger::mainCamera)
-        .hint("HINT: Main camera, taken on activation!");
+        .hint("HINT: Main camera, taken on activation!")
+        .runtimeOnly();
     type.field("currentProgress", &UI_AddProgressOnTrigger::currentProgress)
-        .hint("HINT: Fill counted so far!");
+        .hint("HINT: Fill counted so far!")
+        .runtimeOnly();
     type.entry("OnTriggerEnableProgressbar", &UI_AddProgressOnTrigger::OnTriggerEnableProgressbar);
     type.entry("OnTriggerSetCurrentProgressValue",
                &UI_AddProgressOnTrigger::OnTriggerSetCurrentProgressValue);

@@ -52,11 +52,13 @@ void UI_AddProgressbarTimer::reflect(TypeBuilder<UI_AddProgressbarTimer>& type) 
     type.field("triggerEvents", &UI_AddProgressbarTimer::triggerEvents)
         .hint("HINT: Events fired when the bar is full!");
     type.field("ActiveTime", &UI_AddProgressbarTimer::ActiveTime)
-        .hint("HINT: Seconds the bar has been filling!");
+        .hint("HINT: Seconds the bar has been filling!")
+        .runtimeOnly();
     type.field("isEnableTimer", &UI_AddProgressbarTimer::isEnableTimer)
         .hint("HINT: The bar fills while true!");
     type.field("mainCamera", &UI_AddProgressbarTimer::mainCamera)
-        .hint("HINT: Main camera, taken on activation!");
+        .hint("HINT: Main camera, taken on activation!")
+        .runtimeOnly();
     type.entry("OnTriggerEnableProgressbarTimer", &UI_AddProgressbarTimer::OnTriggerEnableProgressbarTimer);
     type.action("TriggerEvents", &UI_AddProgressbarTimer::TriggerEvents);
 }

@@ -62,11 +62,13 @@ void UI_AddProgressbarValue::reflect(TypeBuilder<UI_AddProgressbarValue>& type) 
     type.field("triggerEvents", &UI_AddProgressbarValue::triggerEvents)
         .hint("HINT: Events fired while the bar is full!");
     type.field("startTime", &UI_AddProgressbarValue::startTime)
-        .hint("HINT: Game time of the last enable call!");
+        .hint("HINT: Game time of the last enable call!")
+        .runtimeOnly();
     type.field("isEnableTimer", &UI_AddProgressbarValue::isEnableTimer)
         .hint("HINT: The bar works while true!");
     type.field("mainCamera", &UI_AddProgressbarValue::mainCamera)
-        .hint("HINT: Main camera, taken on activation!");
+        .hint("HINT: Main camera, taken on activation!")
+        .runtimeOnly();
     type.entry("OnTriggerEnableProgressbar", &UI_AddProgressbarValue::OnTriggerEnableProgressbar);
     type.action("TriggerEvents", &UI_AddProgressbarValue::TriggerEvents);
 }

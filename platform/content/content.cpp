@@ -281,9 +281,15 @@ void Checker::compileFields(const TypeInfo& type, const Value& object, Scope& sc
         const std::string_view key = value.key();
         if (std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;
         const FieldInfo* field = type.field(key);
+        if (field && field->runtimeOnly) {
+            issue(scope.doc, value,
+                  "field \"" + field->name + "\" of " + type.shortName + " is runtime state, not authored");
+            continue;
+        }
         if (!field) {
             std::vector<std::string> names;
-            for (const FieldInfo& f : type.fields) names.push_back(f.name);
+            for (const FieldInfo& f : type.fields)
+                if (!f.runtimeOnly) names.push_back(f.name);
             std::string hint = closest(key, names);
             if (hint.empty())
                 hint = names.empty() ? " (" + type.shortName + " has no fields)" : " (its fields: " + joinNames(names) + ")";

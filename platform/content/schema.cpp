@@ -1,7 +1,7 @@
 // The JSON Schema (draft 2020-12) of build, scene, template and asset files, generated from the
 // registry: one definition per component and data asset type, its fields typed by value kind.
 // Keys are sorted and types ordered by qualified name, so the output is stable.
-#include "platform/content/detail/loader.h"
+#include "platform/content/detail/kinds.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,9 +11,7 @@
 #include <cstdio>
 
 namespace seaside {
-namespace {
-
-using Schema = nlohmann::json;
+namespace content {
 
 Schema defRef(const std::string& name) {
     // A JSON pointer inside a URI fragment: escape '~' and '/', then percent-encode the rest.
@@ -32,91 +30,28 @@ Schema defRef(const std::string& name) {
     return {{"$ref", out}};
 }
 
-std::string componentDef(const TypeInfo& type) { return "component:" + type.qualifiedName; }
-std::string assetDef(const TypeInfo& type) { return "asset:" + type.qualifiedName; }
-
 Schema nameOrNull() {
     Schema schema = {{"minLength", 1}};
     schema["type"] = Schema::array({"string", "null"});
     return schema;
 }
 
-Schema numberRange(Schema schema, const FieldInfo& field, double min, double max) {
-    if (field.hasRange) {
-        min = std::max<double>(min, field.rangeMin);
-        max = std::min<double>(max, field.rangeMax);
-    }
-    if (min > -1e300) schema["minimum"] = min;
-    if (max < 1e300) schema["maximum"] = max;
-    return schema;
-}
+} // namespace content
 
-Schema valueSchema(const ValueOps& ops, const FieldInfo& field) {
-    const std::vector<std::string>& names = field.enumNames;
-    switch (ops.kind) {
-    case ValueKind::Bool: return {{"type", "boolean"}};
-    case ValueKind::Int: return numberRange({{"type", "integer"}}, field, INT32_MIN, INT32_MAX);
-    case ValueKind::Float: return numberRange({{"type", "number"}}, field, -1e301, 1e301);
-    case ValueKind::String: return {{"type", "string"}};
-    case ValueKind::Vector2: return defRef("vector2");
-    case ValueKind::Vector3: return defRef("vector3");
-    case ValueKind::Color: return defRef("color");
-    case ValueKind::Enum: {
-        if (names.empty()) return field.mask ? defRef("bits") : Schema{{"type", "integer"}};
-        Schema member = Schema::object();
-        member["enum"] = names;
-        Schema choices = Schema::array();
-        if (field.mask) {
-            Schema list = {{"type", "array"}, {"uniqueItems", true}};
-            list["items"] = member;
-            choices.push_back(list);
-            choices.push_back(defRef("bits"));
-        } else {
-            choices.push_back(member);
-            choices.push_back({{"type", "integer"}, {"minimum", 0}, {"maximum", names.size() - 1}});
-        }
-        Schema schema = Schema::object();
-        schema["anyOf"] = choices;
-        return schema;
-    }
-    case ValueKind::LayerMask: return defRef("layerMask");
-    case ValueKind::Asset: return nameOrNull();
-    case ValueKind::Object: return defRef("objectRef");
-    case ValueKind::Component: return nameOrNull();
-    case ValueKind::ResponseList: return defRef("responseList");
-    case ValueKind::Reference: {
-        Schema constant = valueSchema(*ops.constantOps, field);
-        Schema properties = Schema::object();
-        properties["useConstant"] = {{"type", "boolean"}};
-        properties["constantValue"] = constant;
-        properties["variable"] = nameOrNull();
-        Schema record = {{"type", "object"}, {"additionalProperties", false}};
-        record["properties"] = properties;
-        Schema schema = Schema::object();
-        schema["anyOf"] = Schema::array({constant, record});
-        return schema;
-    }
-    case ValueKind::List: {
-        Schema schema = {{"type", "array"}};
-        schema["items"] = valueSchema(*ops.elementOps, field);
-        return schema;
-    }
-    }
-    return Schema::object();
-}
+namespace {
 
-// The field's hint, then what a name in it must name.
+using content::defRef;
+using content::kindReading;
+using content::Schema;
+
+std::string componentDef(const TypeInfo& type) { return "component:" + type.qualifiedName; }
+std::string assetDef(const TypeInfo& type) { return "asset:" + type.qualifiedName; }
+
+// The field's hint, then what a name written in it names.
 std::string fieldDescription(const FieldInfo& field) {
     std::string text = field.hint;
-    auto add = [&](const std::string& note) { text += (text.empty() ? "" : " ") + note; };
-    switch (field.kind()) {
-    case ValueKind::Asset: add("The name of a " + field.ops->targetType().shortName + " asset."); break;
-    case ValueKind::Component: add("The id of an object with a " + field.ops->targetType().shortName + " component."); break;
-    case ValueKind::Reference:
-        add("A constant, or { \"variable\": name } of a " + field.ops->targetType().shortName + " asset.");
-        break;
-    default: break;
-    }
+    if (std::string note = kindReading(field.kind()).note(*field.ops); !note.empty())
+        text += (text.empty() ? "" : " ") + note;
     return text;
 }
 
@@ -127,7 +62,8 @@ Schema typeSchema(const TypeInfo& type, Schema properties, std::vector<std::stri
     properties["type"] = Schema::object();
     properties["type"]["enum"] = names;
     for (const FieldInfo& field : type.fields) {
-        Schema schema = valueSchema(*field.ops, field);
+        if (field.runtimeOnly) continue;
+        Schema schema = kindReading(field.kind()).schema(*field.ops, field);
         if (std::string description = fieldDescription(field); !description.empty()) schema["description"] = description;
         properties[field.name] = std::move(schema);
     }

@@ -42,3 +42,7 @@ private:
 };
 
 } // namespace seaside
+
+// The registry's template bodies, so that a data asset file including only this header can
+// reflect its fields and be registered.
+#include "platform/reflect/reflect_impl.h"

@@ -472,38 +472,10 @@ SceneObject* Engine::findByName(std::string_view name) const {
 // ---- Cloning ------------------------------------------------------------------------------------
 
 struct Engine::CopyMap {
-    std::unordered_map<const Identified*, Identified*> copyOf;
+    CopyLookup copyOf;
     std::vector<Component*> components;
 };
 
-namespace {
-
-// Points a copied field that refers into the copied subtree at the copy.
-void remapValue(const ValueOps& ops, void* value,
-                const std::unordered_map<const Identified*, Identified*>& copyOf) {
-    switch (ops.kind) {
-    case ValueKind::Object:
-    case ValueKind::Component:
-        if (Identified* target = ops.getTarget(value))
-            if (auto it = copyOf.find(target); it != copyOf.end()) ops.setTarget(value, it->second);
-        break;
-    case ValueKind::ResponseList:
-        for (ResponseCall& call : static_cast<ResponseList*>(value)->calls()) {
-            if (auto it = copyOf.find(call.object.get()); it != copyOf.end())
-                call.object = static_cast<SceneObject*>(it->second);
-            if (auto it = copyOf.find(call.target.get()); it != copyOf.end()) call.target = it->second;
-        }
-        break;
-    case ValueKind::List:
-        for (size_t i = 0, n = ops.size(value); i < n; ++i)
-            remapValue(*ops.elementOps, ops.at(value, i), copyOf);
-        break;
-    default:
-        break;
-    }
-}
-
-} // namespace
 
 SceneObject& Engine::copyTree(const SceneObject& original, CopyMap& copies) {
     SceneObject& copy = newObject(original.name_);
@@ -545,9 +517,11 @@ SceneObject& Engine::cloneTree(const SceneObject& original, Transform* parent, c
     CopyMap copies;
     SceneObject& copy = copyTree(original, copies);
     copy.name_ += "(Clone)";
+    // Fields that point into the copied subtree point at the copy.
     for (Component* component : copies.components)
         for (const FieldInfo& field : component->type_->fields)
-            remapValue(*field.ops, field.address(component), copies.copyOf);
+            if (const auto remap = kindOps(field.kind()).remap)
+                remap(*field.ops, field.address(component), copies.copyOf);
     if (parent)
         attachChild(copy, *parent);
     else

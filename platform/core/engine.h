@@ -267,5 +267,3 @@ private:
 };
 
 } // namespace seaside
-
-#include "platform/reflect/reflect_impl.h"

@@ -2,12 +2,13 @@
 // points. The scene loader, response lists, lint, the JSON Schema and the scheduler's calls by
 // method name all go through it.
 //
-// Sections: value kinds and their type-erased operations; fields and methods; TypeInfo;
-// TypeBuilder (used by each type's `reflect`); Registry.
+// Sections: the type-erased operations of a value (those shared by its kind are in value_kind.h);
+// fields and methods; TypeInfo; TypeBuilder (used by each type's `reflect`); Registry.
 #pragma once
 
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
+#include "platform/reflect/value_kind.h"
 
 #include <cstdint>
 #include <functional>
@@ -36,14 +37,9 @@ struct LayerMask {
     friend bool operator==(const LayerMask&, const LayerMask&) = default;
 };
 
-// ---- Value kinds -------------------------------------------------------------------------------
+// ---- Values ------------------------------------------------------------------------------------
 
-enum class ValueKind {
-    Bool, Int, Float, String, Vector2, Vector3, Color, Enum, LayerMask,
-    Asset, Object, Component, ResponseList, Reference, List
-};
-
-// What can be done with a value of one kind at an address, without knowing its C++ type.
+// What can be done with a value of one C++ type at an address, without knowing that type.
 struct ValueOps {
     ValueKind kind;
     // Asset and Component kinds, and the variable of a Reference: the type pointed at.
@@ -271,5 +267,5 @@ private:
 
 } // namespace seaside
 
-// The template bodies live in platform/reflect/reflect_impl.h, included by platform/core/engine.h once every
-// type they touch is complete.
+// The template bodies live in platform/reflect/reflect_impl.h, which platform/core/component.h and
+// platform/core/asset.h include at their end.

@@ -1,4 +1,5 @@
-// Template bodies of the registry (see platform/reflect/reflect.h). Included by platform/core/engine.h.
+// Template bodies of the registry (see platform/reflect/reflect.h). Included at the end of
+// platform/core/component.h and platform/core/asset.h, once the types they touch are declared.
 #pragma once
 
 #include "platform/core/asset.h"

@@ -156,4 +156,28 @@ TEST_F(CommandTest, SchemaIsJson) {
     EXPECT_NE(result.out.find("G_AddSetInteger"), std::string::npos);
 }
 
+// Runtime state of the game and the kit is neither accepted in a scene nor offered by the schema.
+TEST_F(CommandTest, RuntimeFieldsAreRefusedByLintAndLeftOutOfTheSchema) {
+    const fs::path scene = write("runtime/level.scene.json", R"({ "format": 1, "objects": [
+  { "id": "manager", "components": [ { "type": "GameManager", "minimumCarSpeed": 0.5, "totalSceneCount": 42 } ] },
+  { "id": "setter", "components": [ { "type": "G_AddSetInteger", "selectedEnums": [3, 99, -7] } ] } ] })");
+    Outcome lint = run("lint '" + scene.string() + "'");
+    EXPECT_EQ(lint.status, 1);
+    EXPECT_NE(lint.err.find("level.scene.json:2: at /objects/0/components/0/totalSceneCount: field \"totalSceneCount\" "
+                            "of GameManager is runtime state, not authored"),
+              std::string::npos)
+        << lint.err;
+    EXPECT_NE(lint.err.find("field \"selectedEnums\" of G_AddSetInteger is runtime state, not authored"), std::string::npos)
+        << lint.err;
+    EXPECT_EQ(lint.err.find("minimumCarSpeed"), std::string::npos) << "an authored field passes";
+
+    Outcome result = run("schema");
+    ASSERT_EQ(result.status, 0) << result.err;
+    const nlohmann::json defs = nlohmann::json::parse(result.out)["$defs"];
+    const nlohmann::json& manager = defs["component:GameManager"]["properties"];
+    EXPECT_TRUE(manager.contains("minimumCarSpeed"));
+    EXPECT_FALSE(manager.contains("totalSceneCount"));
+    EXPECT_FALSE(defs["component:Tarvell.GetSet.G_AddSetInteger"]["properties"].contains("selectedEnums"));
+}
+
 } // namespace

@@ -24,9 +24,11 @@ constexpr const char* kMomentNames[] = {"OnCreate", "OnActivate", "OnFirstFrame"
 
 struct CtCounter : DataAsset {
     int32_t Value = 0;
+    int32_t changes = 0;
     static void reflect(TypeBuilder<CtCounter>& t) {
         t.name("ContentTest.CtCounter");
         t.field("Value", &CtCounter::Value).hint("HINT: The count!");
+        t.field("changes", &CtCounter::changes).runtimeOnly();
     }
 };
 
@@ -62,6 +64,7 @@ struct CtGadget : Component {
     std::vector<float> weights;
     std::vector<Ref<SceneObject>> items;
     Ref<SceneObject> prefab;
+    std::vector<int32_t> seen;
     int fired = 0;
 
     void OnTriggerFire() { ++fired; }
@@ -91,6 +94,7 @@ struct CtGadget : Component {
         t.field("weights", &CtGadget::weights);
         t.field("items", &CtGadget::items);
         t.field("prefab", &CtGadget::prefab);
+        t.field("seen", &CtGadget::seen).hint("HINT: Filled on creation!").runtimeOnly();
         t.entry("OnTriggerFire", &CtGadget::OnTriggerFire);
         t.entry("OnTriggerSetFlag", &CtGadget::OnTriggerSetFlag);
         t.entry("OnTriggerAdd", &CtGadget::OnTriggerAdd);
@@ -352,6 +356,11 @@ std::vector<FaultCase> faultCases() {
          "unknown field \"speeed\" of CtGadget; did you mean \"speed\"?"},
         {"unknown field, no near miss", scene(gadget(R"("zzzzzzzz": 1)")), field + "zzzzzzzz",
          "(its fields: flag, count, speed, label"},
+        {"runtime field", scene(gadget(R"("seen": [3, 99, -7])")), field + "seen",
+         "field \"seen\" of CtGadget is runtime state, not authored"},
+        {"unknown field near a runtime one", scene(gadget(R"("seenn": 1)")), field + "seenn",
+         "unknown field \"seenn\" of CtGadget (its fields: flag, count, speed, label, size, offset, tint, mode, moments, "
+         "layers, counter, target, partner, onFire, amount, weights, items, prefab)"},
         {"float given a text", scene(gadget(R"("speed": "fast")")), field + "speed", "expected a number, found \"fast\""},
         {"float beyond 32 bits", scene(gadget(R"("speed": 1e300)")), field + "speed", "within the 32-bit float range"},
         {"number beyond any float", scene(gadget(R"("speed": 1e999)")), "", "malformed JSON: number overflow"},
@@ -514,6 +523,15 @@ TEST_F(ContentTest, ManifestAndAssetFaultsAreReported) {
          {{"build.json", manifest(oneScene, R"(["assets/a.asset.json"])")},
           {"assets/a.asset.json", R"({ "format": 1, "assets": [ { "type": "CtCounter", "name": "I_X", "value": 1 } ] })"}},
          "assets/a.asset.json", "/assets/0/value", "unknown field \"value\" of CtCounter; did you mean \"Value\"?"},
+        {"asset with a runtime field",
+         {{"build.json", manifest(oneScene, R"(["assets/a.asset.json"])")},
+          {"assets/a.asset.json", R"({ "format": 1, "assets": [ { "type": "CtCounter", "name": "I_X", "changes": 2 } ] })"}},
+         "assets/a.asset.json", "/assets/0/changes", "field \"changes\" of CtCounter is runtime state, not authored"},
+        {"template with a runtime field",
+         {{"build.json", manifest(oneScene, "[]")},
+          {"scenes/main.scene.json", R"({ "format": 1, "objects": [ { "template": "templates/t.json" } ] })"},
+          {"templates/t.json", R"({ "format": 1, "object": { "components": [ { "type": "CtGadget", "seen": [] } ] } })"}},
+         "templates/t.json", "/object/components/0/seen", "field \"seen\" of CtGadget is runtime state, not authored"},
         {"asset value of the wrong kind",
          {{"build.json", manifest(oneScene, R"(["assets/a.asset.json"])")},
           {"assets/a.asset.json", R"({ "format": 1, "assets": [ { "type": "CtCounter", "name": "I_X", "Value": true } ] })"}},
@@ -775,8 +793,10 @@ TEST_F(ContentTest, SchemaDescribesRegisteredTypes) {
     EXPECT_EQ(properties["moments"]["anyOf"][0]["items"]["enum"], (nlohmann::json{"OnCreate", "OnActivate", "OnFirstFrame"}));
     EXPECT_EQ(properties["onFire"]["$ref"], "#/$defs/responseList");
     EXPECT_EQ(properties["amount"]["anyOf"][1]["properties"]["variable"]["type"], (nlohmann::json{"string", "null"}));
+    EXPECT_FALSE(properties.contains("seen")) << "runtime state is not offered";
     ASSERT_TRUE(defs.contains("asset:ContentTest.CtCounter"));
     EXPECT_EQ(defs["asset:ContentTest.CtCounter"]["properties"]["Value"]["type"], "integer");
+    EXPECT_FALSE(defs["asset:ContentTest.CtCounter"]["properties"].contains("changes"));
     // Every reference resolves to a definition.
     std::function<void(const nlohmann::json&)> checkRefs = [&](const nlohmann::json& node) {
         if (node.is_object()) {

@@ -22,6 +22,7 @@ public:
     std::vector<Ref<SceneObject>> targets;
     ResponseList onUse;
     int32_t count = 0;
+    Ref<SceneObject> lastUsed;
     void OnTriggerUse() { ++count; }
     static void reflect(TypeBuilder<Linker>& type) {
         type.name("Test.Objects.Linker");
@@ -31,6 +32,7 @@ public:
         type.field("targets", &Linker::targets);
         type.field("onUse", &Linker::onUse);
         type.field("count", &Linker::count);
+        type.field("lastUsed", &Linker::lastUsed).runtimeOnly();
         type.entry("OnTriggerUse", &Linker::OnTriggerUse);
     }
 };
@@ -156,6 +158,7 @@ public:
         rootLinker->peer = seatLinker;
         rootLinker->targets = {seat, outsider};
         rootLinker->count = 7;
+        rootLinker->lastUsed = seat;
         EXPECT_TRUE(rootLinker->onUse.add(*seatLinker, "OnTriggerUse"));
         takeTrace();
     }
@@ -181,6 +184,7 @@ TEST_F(CloneTest, CloneCopiesTheSubtreeAndPointsInnerReferencesAtTheCopy) {
 
     EXPECT_EQ(linkerCopy->target.get(), &seatCopy);
     EXPECT_EQ(linkerCopy->peer.get(), seatLinkerCopy);
+    EXPECT_EQ(linkerCopy->lastUsed.get(), &seatCopy) << "runtime state is remapped like the rest";
     EXPECT_EQ(linkerCopy->outside.get(), outsider) << "references out of the subtree stay";
     EXPECT_EQ(linkerCopy->targets, (std::vector<Ref<SceneObject>>{&seatCopy, outsider}));
     ASSERT_EQ(linkerCopy->onUse.size(), 1u);

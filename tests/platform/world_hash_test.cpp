@@ -33,6 +33,7 @@ public:
     std::string label = "start";
     Vector3 offset;
     std::vector<int32_t> steps{1, 2};
+    int32_t uses = 0;
     Ref<SceneObject> anchor;
     static void reflect(TypeBuilder<HashSettings>& type) {
         type.name("Test.Hash.Settings");
@@ -42,6 +43,7 @@ public:
         type.field("label", &HashSettings::label);
         type.field("offset", &HashSettings::offset);
         type.field("steps", &HashSettings::steps);
+        type.field("uses", &HashSettings::uses).runtimeOnly();
         type.field("anchor", &HashSettings::anchor);
     }
 };
@@ -119,6 +121,7 @@ TEST_F(WorldHashTest, EachPartOfTheStateChangesTheHash) {
         {"text variable", [](World& t) { t.settings().label = "finish"; }},
         {"vector variable", [](World& t) { t.settings().offset = {0, 0, 1}; }},
         {"list variable", [](World& t) { t.settings().steps.push_back(3); }},
+        {"runtime-only variable", [](World& t) { t.settings().uses = 1; }},
         {"asset added", [](World& t) { t.engine.assets().create<HashSettings>("S_Other"); }},
         {"a frame ran", [](World& t) { t.engine.frame(); }},
     };

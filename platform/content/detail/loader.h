@@ -1,4 +1,4 @@
-// Private parts of the content loader shared by platform/content*.cpp: parsed documents, the
+// Private parts of the content loader shared by platform/content/*.cpp: parsed documents, the
 // checked plans that scenes are built from, the checker that makes them and the builder that uses them.
 //
 // Sections: documents; plans; the store kept alive by the build; the builder; the checker.
@@ -268,7 +268,7 @@ public:
     void issue(const Document& doc, const Value& at, std::string message);
     void issue(std::string file, std::string message);
 
-    // ---- files (content_files.cpp)
+    // ---- files (files.cpp)
     // A path written in content: relative, inside the root, naming a file (or a folder).
     std::optional<std::string> contentPath(const Value& value, const Document& doc, bool folderAllowed = false);
     // The root-relative name of an absolute path (a scene given to lint); an issue when it is outside.
@@ -289,8 +289,20 @@ public:
     std::vector<AssetDeclaration>& declaredAssets() { return declared_; }
     std::map<std::string, std::shared_ptr<const Plan>>& templates() { return templates_; }
 
-    // ---- values (content_values.cpp)
+    // ---- values (values.cpp), read by their kind's row (kinds.cpp)
     std::optional<Setter> value(const ValueOps& ops, const FieldInfo& field, const Value& value, Scope& scope);
+    // What the rows of the value kinds resolve: numbers in the field's range, names of assets and
+    // objects, components on objects and response-list calls.
+    bool inRange(const FieldInfo& field, double number, const Value& value, Scope& scope);
+    bool assetName(const Value& value, const TypeInfo& target, Scope& scope, std::string& name);
+    std::optional<int> objectId(const Value& value, Scope& scope);
+    std::optional<ObjectTarget> objectTarget(const Value& value, Scope& scope);
+    // The first component of the type on a node; kNoComponent, or kUnknownComponent when the node's
+    // components are not all known (a fault is reported already).
+    static constexpr int kNoComponent = -1;
+    static constexpr int kUnknownComponent = -2;
+    int findComponent(const Plan& plan, int node, const TypeInfo& type);
+    std::optional<CallPlan> call(const Value& value, Scope& scope);
 
 private:
     void object(const Value& value, int parent, Scope& scope, int depth, const std::string& rootName);
@@ -311,20 +323,10 @@ private:
     const TypeInfo* findType(const std::string& name, bool asset, const Document& doc, const Value& at);
     // Whether an instance of `candidate` is a `target`.
     bool isA(const TypeInfo& candidate, const TypeInfo& target);
-    // The first component of the type on a node; kNoComponent, or kUnknownComponent when the node's
-    // components are not all known (a fault is reported already).
-    static constexpr int kNoComponent = -1;
-    static constexpr int kUnknownComponent = -2;
-    int findComponent(const Plan& plan, int node, const TypeInfo& type);
     const NodePlan* resolvedNode(const Plan& plan, int node, bool& faulty) const;
 
-    std::optional<int> objectId(const Value& value, Scope& scope);
-    std::optional<ObjectTarget> objectTarget(const Value& value, Scope& scope);
-    bool assetName(const Value& value, const TypeInfo& target, Scope& scope, std::string& name);
-    std::optional<CallPlan> call(const Value& value, Scope& scope);
     std::optional<ArgumentPlan> argument(ArgKind kind, const Value* value, const std::string& entry, Scope& scope,
                                          const Value& call);
-    bool inRange(const FieldInfo& field, double number, const Value& value, Scope& scope);
 
     Engine& engine_;
     fs::path root_;
