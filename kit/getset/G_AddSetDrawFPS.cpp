@@ -11,9 +11,6 @@ constexpr const char* kAlignmentTypeNames[] = {"Nothing",      "UpperLeft",   "U
                                                "MiddleLeft",   "MiddleCenter", "MiddleRight", "LowerLeft",
                                                "LowerCenter",  "LowerRight"};
 static_assert(std::size(kAlignmentTypeNames) == static_cast<size_t>(G_AddSetDrawFPS::alignmentType::LowerRight) + 1);
-constexpr const char* kTextAnchorNames[] = {"UpperLeft",  "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                            "MiddleRight", "LowerLeft",  "LowerCenter", "LowerRight"};
-static_assert(std::size(kTextAnchorNames) == static_cast<size_t>(TextAlignment::LowerRight) + 1);
 } // namespace
 
 // The choices past Nothing follow the anchors row by row, one place later.
@@ -47,7 +44,7 @@ void G_AddSetDrawFPS::reflect(TypeBuilder<G_AddSetDrawFPS>& type) {
     type.field("textColor", &G_AddSetDrawFPS::textColor).hint("HINT: Text colour!");
     type.field("fontSize", &G_AddSetDrawFPS::fontSize).range(10, 200).hint("HINT: Font size!");
     type.field("textAnchor", &G_AddSetDrawFPS::textAnchor)
-        .enumNames(kTextAnchorNames)
+        .enumNames(kTextAlignmentNames)
         .runtimeOnly()
         .hint("HINT: Anchor of the text, set on creation!");
     type.field("deltaTime", &G_AddSetDrawFPS::deltaTime).runtimeOnly().hint("HINT: Smoothed frame time in seconds!");
