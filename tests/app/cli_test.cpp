@@ -134,7 +134,8 @@ TEST_F(CommandTest, SceneOutsideTheBuildIsAFault) {
 }
 
 TEST_F(CommandTest, LintReportsEveryFaultAndPassesTheSample) {
-    for (const char* build : {"content/build.json", "content/kit/build.json", "content/kit", "content/kit/physics.build.json"}) {
+    for (const char* build : {"content/build.json", "content/kit/build.json", "content/kit", "content/kit/physics.build.json",
+                              "content/kit/watchtower.build.json", "content/kit/parallax.build.json"}) {
         Outcome clean = run(std::string("lint '" SEASIDE_SOURCE_DIR "/") + build + "'");
         EXPECT_EQ(clean.status, 0) << build << "\n" << clean.err;
     }
