@@ -146,9 +146,10 @@ unsigned SpriteDrawer::textureFor(const Texture* texture) {
     if (!texture || !texture->loaded()) return white_;
     GpuTexture& gpu = textures_[texture];
     gpu.used = true;
-    if (!gpu.name || gpu.version != texture->version()) {
+    if (!gpu.name || !(gpu.asset == texture->liveId()) || gpu.version != texture->version()) {
         if (!gpu.name) glGenTextures(1, &gpu.name);
         upload(gpu.name, texture->width(), texture->height(), texture->pixels().data());
+        gpu.asset = texture->liveId();
         gpu.version = texture->version();
     }
     return gpu.name;

@@ -2,6 +2,8 @@
 // scene drawer left, depth-tested against it, blended by alpha, in sorting order.
 #pragma once
 
+#include "platform/core/handle.h"
+
 #include <glm/mat4x4.hpp>
 
 #include <cstdint>
@@ -28,6 +30,8 @@ public:
 private:
     struct GpuTexture {
         unsigned name = 0;
+        // A texture made later at the same address is another asset: its identity tells them apart.
+        LiveSlots::Id asset;
         uint64_t version = 0;
         bool used = false;
     };
