@@ -107,7 +107,9 @@ TEST_F(LooksAndFeedbackTest, AMaterialSwapWithoutTargetRendererOrMaterialDoesNot
         swap.OnTriggerSetMaterial();
         run(0.5);
         EXPECT_EQ(probe.count(), 0);
-        if (c.target == &lamp) EXPECT_EQ(lamp.getComponent<MeshRenderer>()->material(), nullptr);
+        if (c.target == &lamp) {
+            EXPECT_EQ(lamp.getComponent<MeshRenderer>()->material(), nullptr);
+        }
     }
     // The renderer is the one the target had on creation.
     auto& late = build<G_AddSetMaterial>("Late");
@@ -232,7 +234,9 @@ TEST_F(LooksAndFeedbackTest, EachImpactPlaysItsKindThroughEitherBackEnd) {
         EXPECT_TRUE(haptics.plugin().enabled());
         EXPECT_EQ(haptics.total(), 0);
         ASSERT_EQ(haptics.plugin().calls().size(), c.pluginCall ? 1u : 0u);
-        if (c.pluginCall) EXPECT_EQ(haptics.plugin().calls()[0].feedback, *c.pluginCall);
+        if (c.pluginCall) {
+            EXPECT_EQ(haptics.plugin().calls()[0].feedback, *c.pluginCall);
+        }
 
         // Activation switches it to the package, whatever the editor chose.
         wake(plugin);

@@ -314,10 +314,11 @@ TEST_F(SpatialQueriesTest, WallsCutTheRaysAndEdgesAreFoundAtAPillarsSilhouette) 
         if (std::abs(heading) > 5) continue;
         nearPillar.push_back(heading);
         // Hits lie on the pillar's face; the others at the view's range.
-        if (std::abs(heading) < silhouette - 1e-3f)
+        if (std::abs(heading) < silhouette - 1e-3f) {
             EXPECT_NEAR(v.z, 4.5f, 1e-3f) << heading;
-        else if (std::abs(heading) > silhouette + 1e-3f)
+        } else if (std::abs(heading) > silhouette + 1e-3f) {
             EXPECT_NEAR(v.length(), 10, 1e-3f) << heading;
+        }
     }
     // -5 -4 [edge: miss, hit] -3 ... 3 [edge: hit, miss] 4 5, in sweep order.
     ASSERT_EQ(nearPillar.size(), 11u + 4u);
