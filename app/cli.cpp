@@ -11,6 +11,7 @@
 #include "platform/audio/audio.h"
 #include "platform/content/content.h"
 #include "platform/core/engine.h"
+#include "platform/render/texture.h"
 
 #include <CLI/CLI.hpp>
 
@@ -36,9 +37,10 @@ int lint(const std::vector<std::filesystem::path>& files) {
         bool clean = isManifest ? content.loadBuild(file) : content.checkScene(file);
         for (const ContentIssue& issue : content.issues()) std::cerr << issue.text() << '\n';
         faults += content.issues().size();
-        // The clips' files are read once the build stands; each bad one logs its own line.
+        // The clips' and pictures' files are read once the build stands; each bad one logs its own line.
         if (clean && isManifest) {
-            const size_t broken = engine.audio().loadClips(content.root());
+            const size_t broken =
+                engine.audio().loadClips(content.root()) + loadTextures(engine.assets(), content.root());
             faults += broken;
             clean = broken == 0;
         }

@@ -61,6 +61,29 @@ nlohmann::json hapticsJson(const Haptics& haptics) {
     return counts;
 }
 
+// The haptic plugin's feedback calls by kind, beside the package's pulses.
+nlohmann::json hapticFeedbackJson(const Haptics& haptics) {
+    nlohmann::json counts = nlohmann::json::object();
+    for (size_t kind = 0; kind < kHapticFeedbackCount; ++kind)
+        counts[kHapticFeedbackNames[kind]] = haptics.plugin().count(static_cast<HapticFeedback>(kind));
+    return counts;
+}
+
+// The immediate-mode labels of the last frame, in drawing order.
+nlohmann::json labelsJson(const UiSystem& ui) {
+    nlohmann::json labels = nlohmann::json::array();
+    for (const UiLabel& label : ui.labels()) {
+        const auto alignment = static_cast<size_t>(label.alignment);
+        labels.push_back({{"text", label.text},
+                          {"rect", {label.screenRect.x, label.screenRect.y, label.screenRect.width,
+                                    label.screenRect.height}},
+                          {"alignment", alignment < std::size(kTextAlignmentNames) ? kTextAlignmentNames[alignment] : "unknown"},
+                          {"fontSize", label.fontSize},
+                          {"color", {label.color.r, label.color.g, label.color.b, label.color.a}}});
+    }
+    return labels;
+}
+
 // The player's car: where it is and where it points (the heading of its forward axis in degrees,
 // -180..180, 0 along +z and 90 along +x); null without one.
 nlohmann::json carJson(const game::GameManager* level) {
@@ -121,6 +144,8 @@ nlohmann::json runReport(Engine& engine, const ReportSource& source) {
     addGameJson(report);
     report["analytics"] = analyticsJson(engine.analytics());
     report["haptics"] = hapticsJson(engine.haptics());
+    report["hapticFeedback"] = hapticFeedbackJson(engine.haptics());
+    report["labels"] = labelsJson(engine.ui());
     report["sounds"] = soundsJson(engine.audio());
     report["autopilot"] = source.autopilot;
     if (source.replay) {

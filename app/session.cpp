@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/services/prefs.h"
+#include "platform/render/texture.h"
 
 #include <charconv>
 #include <cmath>
@@ -92,6 +93,11 @@ bool PlaySession::start(ScreenSize screen) {
     if (const size_t broken = engine_.audio().loadClips(content_.root()); broken > 0) {
         std::cerr << "seaside: " << options_.build.string() << ": " << broken
                   << " sound clip(s) cannot be read; nothing was played\n";
+        return false;
+    }
+    if (const size_t broken = loadTextures(engine_.assets(), content_.root()); broken > 0) {
+        std::cerr << "seaside: " << options_.build.string() << ": " << broken
+                  << " picture(s) cannot be read; nothing was played\n";
         return false;
     }
     if (options_.scene < 0 || options_.scene >= engine_.sceneCount()) {

@@ -7,6 +7,8 @@ find_package(nlohmann_json 3 REQUIRED)
 find_package(box2d 2.4 REQUIRED)
 # Bullet's CMake config defines no targets.
 pkg_check_modules(Bullet REQUIRED IMPORTED_TARGET bullet)
+# Pictures are decoded with stb_image (Debian's libstb-dev ships the compiled library).
+pkg_check_modules(Stb REQUIRED IMPORTED_TARGET GLOBAL stb)
 find_package(CLI11 REQUIRED)
 find_package(GTest REQUIRED)
 if(SEASIDE_BENCH)

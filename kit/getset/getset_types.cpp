@@ -40,6 +40,17 @@
 #include "kit/getset/G_AddSetTransfrom.h"
 #include "kit/getset/G_AddSetTriggerEvents.h"
 #include "kit/getset/G_AddSetVector3.h"
+#include "kit/getset/G_AddGetAngle.h"
+#include "kit/getset/G_AddGetDirection.h"
+#include "kit/getset/G_AddGetDistance.h"
+#include "kit/getset/G_AddGetNearestTarget.h"
+#include "kit/getset/G_AddSetFieldOfView.h"
+#include "kit/getset/G_AddSetMaterial.h"
+#include "kit/getset/G_AddSetMaterialColor.h"
+#include "kit/getset/G_AddSetDebugLog.h"
+#include "kit/getset/G_AddSetDrawFPS.h"
+#include "kit/getset/G_AddSetVibration.h"
+#include "kit/getset/G_AddSetParallax_2D.h"
 #include "platform/core/engine.h"
 
 namespace seaside::kit {
@@ -85,6 +96,17 @@ void registerGetSetTypes() {
     Registry::typeOf<G_AddSetAngle>();
     Registry::typeOf<G_AddSetTransfrom>();
     Registry::typeOf<G_AddGetPositionTarget>();
+    Registry::typeOf<G_AddGetAngle>();
+    Registry::typeOf<G_AddGetDirection>();
+    Registry::typeOf<G_AddGetDistance>();
+    Registry::typeOf<G_AddGetNearestTarget>();
+    Registry::typeOf<G_AddSetFieldOfView>();
+    Registry::typeOf<G_AddSetMaterial>();
+    Registry::typeOf<G_AddSetMaterialColor>();
+    Registry::typeOf<G_AddSetDebugLog>();
+    Registry::typeOf<G_AddSetDrawFPS>();
+    Registry::typeOf<G_AddSetVibration>();
+    Registry::typeOf<G_AddSetParallax_2D>();
 }
 
 } // namespace seaside::kit

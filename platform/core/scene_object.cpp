@@ -129,6 +129,10 @@ bool SceneObject::keptAcrossLoads() const {
     return scene_ && scene_ == engine_->keptScene_.get();
 }
 
+std::string SceneObject::toString() const {
+    return name_ + " (SceneObject)";
+}
+
 void SceneObject::setLayer(int layer) {
     if (layer < 0 || layer > 31) {
         Log::error("'" + name_ + "': layer " + std::to_string(layer) + " is outside 0..31");

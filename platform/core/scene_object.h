@@ -96,6 +96,9 @@ public:
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    // The object as log lines show it: its name, then its type label in parentheses,
+    // "Gate (SceneObject)".
+    std::string toString() const;
     int layer() const { return layer_; }
     // Layers are 0..31; another value is refused with an error and the layer stays.
     void setLayer(int layer);

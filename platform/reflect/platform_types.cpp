@@ -20,6 +20,8 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/skinned_mesh_renderer.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/texture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -61,6 +63,8 @@ void registerPlatformTypes() {
     Registry::typeOf<SkinnedMeshRenderer>();
     Registry::typeOf<MeshFilter>();
     Registry::typeOf<LineRenderer>();
+    Registry::typeOf<Texture>();
+    Registry::typeOf<SpriteRenderer>();
 
     // Animation
     Registry::typeOf<Animator>();

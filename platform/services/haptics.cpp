@@ -28,6 +28,12 @@ static_assert(std::size(kRumbles) == kHapticKindCount);
 // Vibrator calls kept in order; later ones are only passed on.
 constexpr size_t kVibratorCallCapacity = 100000;
 
+// The plugin's calls feel like the package's nearest kinds.
+constexpr HapticKind kFeedbackFeel[] = {HapticKind::Selection, HapticKind::Failure, HapticKind::Success,
+                                        HapticKind::Heavy,     HapticKind::Warning, HapticKind::Selection,
+                                        HapticKind::Light,     HapticKind::Medium,  HapticKind::Heavy};
+static_assert(std::size(kFeedbackFeel) == kHapticFeedbackCount);
+
 bool isKind(HapticKind kind) {
     return static_cast<uint32_t>(kind) < kHapticKindCount;
 }
@@ -85,13 +91,33 @@ void Vibrator::cancel() {
     if (*rumble_) (*rumble_)({});
 }
 
+// ---- Plugin -------------------------------------------------------------------------------------
+
+void HapticPlugin::feedback(HapticFeedback kind) {
+    const auto index = static_cast<uint32_t>(kind);
+    if (!enabled_ || index >= kHapticFeedbackCount) return;
+    ++counts_[index];
+    if (calls_.size() < Haptics::kPulseCapacity) calls_.push_back({time_->frameCount, kind});
+    if (*rumble_) (*rumble_)(Haptics::rumbleOf(kFeedbackFeel[index]));
+}
+
+int64_t HapticPlugin::count(HapticFeedback kind) const {
+    const auto index = static_cast<uint32_t>(kind);
+    return index < kHapticFeedbackCount ? counts_[index] : 0;
+}
+
+void HapticPlugin::clear() {
+    calls_.clear();
+    counts_.fill(0);
+}
+
 // ---- Haptics ------------------------------------------------------------------------------------
 
-void Haptics::play(HapticKind kind) {
+void Haptics::play(HapticKind kind, const HapticOptions& options) {
     if (kind == HapticKind::None || !isKind(kind)) return;
     ++counts_[static_cast<size_t>(kind)];
-    if (pulses_.size() < kPulseCapacity) pulses_.push_back({time_->frameCount, kind});
-    if (rumble_) rumble_(rumbleOf(kind));
+    if (pulses_.size() < kPulseCapacity) pulses_.push_back({time_->frameCount, kind, options});
+    if (rumble_ && options.controllerRumble) rumble_(rumbleOf(kind));
 }
 
 int64_t Haptics::count(HapticKind kind) const {
@@ -110,6 +136,7 @@ void Haptics::clear() {
     pulses_.clear();
     counts_.fill(0);
     vibrator_.clear();
+    plugin_.clear();
 }
 
 } // namespace seaside

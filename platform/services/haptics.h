@@ -44,9 +44,67 @@ struct Rumble {
 };
 using RumbleBackend = std::function<void(const Rumble&)>;
 
+// How the haptics package plays an impact: whether a device without haptics falls back to a plain
+// vibration, whether a gamepad rumbles along (the backend), and which gamepad (-1: any).
+struct HapticOptions {
+    bool fallbackToVibration = true;
+    bool controllerRumble = true;
+    int32_t controller = -1;
+    friend bool operator==(const HapticOptions&, const HapticOptions&) = default;
+};
+
 struct HapticPulse {
     int64_t frame = 0;
     HapticKind kind = HapticKind::None;
+    HapticOptions options;
+};
+
+// The second haptic back end, a plugin of feedback calls behind one global on switch.
+enum class HapticFeedback : int32_t {
+    Default,
+    Failure,
+    Success,
+    Vibrate, // a plain vibration
+    Warning,
+    Selection,
+    LightImpact,
+    MediumImpact,
+    HeavyImpact
+};
+inline constexpr const char* kHapticFeedbackNames[] = {"default",   "failure",      "success",
+                                                       "vibrate",   "warning",      "selection",
+                                                       "lightImpact", "mediumImpact", "heavyImpact"};
+static_assert(std::size(kHapticFeedbackNames) == static_cast<size_t>(HapticFeedback::HeavyImpact) + 1);
+constexpr size_t kHapticFeedbackCount = std::size(kHapticFeedbackNames);
+
+class HapticPlugin {
+public:
+    struct Call {
+        int64_t frame = 0;
+        HapticFeedback feedback = HapticFeedback::Default;
+    };
+
+    HapticPlugin(const Time& time, const RumbleBackend& rumble) : time_(&time), rumble_(&rumble) {}
+    HapticPlugin(const HapticPlugin&) = delete;
+    HapticPlugin& operator=(const HapticPlugin&) = delete;
+
+    // The global switch: off (as the plugin starts), feedback calls do nothing.
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+
+    // Recorded and rumbled while enabled; a value outside the kinds does nothing.
+    void feedback(HapticFeedback kind);
+    int64_t count(HapticFeedback kind) const;
+    // The first Haptics::kPulseCapacity calls in order; the counts go on after it is full.
+    const std::vector<Call>& calls() const { return calls_; }
+    void clear();
+
+private:
+    const Time* time_;
+    const RumbleBackend* rumble_;
+    bool enabled_ = false;
+    std::vector<Call> calls_;
+    std::array<int64_t, kHapticFeedbackCount> counts_{};
 };
 
 // The phone's vibrator service stand-in: vibrate for a duration or a pattern, cancel.
@@ -87,13 +145,14 @@ private:
 
 class Haptics {
 public:
-    explicit Haptics(const Time& time) : time_(&time), vibrator_(time, rumble_) {}
+    explicit Haptics(const Time& time) : time_(&time), vibrator_(time, rumble_), plugin_(time, rumble_) {}
     Haptics(const Haptics&) = delete;
     Haptics& operator=(const Haptics&) = delete;
 
-    // Records and counts the pulse and sends its rumble to the backend; `None`, or a value outside
-    // the kinds, does nothing.
-    void play(HapticKind kind);
+    // Records and counts the pulse and sends its rumble to the backend unless the options say no
+    // controller rumble; `None`, or a value outside the kinds, does nothing. This device has
+    // haptics, so the vibration fallback is never taken; it is recorded with the pulse.
+    void play(HapticKind kind, const HapticOptions& options = {});
 
     int64_t count(HapticKind kind) const;
     int64_t total() const;
@@ -108,8 +167,10 @@ public:
 
     Vibrator& vibrator() { return vibrator_; }
     const Vibrator& vibrator() const { return vibrator_; }
+    HapticPlugin& plugin() { return plugin_; }
+    const HapticPlugin& plugin() const { return plugin_; }
 
-    // Forgets pulses, counts and vibrator calls.
+    // Forgets pulses, counts, vibrator and plugin calls (the plugin's switch stays).
     void clear();
 
 private:
@@ -118,6 +179,7 @@ private:
     std::vector<HapticPulse> pulses_;
     std::array<int64_t, kHapticKindCount> counts_{};
     Vibrator vibrator_;
+    HapticPlugin plugin_;
 };
 
 } // namespace seaside

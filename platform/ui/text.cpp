@@ -5,20 +5,13 @@
 #include <iterator>
 
 namespace seaside {
-namespace {
-constexpr const char* kAlignmentNames[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
-                                           "MiddleLeft", "MiddleCenter", "MiddleRight",
-                                           "LowerLeft",  "LowerCenter",  "LowerRight"};
-static_assert(std::size(kAlignmentNames) == static_cast<size_t>(TextAlignment::LowerRight) + 1);
-} // namespace
-
 void Text::reflect(TypeBuilder<Text>& type) {
     type.name("Seaside.UI.Text").menu("UI/Text");
     type.field("text", &Text::text).hint("The label's text");
     type.field("color", &Text::color).hint("Colour and opacity");
     type.field("fontSize", &Text::fontSize).range(1, 1000).hint("Reference pixels");
     type.field("alignment", &Text::alignment)
-        .enumNames(kAlignmentNames)
+        .enumNames(kTextAlignmentNames)
         .hint("Where the text sits in its rectangle");
     type.field("raycastTarget", &Text::raycastTarget).hint("Takes the pointer over its rectangle");
 }

@@ -5,6 +5,7 @@
 #include "platform/core/component.h"
 #include "platform/ui/ui.h"
 
+#include <iterator>
 #include <string>
 
 namespace seaside {
@@ -20,6 +21,10 @@ enum class TextAlignment : int32_t {
     LowerCenter,
     LowerRight,
 };
+inline constexpr const char* kTextAlignmentNames[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                                      "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                                      "LowerLeft",  "LowerCenter",  "LowerRight"};
+static_assert(std::size(kTextAlignmentNames) == static_cast<size_t>(TextAlignment::LowerRight) + 1);
 
 class Text : public Component {
 public:

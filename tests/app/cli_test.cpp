@@ -85,6 +85,24 @@ TEST_F(CommandTest, SameSeedGivesTheSameReport) {
     EXPECT_EQ(reportOf("a.json"), reportOf("b.json"));
 }
 
+TEST_F(CommandTest, TheReportListsTheLastFramesLabelsAndThePluginsFeedback) {
+    const fs::path report = dir_ / "watchtower.json";
+    Outcome result = run("play --headless '" SEASIDE_SOURCE_DIR "/content/kit/watchtower.build.json' --seconds 6 --screen 640x480 --prefs '" +
+                         (dir_ / "p.db").string() + "' --report '" + report.string() + "'");
+    ASSERT_EQ(result.status, 0) << result.err;
+    const nlohmann::json json = nlohmann::json::parse(readFile(report));
+    ASSERT_EQ(json["labels"].size(), 1u) << json.dump(2);
+    const nlohmann::json& label = json["labels"][0];
+    EXPECT_EQ(label["text"], "16.7 ms (60 FPS)");
+    EXPECT_EQ(label["alignment"], "UpperLeft");
+    EXPECT_EQ(label["rect"], nlohmann::json::parse("[0, 0, 640, 480]"));
+    EXPECT_EQ(label["fontSize"], 22);
+    // The alarm's pulses come through the package; the plugin was switched on but not called.
+    EXPECT_GT(json["haptics"]["warning"].get<int>(), 0);
+    EXPECT_EQ(json["hapticFeedback"]["warning"], 0);
+    EXPECT_EQ(json["log"]["error"], 0);
+}
+
 TEST_F(CommandTest, KitValuesSceneFeedsSavedValuesIntoTheReport) {
     const fs::path report = dir_ / "values.json";
     Outcome result = run("play --headless '" SEASIDE_SOURCE_DIR "/content/kit/build.json' --scene 4 --seconds 1.5 --prefs '" +
@@ -134,7 +152,8 @@ TEST_F(CommandTest, SceneOutsideTheBuildIsAFault) {
 }
 
 TEST_F(CommandTest, LintReportsEveryFaultAndPassesTheSample) {
-    for (const char* build : {"content/build.json", "content/kit/build.json", "content/kit", "content/kit/physics.build.json"}) {
+    for (const char* build : {"content/build.json", "content/kit/build.json", "content/kit", "content/kit/physics.build.json",
+                              "content/kit/watchtower.build.json", "content/kit/parallax.build.json"}) {
         Outcome clean = run(std::string("lint '" SEASIDE_SOURCE_DIR "/") + build + "'");
         EXPECT_EQ(clean.status, 0) << build << "\n" << clean.err;
     }

@@ -176,10 +176,11 @@ bool SceneDrawer::create(std::string& error) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
     glVertexAttrib3f(1, 0, 0, 0);
     glBindVertexArray(0);
-    return true;
+    return sprites_.create(error);
 }
 
 void SceneDrawer::destroy() {
+    sprites_.destroy();
     for (GpuMesh& shape : shapes_)
         release(shape);
     for (auto& [filter, custom] : customMeshes_)
@@ -409,6 +410,7 @@ void SceneDrawer::draw(Engine& engine, int width, int height) {
         drawItem(item);
         glDepthMask(GL_TRUE);
     }
+    sprites_.draw(engine, *camera, viewProjection);
     glBindVertexArray(0);
     glUseProgram(0);
     glDisable(GL_BLEND);
