@@ -13,6 +13,7 @@ void registerSavedValueTypes();
 void registerPhysicsTypes();
 void registerAudioTypes();
 void registerUiTypes();
+void registerInputTypes();
 void registerCameraTypes();
 void registerAnimationTypes();
 

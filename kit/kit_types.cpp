@@ -15,6 +15,7 @@ void registerKitTypes() {
     registerPhysicsTypes();
     registerAudioTypes();
     registerUiTypes();
+    registerInputTypes();
     registerCameraTypes();
     registerAnimationTypes();
 }

@@ -3,6 +3,7 @@
 #include "kit/animations/G_AddAnimationMoveLinear.h"
 #include "kit/animations/G_AddAnimationRotate.h"
 #include "kit/animations/G_AddAnimationScale.h"
+#include "kit/animations/G_OnAnimMovePath.h"
 #include "kit/animations/UI_AddAnimationFadingImage.h"
 #include "kit/animations/UI_AddAnimationFadingText.h"
 #include "kit/animations/UI_AddAnimationMoveLinear.h"
@@ -23,6 +24,7 @@ void registerAnimationTypes() {
     Registry::typeOf<UI_AddAnimationFadingImage>();
     Registry::typeOf<UI_AddAnimationFadingText>();
     Registry::typeOf<UI_AddAnimationTrigger>();
+    Registry::typeOf<G_OnAnimMovePath>();
 }
 
 } // namespace seaside::kit

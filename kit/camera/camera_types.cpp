@@ -1,9 +1,12 @@
 #include "kit/kit_registration.h"
 
 #include "kit/camera/G_AddCameraAccurateFollow.h"
+#include "kit/camera/G_AddCameraAspect.h"
 #include "kit/camera/G_AddCameraFollowInRange.h"
+#include "kit/camera/G_AddCameraMultipleTargets.h"
 #include "kit/camera/G_AddCameraSmoothFollow.h"
 #include "kit/camera/G_AddCameraSmoothFollow_2D.h"
+#include "kit/camera/G_AddCameraTarget.h"
 #include "platform/core/engine.h"
 
 namespace seaside::kit {
@@ -13,6 +16,9 @@ void registerCameraTypes() {
     Registry::typeOf<G_AddCameraSmoothFollow>();
     Registry::typeOf<G_AddCameraSmoothFollow_2D>();
     Registry::typeOf<G_AddCameraFollowInRange>();
+    Registry::typeOf<G_AddCameraMultipleTargets>();
+    Registry::typeOf<G_AddCameraTarget>();
+    Registry::typeOf<G_AddCameraAspect>();
 }
 
 } // namespace seaside::kit

@@ -95,13 +95,23 @@ const TypeInfo* Checker::findType(const std::string& text, bool asset, const Doc
     if (!type) {
         std::vector<std::string> sameShort, candidates;
         for (const TypeInfo* t : Registry::global().all()) {
-            if (t->shortName == text) sameShort.push_back(t->qualifiedName);
+            if (t->shortName == text) {
+                const std::string written = Registry::writtenName(*t);
+                const bool global = t->qualifiedName == t->shortName;
+                sameShort.push_back("\"" + written + "\" for the one in " +
+                                    (global ? std::string("the global namespace")
+                                            : written.substr(0, written.size() - text.size() - 1)));
+            }
             if (t->isAsset == asset) candidates.push_back(t->shortName);
         }
-        if (sameShort.size() > 1)
-            issue(doc, at, "\"" + text + "\" names several types; write one of " + joinNames(sameShort));
-        else
+        if (sameShort.size() > 1) {
+            std::string ways;
+            for (size_t i = 0; i < sameShort.size(); ++i)
+                ways += (i == 0 ? "" : i + 1 == sameShort.size() ? ", or " : ", ") + sameShort[i];
+            issue(doc, at, "\"" + text + "\" names several types; write " + ways);
+        } else {
             issue(doc, at, std::string("unknown ") + sort + " \"" + text + "\"" + closest(text, candidates));
+        }
         return nullptr;
     }
     if (type->isAsset != asset) {

@@ -56,9 +56,11 @@ std::string fieldDescription(const FieldInfo& field) {
 }
 
 Schema typeSchema(const TypeInfo& type, Schema properties, std::vector<std::string> required) {
-    std::vector<std::string> names{type.qualifiedName};
-    if (type.shortName != type.qualifiedName && Registry::global().find(type.shortName) == &type)
-        names.push_back(type.shortName);
+    // Every name the loader takes: the short one while no other type shares it, and the written one.
+    std::vector<std::string> names;
+    if (Registry::global().find(type.shortName) == &type) names.push_back(type.shortName);
+    if (type.qualifiedName != type.shortName) names.insert(names.begin(), type.qualifiedName);
+    else names.push_back(Registry::writtenName(type));
     properties["type"] = Schema::object();
     properties["type"]["enum"] = names;
     for (const FieldInfo& field : type.fields) {

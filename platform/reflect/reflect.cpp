@@ -73,11 +73,21 @@ TypeInfo& Registry::add(std::unique_ptr<TypeInfo> info) {
     return stored;
 }
 
+namespace {
+constexpr std::string_view kGlobalPrefix = "global.";
+bool inGlobalNamespace(const TypeInfo& type) { return type.qualifiedName == type.shortName; }
+} // namespace
+
+std::string Registry::writtenName(const TypeInfo& type) {
+    return inGlobalNamespace(type) ? std::string(kGlobalPrefix) + type.shortName : type.qualifiedName;
+}
+
 void Registry::index(const TypeInfo& info) {
-    byName_[info.qualifiedName] = &info;
-    // A short name shared by two types stays reachable only by its qualified name.
+    byName_[writtenName(info)] = &info;
+    // A short name shared by two types stays reachable by neither's short name, also when one of
+    // them lives in the global namespace: a scene then says which one it means.
     auto [it, inserted] = byName_.emplace(info.shortName, &info);
-    if (!inserted && it->second != &info && it->second->qualifiedName != info.shortName) it->second = nullptr;
+    if (!inserted && it->second != &info) it->second = nullptr;
 }
 
 const TypeInfo* Registry::find(std::string_view name) const {

@@ -249,8 +249,12 @@ public:
         return info;
     }
 
-    // By qualified or short name; null when unknown.
+    // By qualified or short name; null when unknown. A short name that two types share names
+    // neither: each is found by its written name only.
     const TypeInfo* find(std::string_view name) const;
+    // The name that always finds the type: its qualified name, or "global." and its name for a
+    // type of the global namespace (whose qualified name is its short name).
+    static std::string writtenName(const TypeInfo& type);
     // Every registered type, in registration order.
     const std::vector<const TypeInfo*>& all() const { return order_; }
 
