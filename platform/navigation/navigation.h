@@ -63,6 +63,8 @@ public:
 
     // Builds (or reads) the mesh now if a surface asked for it; true when there is a mesh.
     bool ensureMesh();
+    // Builds the mesh again at the next use (after static geometry changed in code).
+    void rebuild() { surfaceChanged(); }
     bool hasMesh() const;
     int tileCount() const;
     // Whether the mesh in use came from a baked file.

@@ -184,7 +184,10 @@ void Navigation::update(float dt) {
             agent->walk_.wantsPath = false;
         }
         if (agent->walk_.wantsPath && crowdAgent->targetState == DT_CROWDAGENT_TARGET_VALID) {
-            const bool arrived = agent->remainingDistance() <= std::max(agent->stoppingDistance, 0.05f);
+            // Braking starts where it ends the stop at the stopping distance.
+            const float speed = dtVlen(crowdAgent->vel);
+            const float braking = agent->acceleration > 0 ? speed * speed / (2.0f * agent->acceleration) : 0.0f;
+            const bool arrived = agent->remainingDistance() <= std::max(agent->stoppingDistance, 0.05f) + braking;
             if (arrived != agent->walk_.arrived) {
                 agent->walk_.arrived = arrived;
                 agentChanged(*agent);

@@ -207,9 +207,11 @@ TileData TileBuilder::build(int tx, int ty, std::span<const CarveBox> carves) co
     if (!rcCreateHeightfield(&ctx, *solid.hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return tile;
 
     // Triangles: those whose box meets the tile, walkable where they face up steeply enough.
+    // Not-walkable geometry goes last and keeps its area where it lies on top of other geometry
+    // (Recast would otherwise let the walkable area under it win).
     const float cosSlope = std::cos(s.maxSlope / 180.0f * 3.14159265f);
-    std::vector<int> indices;
-    std::vector<unsigned char> areas;
+    std::vector<int> indices[2];
+    std::vector<unsigned char> areas[2];
     const size_t count = geometry_.triangleAreas.size();
     for (size_t t = 0; t < count; ++t) {
         const float* b = &triangleBounds_[t * 4];
@@ -222,17 +224,23 @@ TileData TileBuilder::build(int tx, int ty, std::span<const CarveBox> carves) co
         const float n[3] = {e0[1] * e1[2] - e0[2] * e1[1], e0[2] * e1[0] - e0[0] * e1[2], e0[0] * e1[1] - e0[1] * e1[0]};
         const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
         const bool flat = length > 0 && n[1] / length >= cosSlope;
+        const int batch = geometry_.triangleAreas[t] == kNotWalkableArea ? 1 : 0;
         for (int k = 0; k < 3; ++k)
-            indices.push_back(geometry_.triangles[t * 3 + k]);
-        areas.push_back(flat ? recastArea(geometry_.triangleAreas[t]) : RC_NULL_AREA);
+            indices[batch].push_back(geometry_.triangles[t * 3 + k]);
+        areas[batch].push_back(flat ? recastArea(geometry_.triangleAreas[t]) : RC_NULL_AREA);
     }
-    if (!areas.empty() &&
-        !rcRasterizeTriangles(&ctx, geometry_.vertices.data(), static_cast<int>(geometry_.vertices.size() / 3),
-                              indices.data(), areas.data(), static_cast<int>(areas.size()), *solid.hf,
-                              cfg.walkableClimb))
-        return tile;
+    const int vertexCount = static_cast<int>(geometry_.vertices.size() / 3);
+    auto rasterise = [&](int batch, int merge) {
+        return areas[batch].empty() ||
+               rcRasterizeTriangles(&ctx, geometry_.vertices.data(), vertexCount, indices[batch].data(),
+                                    areas[batch].data(), static_cast<int>(areas[batch].size()), *solid.hf, merge);
+    };
+    if (!rasterise(0, cfg.walkableClimb)) return tile;
     for (const SolidBox& box : geometry_.boxes)
-        rasteriseBox(ctx, *solid.hf, box, cosSlope, cfg.walkableClimb);
+        if (box.area != kNotWalkableArea) rasteriseBox(ctx, *solid.hf, box, cosSlope, cfg.walkableClimb);
+    if (!rasterise(1, -1)) return tile;
+    for (const SolidBox& box : geometry_.boxes)
+        if (box.area == kNotWalkableArea) rasteriseBox(ctx, *solid.hf, box, cosSlope, -1);
 
     // What agents cannot stand on: low hanging bits they step over, ledges, low ceilings.
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid.hf);
