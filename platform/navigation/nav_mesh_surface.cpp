@@ -5,7 +5,7 @@
 
 namespace seaside {
 
-void NavMeshSurface::onActivate() { engine().navigation().surfaceChanged(); }
+void NavMeshSurface::onActivate() { engine().navigation().surfaceActivated(*this); }
 void NavMeshSurface::onDeactivate() { engine().navigation().surfaceChanged(); }
 
 void NavMeshSurface::reflect(TypeBuilder<NavMeshSurface>& type) {

@@ -27,8 +27,8 @@ constexpr int kMaxPathPolys = 1024;
 constexpr float kPathExtents[3] = {2.0f, 4.0f, 2.0f};
 
 NavMeshSurface* activeSurface(Engine& engine) {
-    for (NavMeshSurface* surface : engine.findAll<NavMeshSurface>())
-        if (surface->isActiveAndEnabled()) return surface;
+    for (NavMeshSurface* surface : engine.findAll<NavMeshSurface>(true))
+        if (surface->enabled() && standsInScene(surface->object())) return surface;
     return nullptr;
 }
 
@@ -38,7 +38,7 @@ std::vector<CarveBox> carvesOf(const std::vector<ObstacleRecord>& obstacles) {
     std::vector<CarveBox> carves;
     float min[3], max[3];
     for (const ObstacleRecord& record : obstacles)
-        if (record.obstacle->isActiveAndEnabled()) carves.push_back(carveOf(*record.obstacle, min, max));
+        carves.push_back(carveOf(*record.obstacle, min, max));
     return carves;
 }
 
@@ -102,6 +102,12 @@ std::filesystem::path Navigation::bakedFileFor(const std::filesystem::path& root
 
 void Navigation::setBuildThreads(int threads) { state_->buildThreads = std::max(threads, 1); }
 void Navigation::surfaceChanged() { state_->dirty = true; }
+
+void Navigation::surfaceActivated(const NavMeshSurface& surface) {
+    // Built from it already while its scene woke: nothing changed since.
+    if (state_->mesh && state_->builtFrom == &surface && !state_->dirty) return;
+    state_->dirty = true;
+}
 bool Navigation::hasMesh() const { return state_->mesh != nullptr; }
 bool Navigation::meshFromBakedFile() const { return state_->mesh && state_->fromBakedFile; }
 
@@ -123,9 +129,11 @@ bool Navigation::ensureMesh() {
     s.query.reset();
     s.builder.reset();
     s.fromBakedFile = false;
+    s.builtFrom = nullptr;
 
     NavMeshSurface* surface = activeSurface(s.engine);
     if (!surface) return false;
+    s.builtFrom = surface;
     s.settings = settingsOf(*surface);
     s.geometry = collectGeometry(s.engine, *surface);
     s.scenePath = surface->object().scene() ? surface->object().scene()->path : std::string();
@@ -178,7 +186,7 @@ bool Navigation::ensureMesh() {
     s.query->init(s.mesh.get(), kQueryNodes);
     // The holes are cut where the obstacles stand now.
     for (ObstacleRecord& record : s.obstacles)
-        if (record.obstacle->isActiveAndEnabled()) markCarved(record);
+        markCarved(record);
     makeCrowd(std::max(64, static_cast<int>(s.agents.size()) * 2));
     return true;
 }
@@ -207,7 +215,6 @@ void Navigation::updateObstacles() {
     if (!s.mesh || !s.builder) return;
     std::vector<std::pair<int, int>> tiles;
     for (ObstacleRecord& record : s.obstacles) {
-        if (!record.obstacle->isActiveAndEnabled()) continue;
         float min[3], max[3];
         const CarveBox now = carveOf(*record.obstacle, min, max);
         const float threshold = std::max(record.obstacle->moveThreshold, 0.0f);

@@ -24,6 +24,7 @@ namespace seaside {
 class Engine;
 class NavMeshAgent;
 class NavMeshObstacle;
+class NavMeshSurface;
 
 inline constexpr uint32_t kAllAreas = 0xFFFFFFFFu;
 
@@ -93,6 +94,7 @@ private:
     friend class NavMeshObstacle;
     friend class NavMeshSurface;
     void surfaceChanged();
+    void surfaceActivated(const NavMeshSurface& surface);
     void addAgent(NavMeshAgent& agent);
     void removeAgent(NavMeshAgent& agent);
     void agentChanged(NavMeshAgent& agent);

@@ -16,6 +16,7 @@
 
 namespace seaside {
 class NavMeshSurface;
+class SceneObject;
 }
 
 namespace seaside::navigation {
@@ -30,6 +31,9 @@ struct CrowdDeleter {
     void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
 };
 
+// Active, or about to be while its scene wakes: it and every parent active themselves. A mesh
+// asked for during a load (a spawn placing itself) sees the whole scene.
+bool standsInScene(const SceneObject& object);
 // The static geometry of the loaded scenes as the surface sees it, in world space.
 Geometry collectGeometry(Engine& engine, const NavMeshSurface& surface);
 BuildSettings settingsOf(const NavMeshSurface& surface);
@@ -62,6 +66,7 @@ struct Navigation::State {
     std::optional<navigation::TileBuilder> builder;
     uint64_t hash = 0;
     std::string scenePath;
+    const NavMeshSurface* builtFrom = nullptr;
     bool fromBakedFile = false;
     std::unique_ptr<dtNavMesh, navigation::MeshDeleter> mesh;
     std::unique_ptr<dtNavMeshQuery, navigation::QueryDeleter> query;

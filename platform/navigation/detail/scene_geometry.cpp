@@ -129,6 +129,13 @@ void addRenderers(Geometry& geometry, const SceneObject& object, uint8_t area, f
 
 } // namespace
 
+bool standsInScene(const SceneObject& object) {
+    if (object.isTemplate() || object.destroyed()) return false;
+    for (const Transform* t = &object.transform(); t; t = t->parent())
+        if (!t->object().activeSelf()) return false;
+    return true;
+}
+
 BuildSettings settingsOf(const NavMeshSurface& surface) {
     BuildSettings settings;
     settings.agentRadius = std::max(surface.agentRadius, 0.0f);
@@ -146,7 +153,7 @@ Geometry collectGeometry(Engine& engine, const NavMeshSurface& surface) {
     const auto defaultArea = static_cast<uint8_t>(std::clamp(surface.defaultArea, 0, kAreaCount - 1));
     const float minHalf = std::max(surface.cellHeight, 0.01f) * 0.5f;
     engine.forEachObject([&](SceneObject& object) {
-        if (!object.activeInHierarchy() || !surface.layers.contains(object.layer())) return true;
+        if (!standsInScene(object) || !surface.layers.contains(object.layer())) return true;
         const Placement placement = placementOf(object, defaultArea);
         if (placement.skip) return true;
         if (surface.useColliders) addColliders(geometry, object, placement.area, minHalf);
