@@ -1,5 +1,6 @@
 #include "app/cli.h"
 
+#include "app/bake.h"
 #include "app/content_paths.h"
 #include "app/headless.h"
 #ifdef SEASIDE_WINDOW
@@ -38,6 +39,11 @@ int lint(const std::vector<std::filesystem::path>& files) {
             const size_t broken = engine.audio().loadClips(content.root());
             faults += broken;
             clean = broken == 0;
+        }
+        if (clean && isManifest) {
+            const size_t stale = lintBakedMeshes(engine, content);
+            faults += stale;
+            clean = stale == 0;
         }
         if (clean) std::cout << file.string() << ": ok\n";
     }
@@ -131,6 +137,11 @@ int runCommandLine(int argc, char** argv) {
 
     app.add_subcommand("schema", "Print the JSON Schema of scene and asset files");
 
+    std::filesystem::path bakeBuild;
+    CLI::App* bakeCommand =
+        app.add_subcommand("bake", "Write the navigation mesh of each scene with a NavMeshSurface beside the scene");
+    bakeCommand->add_option("BUILD", bakeBuild, "Build manifest (default: the bundled sample game)");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -162,6 +173,7 @@ int runCommandLine(int argc, char** argv) {
         if (lintFiles.empty()) lintFiles.push_back(defaultBuildManifest());
         return lint(lintFiles);
     }
+    if (bakeCommand->parsed()) return bakeNavigation(bakeBuild.empty() ? defaultBuildManifest() : bakeBuild);
     return schema();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
+#include "platform/navigation/navigation.h"
 
 #include <iostream>
 #include <limits>
@@ -40,6 +41,8 @@ bool PlaySession::start(ScreenSize screen) {
                   << " fault(s); nothing was played\n";
         return false;
     }
+    // Baked navigation meshes are read from beside their scenes.
+    engine_.navigation().setContentRoot(content_.root());
     if (const size_t broken = engine_.audio().loadClips(content_.root()); broken > 0) {
         std::cerr << "seaside: " << options_.build.string() << ": " << broken
                   << " sound clip(s) cannot be read; nothing was played\n";
