@@ -7,6 +7,7 @@
 #include "kit/navigation/G_AddNavmeshAgentPath.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_surface.h"
+#include "platform/content/content.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
@@ -292,6 +293,36 @@ TEST_F(KitNavigation, ARandomSpawnLandsOnTheMeshOrStaysPut) {
         engine.destroy(spawn.object());
         engine.frame();
     }
+}
+
+TEST_F(KitNavigation, TheCourtyardSampleWalksBothGroupsWithoutErrors) {
+    Content content(engine);
+    ASSERT_TRUE(content.loadBuild(SEASIDE_SOURCE_DIR "/content/kit/navigation.build.json"))
+        << (content.issues().empty() ? "" : content.issues().front().text());
+    LogCapture log;
+    ASSERT_TRUE(engine.loadSceneNow(0));
+    const std::vector<NavMeshAgent*> agents = engine.findAll<NavMeshAgent>();
+    ASSERT_EQ(agents.size(), 12u);
+    std::vector<Vector3> starts;
+    for (const NavMeshAgent* agent : agents)
+        starts.push_back(agent->transform().position());
+    run(8);
+    for (const LogLine& line : log.lines())
+        EXPECT_NE(line.level, LogLevel::Error) << line.text;
+    int onPlatform = 0, walked = 0;
+    for (size_t i = 0; i < agents.size(); ++i) {
+        EXPECT_TRUE(agents[i]->isOnNavMesh()) << agents[i]->object().name();
+        const Vector3 p = agents[i]->transform().position();
+        // The blue group climbs the ramp to the platform (1.5 m up, bodies 0.9 m above the mesh).
+        if (agents[i]->object().name().starts_with("Walker B") && p.y > 2.2f) ++onPlatform;
+        if (Vector3::distance(p, starts[i]) > 3.0f) ++walked;
+    }
+    EXPECT_GE(onPlatform, 4);
+    EXPECT_GE(walked, 8);
+    // Agents keep apart.
+    for (size_t i = 0; i < agents.size(); ++i)
+        for (size_t j = i + 1; j < agents.size(); ++j)
+            EXPECT_GT(Vector3::distance(agents[i]->transform().position(), agents[j]->transform().position()), 0.4f);
 }
 
 } // namespace
