@@ -130,6 +130,7 @@ bool Navigation::ensureMesh() {
     s.builder.reset();
     s.fromBakedFile = false;
     s.builtFrom = nullptr;
+    s.closedTiles.clear();
 
     NavMeshSurface* surface = activeSurface(s.engine);
     if (!surface) return false;
@@ -200,12 +201,9 @@ void Navigation::removeObstacle(NavMeshObstacle& obstacle) {
     if (found == s.obstacles.end()) return;
     const ObstacleRecord record = *found;
     s.obstacles.erase(found);
-    // The hole closes where it was.
-    if (record.carved && s.builder && s.mesh) {
-        std::vector<std::pair<int, int>> tiles;
-        s.builder->tilesTouching(record.min, record.max, tiles);
-        rebuildTiles(tiles);
-    }
+    // The hole closes where it was, at the next update: a scene being unloaded takes its
+    // obstacles and its surface together, and nothing is rebuilt for them.
+    if (record.carved && s.builder && s.mesh) s.builder->tilesTouching(record.min, record.max, s.closedTiles);
 }
 
 // Obstacles whose outline moved past their threshold (or that are new) cut their holes again:
@@ -214,6 +212,7 @@ void Navigation::updateObstacles() {
     State& s = *state_;
     if (!s.mesh || !s.builder) return;
     std::vector<std::pair<int, int>> tiles;
+    tiles.swap(s.closedTiles);
     for (ObstacleRecord& record : s.obstacles) {
         float min[3], max[3];
         const CarveBox now = carveOf(*record.obstacle, min, max);

@@ -208,7 +208,9 @@ TEST_F(NavigationTest, ACarvingObstacleCutsItsHoleAndTheHoleFollowsIt) {
     engine.frame();
     EXPECT_FALSE(navigation().samplePosition({5, 0, 0}, 0.5f, kAllAreas, hit));
 
+    // Gone, its hole closes at the next update.
     crate.setActive(false);
+    engine.frame();
     EXPECT_TRUE(navigation().samplePosition({5, 0, 0}, 0.5f, kAllAreas, hit));
 }
 

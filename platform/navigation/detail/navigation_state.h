@@ -83,6 +83,8 @@ struct Navigation::State {
         float min[3] = {}, max[3] = {};
     };
     std::vector<Obstacle> obstacles;
+    // Tiles whose hole closed since the last update (an obstacle left), rebuilt then.
+    std::vector<std::pair<int, int>> closedTiles;
 
     explicit State(Engine& e) : engine(e) {}
 };
