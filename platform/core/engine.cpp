@@ -4,8 +4,8 @@
 
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
-#include "platform/navigation/navigation.h"
 #include "platform/core/scheduler.h"
+#include "platform/navigation/navigation.h"
 #include "platform/physics/world.h"
 #include "platform/physics2d/world.h"
 #include "platform/services/analytics.h"
