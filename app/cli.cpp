@@ -1,5 +1,6 @@
 #include "app/cli.h"
 
+#include "app/bake.h"
 #include "app/content_paths.h"
 #include "app/headless.h"
 #include "app/level_test.h"
@@ -43,6 +44,11 @@ int lint(const std::vector<std::filesystem::path>& files) {
                 engine.audio().loadClips(content.root()) + loadTextures(engine.assets(), content.root());
             faults += broken;
             clean = broken == 0;
+        }
+        if (clean && isManifest) {
+            const size_t stale = lintBakedMeshes(engine, content);
+            faults += stale;
+            clean = stale == 0;
         }
         if (clean) std::cout << file.string() << ": ok\n";
     }
@@ -187,6 +193,11 @@ int runCommandLine(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     testCommand->add_option("--junit", tests.junit, "Write the results as JUnit XML to FILE");
 
+    std::filesystem::path bakeBuild;
+    CLI::App* bakeCommand =
+        app.add_subcommand("bake", "Write the navigation mesh of each scene with a NavMeshSurface beside the scene");
+    bakeCommand->add_option("BUILD", bakeBuild, "Build manifest (default: the bundled sample game)");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -224,6 +235,7 @@ int runCommandLine(int argc, char** argv) {
         tests.executable = ownExecutable(argv[0]);
         return runLevelTests(tests);
     }
+    if (bakeCommand->parsed()) return bakeNavigation(bakeBuild.empty() ? defaultBuildManifest() : bakeBuild);
     return schema(testsSchemaFlag->count() > 0);
 }
 

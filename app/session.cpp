@@ -7,6 +7,7 @@
 #include "platform/input/input.h"
 #include "platform/services/prefs.h"
 #include "platform/render/texture.h"
+#include "platform/navigation/navigation.h"
 
 #include <charconv>
 #include <cmath>
@@ -90,6 +91,8 @@ bool PlaySession::start(ScreenSize screen) {
                   << " fault(s); nothing was played\n";
         return false;
     }
+    // Baked navigation meshes are read from beside their scenes.
+    engine_.navigation().setContentRoot(content_.root());
     if (const size_t broken = engine_.audio().loadClips(content_.root()); broken > 0) {
         std::cerr << "seaside: " << options_.build.string() << ": " << broken
                   << " sound clip(s) cannot be read; nothing was played\n";

@@ -1,6 +1,7 @@
 #include "app/windowed.h"
 
 #include "app/headless.h"
+#include "app/navigation_overlay.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerController.h"
 #include "platform/core/scene_object.h"
@@ -79,6 +80,7 @@ int playInWindow(PlaySession& session, Window& window, const PlayOptions& option
             [recorder](const WindowInputEvent& input) { recorder->record(replayEvent(input)); });
 
     Engine& engine = session.engine();
+    NavigationOverlay navigationOverlay;
     double realSeconds = 0;
     double frameSeconds = 0; // the last frame's, shown in the overlay
     Clock::time_point frameStart = Clock::now();
@@ -88,7 +90,10 @@ int playInWindow(PlaySession& session, Window& window, const PlayOptions& option
         engine.frame();
         sound.feed();
         session.afterFrame();
-        window.present([&] { drawOverlay(engine, frameSeconds); });
+        window.present([&] {
+            drawOverlay(engine, frameSeconds);
+            navigationOverlay.draw(engine);
+        });
 
         // Each frame is one frame length of game time: wait for the wall clock to catch up, and
         // when the machine falls behind, go on from now instead of hurrying to make it up.

@@ -14,3 +14,15 @@ find_package(GTest REQUIRED)
 if(SEASIDE_BENCH)
     find_package(benchmark REQUIRED)
 endif()
+# Recast and Detour ship headers in a recastnavigation folder and no CMake or pkg-config file:
+# one imported target of our own holds the libraries the navigation subsystem builds on.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(RECAST_LIBRARY Recast REQUIRED)
+find_library(DETOUR_LIBRARY Detour REQUIRED)
+find_library(DETOUR_CROWD_LIBRARY DetourCrowd REQUIRED)
+find_library(DETOUR_TILE_CACHE_LIBRARY DetourTileCache REQUIRED)
+add_library(Recast::Recast INTERFACE IMPORTED)
+set_target_properties(Recast::Recast PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES ${RECAST_INCLUDE_DIR}
+    INTERFACE_LINK_LIBRARIES
+        "${DETOUR_CROWD_LIBRARY};${DETOUR_TILE_CACHE_LIBRARY};${DETOUR_LIBRARY};${RECAST_LIBRARY}")

@@ -11,6 +11,7 @@ void registerLevelTypes();
 void registerConditionTypes();
 void registerSavedValueTypes();
 void registerPhysicsTypes();
+void registerNavigationTypes();
 void registerAudioTypes();
 void registerUiTypes();
 void registerInputTypes();

@@ -13,6 +13,7 @@ void registerKitTypes() {
     registerConditionTypes();
     registerSavedValueTypes();
     registerPhysicsTypes();
+    registerNavigationTypes();
     registerAudioTypes();
     registerUiTypes();
     registerInputTypes();

@@ -5,6 +5,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/scheduler.h"
+#include "platform/navigation/navigation.h"
 #include "platform/physics/world.h"
 #include "platform/physics2d/world.h"
 #include "platform/services/analytics.h"
@@ -120,6 +121,11 @@ Engine::~Engine() {
 PhysicsWorld& Engine::physics() {
     if (!physics_) physics_ = std::make_unique<PhysicsWorld>();
     return *physics_;
+}
+
+Navigation& Engine::navigation() {
+    if (!navigation_) navigation_ = std::make_unique<Navigation>(*this);
+    return *navigation_;
 }
 
 UiSystem& Engine::ui() {
@@ -680,6 +686,9 @@ void Engine::frame(float unscaledDelta) {
 
     // Frame hooks.
     runHookList(FrameList);
+
+    // Navigation: agents walk the paths the frame hooks gave them.
+    if (navigation_) navigation_->update(time_.deltaTime);
 
     // Tweens, in scaled time.
     tweens_.advance();

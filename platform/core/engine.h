@@ -33,6 +33,7 @@ class AnimationRecord;
 class Haptics;
 class Analytics;
 class Audio;
+class Navigation;
 
 enum class LoadMode { Single, Additive };
 
@@ -190,6 +191,8 @@ public:
     Analytics& analytics();
     // Sounds played and stopped, the voices sounding and their mixer; made on first use.
     Audio& audio();
+    // The navigation mesh and its agents; made on first use.
+    Navigation& navigation();
 
 private:
     friend class Component;
@@ -264,6 +267,7 @@ private:
     std::unique_ptr<Haptics> haptics_;
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Navigation> navigation_;
 };
 
 } // namespace seaside

@@ -11,6 +11,10 @@
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/nav_mesh_modifier.h"
+#include "platform/navigation/nav_mesh_obstacle.h"
+#include "platform/navigation/nav_mesh_surface.h"
 #include "platform/physics2d/box_collider.h"
 #include "platform/physics2d/circle_collider.h"
 #include "platform/physics2d/polygon_collider.h"
@@ -55,6 +59,11 @@ void registerPlatformTypes() {
     Registry::typeOf<CircleCollider2D>();
     Registry::typeOf<PolygonCollider2D>();
 
+    // Navigation
+    Registry::typeOf<NavMeshSurface>();
+    Registry::typeOf<NavMeshModifier>();
+    Registry::typeOf<NavMeshObstacle>();
+    Registry::typeOf<NavMeshAgent>();
     // Rendering
     Registry::typeOf<Camera>();
     Registry::typeOf<Material>();

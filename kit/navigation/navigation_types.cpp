@@ -1,0 +1,16 @@
+#include "kit/kit_registration.h"
+
+#include "kit/navigation/G_AddAgentRandomSpawn.h"
+#include "kit/navigation/G_AddNavmeshAgentController.h"
+#include "kit/navigation/G_AddNavmeshAgentPath.h"
+#include "platform/core/engine.h"
+
+namespace seaside::kit {
+
+void registerNavigationTypes() {
+    Registry::typeOf<G_AddNavmeshAgentController>();
+    Registry::typeOf<G_AddNavmeshAgentPath>();
+    Registry::typeOf<G_AddAgentRandomSpawn>();
+}
+
+} // namespace seaside::kit
