@@ -27,7 +27,7 @@ void G_AddTouchOnObjects_2D::onFrame() {
     const Vector2 pointer = engine().input().pointerPosition();
     const Vector3 world = mainCamera->screenToWorldPoint({pointer.x, pointer.y, 0});
     // No layer filter in the query: a collider of another layer on top hides the selected ones.
-    const PointHit2D hit = engine().physics2D().OverlapPoint({world.x, world.y});
+    const PointHit2D hit = engine().physics2D().overlapPoint({world.x, world.y});
     if (!hit) return;
     const int layer = hit.collider->object().layer();
     if (std::find(selectedLayers.begin(), selectedLayers.end(), layer) == selectedLayers.end()) return;
