@@ -13,6 +13,9 @@ void registerKitTypes() {
     registerConditionTypes();
     registerSavedValueTypes();
     registerPhysicsTypes();
+    registerControllerTypes();
+    registerAiTypes();
+    registerAdvancedTypes();
     registerAudioTypes();
     registerUiTypes();
     registerCameraTypes();
