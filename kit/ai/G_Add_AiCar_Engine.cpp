@@ -9,11 +9,15 @@
 #include "platform/physics/wheel_collider.h"
 #include "platform/physics/world.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace seaside::kit {
 namespace {
 constexpr float kLaunchSpeed = 10;
+// Widens the sensors' bounding sphere beyond the rays, so the overlap test never misses a collider
+// a ray would touch.
+constexpr float kOverlapMargin = 0.1f;
 } // namespace
 
 // A failed path lookup keeps the waypoints of an earlier activation.
@@ -44,7 +48,12 @@ void G_Add_AiCar_Engine::onPhysicsStep() {
 
 void G_Add_AiCar_Engine::ApplyDrivingCar() {
     const float torque = maxMotorTorque.Value();
-    Log::info("maxMotorTorque: " + defaultFloatText(torque));
+    // The line is written every step; its text changes only with the torque.
+    if (!(torque == torqueLineValue_) || torqueLine_.empty()) {
+        torqueLine_ = "maxMotorTorque: " + defaultFloatText(torque);
+        torqueLineValue_ = torque;
+    }
+    Log::info(torqueLine_);
     for (WheelCollider* wheel : {wheelCol_Back_Left.get(), wheelCol_Back_Right.get(), wheelCol_Front_Left.get(),
                                  wheelCol_Front_Right.get()})
         if (wheel) wheel->setMotorTorque(torque);
@@ -81,10 +90,36 @@ bool G_Add_AiCar_Engine::castSensor(const SceneObject* sensor, Vector3* normal) 
     return hit.has_value();
 }
 
+// One overlap test round all five rays: on an open road (the common case) none of them can hit,
+// and the pass ends as five misses would end it.
+bool G_Add_AiCar_Engine::sensorsMayHit() const {
+    const SceneObject* sensors[] = {sensor_Front_Center.get(), sensor_Front_Right.get(), sensor_Front_Left.get(),
+                                    sensor_Front_Angle_Right.get(), sensor_Front_Angle_Left.get()};
+    Vector3 middles[5];
+    int count = 0;
+    Vector3 centre;
+    for (const SceneObject* sensor : sensors) {
+        if (!sensor) continue;
+        const Transform& from = sensor->transform();
+        middles[count] = from.position() + from.forward() * (sensorLength * 0.5f);
+        centre += middles[count++];
+    }
+    if (count == 0 || !(sensorLength > 0)) return false;
+    centre = centre / static_cast<float>(count);
+    float radius = 0;
+    for (int i = 0; i < count; ++i)
+        radius = std::max(radius, Vector3::distance(centre, middles[i]));
+    radius += sensorLength * 0.5f + kOverlapMargin;
+    if (!std::isfinite(radius) || !std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(centre.z))
+        return true;
+    return !engine().physics().overlapSphere(centre, radius, sensorDetectableLayers).empty();
+}
+
 // Negative avoidance steers left, positive right. The angled sensor of a side is cast only when
 // its straight one missed; the centre one only when the sides cancel out or saw nothing.
 void G_Add_AiCar_Engine::sense() {
     isAvoiding = false;
+    if (!sensorsMayHit()) return;
     float avoid = 0;
     if (castSensor(sensor_Front_Right.get())) {
         isAvoiding = true;

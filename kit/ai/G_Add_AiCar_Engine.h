@@ -5,6 +5,7 @@
 #include "kit/variables/Var_Float.h"
 #include "platform/core/component.h"
 
+#include <string>
 #include <vector>
 
 namespace seaside {
@@ -62,9 +63,13 @@ private:
     void steerToPath();
     void switchWaypoint();
     void sense();
+    bool sensorsMayHit() const;
     void easeSteering();
     // Whether the sensor's ray hits a detectable collider; the surface normal goes to `normal`.
     bool castSensor(const SceneObject* sensor, Vector3* normal = nullptr) const;
+
+    std::string torqueLine_;
+    float torqueLineValue_ = 0;
 };
 
 } // namespace seaside::kit
