@@ -4,6 +4,7 @@
 
 #include "kit/advanced/G_AddCutCube.h"
 #include "kit/advanced/G_AddReflectiveLine.h"
+#include "platform/content/content.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/line_renderer.h"
@@ -28,6 +29,9 @@ TEST(KitAdvancedTypes, BothTypesShowTheirFieldsAndEntryPointsInOrder) {
                 "_Tarvell/Advanced/");
     EXPECT_EQ(Registry::typeOf<G_AddReflectiveLine>().field("selectRayCastType")->enumNames,
               (std::vector<std::string>{"Nothing", "RayCast", "SphereCast"}));
+    const std::string schema = contentSchema();
+    EXPECT_NE(schema.find("Tarvell.Advanced.G_AddReflectiveLine"), std::string::npos);
+    EXPECT_NE(schema.find("Tarvell.Advanced.G_AddCutCube"), std::string::npos);
 }
 
 // A line cast from the origin along +z, drawn from a point beside it, with a detector.

@@ -7,6 +7,7 @@
 #include "kit/ai/G_Add_AiCar_PathNodesVisual.h"
 #include "kit/ai/G_Add_AiCar_RegisterAsPath.h"
 #include "kit/controllers/G_AddCarWheelController.h"
+#include "platform/content/content.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/wheel_collider.h"
@@ -122,6 +123,11 @@ TEST(KitCarTypes, EveryCarTypeShowsItsFieldsAndEntryPointsInOrder) {
     for (const char* field : {"nodes", "currentNode", "targetSteerAngle", "isAvoiding", "rigidbody"})
         EXPECT_TRUE(Registry::typeOf<G_Add_AiCar_Engine>().field(field)->runtimeOnly) << field;
     EXPECT_FALSE(Registry::typeOf<G_Add_AiCar_Engine>().field("isEnableMove")->runtimeOnly);
+
+    const std::string schema = contentSchema();
+    for (const char* name : {"Tarvell.Controllers.G_AddCarWheelController", "Tarvell.AI.Car.G_Add_AiCar_Engine",
+                             "Tarvell.AI.Car.G_Add_AiCar_RegisterAsPath", "Tarvell.AI.Car.G_Add_AiCar_PathNodesVisual"})
+        EXPECT_NE(schema.find(name), std::string::npos) << name;
 }
 
 // ---- G_AddCarWheelController ----------------------------------------------------------------------
