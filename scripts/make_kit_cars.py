@@ -205,9 +205,29 @@ def scene():
     return {"format": 1, "objects": objects}
 
 
+def is_object_list(value):
+    return isinstance(value, list) and bool(value) and isinstance(value[0], dict)
+
+
+def dump(value, indent=0):
+    """JSON with one object member per line, and lists of plain values (points, layers) or short
+    objects on one line."""
+    pad = "  " * indent
+    if isinstance(value, dict):
+        flat = json.dumps(value)
+        if len(pad) + len(flat) <= 100 and not any(is_object_list(v) for v in value.values()):
+            return flat
+        items = [f'{pad}  {json.dumps(k)}: {dump(v, indent + 1)}' for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    if is_object_list(value):
+        items = [pad + "  " + dump(v, indent + 1) for v in value]
+        return "[\n" + ",\n".join(items) + "\n" + pad + "]"
+    return json.dumps(value)
+
+
 def main():
     out = ROOT / "content/kit/scenes/cars.scene.json"
-    out.write_text(json.dumps(scene(), indent=1) + "\n")
+    out.write_text(dump(scene()) + "\n")
     print(out.relative_to(ROOT))
 
 
