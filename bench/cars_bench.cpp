@@ -36,7 +36,7 @@ struct Car {
     SceneObject* body = nullptr;
     WheelCollider* wheels[4] = {}; // front right, front left, back right, back left
     SceneObject* models[4] = {};
-    SceneObject* sensors[5] = {};  // centre, right, left, angled right, angled left
+    SceneObject* sensors[5] = {}; // centre, right, left, angled right, angled left
 };
 
 Vector3 onRing(float angle, float radius = kTrackRadius) {
@@ -64,7 +64,8 @@ public:
         for (int i = 0; i < 8; ++i) {
             SceneObject& obstacle = engine.createObject("Obstacle");
             obstacle.setLayer(kObstacleLayer);
-            obstacle.transform().setPosition(onRing(2 * std::numbers::pi_v<float> * (i + 0.5f) / 8, kTrackRadius + 2));
+            obstacle.transform().setPosition(
+                onRing(2 * std::numbers::pi_v<float> * (i + 0.5f) / 8, kTrackRadius + 2));
             obstacle.addComponent<BoxCollider>();
         }
         for (int i = 0; i < kCars; ++i)
@@ -111,8 +112,8 @@ private:
         body.setMass(1000);
         body.setDrag(0.25f);
         car.body->addComponent<BoxCollider>().setSize({2, 0.7f, 4});
-        const Vector3 wheelPlaces[] = {{0.9f, -0.3f, 1.4f}, {-0.9f, -0.3f, 1.4f}, {0.9f, -0.3f, -1.4f},
-                                       {-0.9f, -0.3f, -1.4f}};
+        const Vector3 wheelPlaces[] = {
+            {0.9f, -0.3f, 1.4f}, {-0.9f, -0.3f, 1.4f}, {0.9f, -0.3f, -1.4f}, {-0.9f, -0.3f, -1.4f}};
         for (int w = 0; w < 4; ++w) {
             SceneObject& wheel = engine.createDormant("Wheel", nullptr);
             wheel.transform().setParent(&car.body->transform(), false);
@@ -156,7 +157,8 @@ private:
             ai.wheel_Back_Right = car.models[2];
             ai.wheel_Back_Left = car.models[3];
             // Each car first heads for the waypoint ahead of it.
-            ai.currentNode = (static_cast<int32_t>(angle / (2 * std::numbers::pi_v<float>) * kWaypoints) + 1) % kWaypoints;
+            ai.currentNode =
+                (static_cast<int32_t>(angle / (2 * std::numbers::pi_v<float>)*kWaypoints) + 1) % kWaypoints;
         }
         engine.wake(*car.body);
         return car;
@@ -214,5 +216,6 @@ BENCHMARK(BM_DirectWheelsStep)->Unit(benchmark::kMillisecond)->Iterations(kSteps
 
 int main(int argc, char** argv) {
     return seaside::bench::runWithRatios(
-        argc, argv, {{"BM_AiCarsStep/iterations:1000/repeats:5", "BM_DirectWheelsStep/iterations:1000/repeats:5"}});
+        argc, argv,
+        {{"BM_AiCarsStep/iterations:1000/repeats:5", "BM_DirectWheelsStep/iterations:1000/repeats:5"}});
 }

@@ -40,7 +40,8 @@ void G_AddCutCube::reflect(TypeBuilder<G_AddCutCube>& type) {
     type.field("target", &G_AddCutCube::target).hint("HINT: The box to cut!");
     type.field("targetMaterial", &G_AddCutCube::targetMaterial).hint("HINT: Material of both pieces!");
     type.field("hitPosition", &G_AddCutCube::hitPosition).hint("HINT: Where the box is cut, world!");
-    type.field("hitRotation", &G_AddCutCube::hitRotation).hint("HINT: Rotation of the hit, not read by the cut!");
+    type.field("hitRotation", &G_AddCutCube::hitRotation)
+        .hint("HINT: Rotation of the hit, not read by the cut!");
     type.field("hitScale", &G_AddCutCube::hitScale).hint("HINT: Scale of the hit, not read by the cut!");
     type.entry("OnTriggerCutCube", &G_AddCutCube::OnTriggerCutCube);
 }

@@ -20,9 +20,14 @@ void G_AddReflectiveLine::onLateFrame() {
         return;
     }
     switch (selectRayCastType) {
-    case RayCastType::SphereCast: trace(true); break;
-    case RayCastType::RayCast: trace(false); break;
-    case RayCastType::Nothing: break;
+    case RayCastType::SphereCast:
+        trace(true);
+        break;
+    case RayCastType::RayCast:
+        trace(false);
+        break;
+    case RayCastType::Nothing:
+        break;
     }
 }
 
@@ -61,8 +66,9 @@ void G_AddReflectiveLine::trace(bool sphere) {
 
 bool G_AddReflectiveLine::cast(bool sphere, LayerMask layers, float maxDistance) {
     const PhysicsWorld& world = engine().physics();
-    const auto found = sphere ? world.sphereCast(rayOrigin_, shootingSphereRadius, rayDirection_, maxDistance, layers)
-                              : world.raycast(rayOrigin_, rayDirection_, maxDistance, layers);
+    const auto found =
+        sphere ? world.sphereCast(rayOrigin_, shootingSphereRadius, rayDirection_, maxDistance, layers)
+               : world.raycast(rayOrigin_, rayDirection_, maxDistance, layers);
     if (!found) return false;
     hit_ = {found->point, found->normal, found->distance};
     return true;
@@ -82,7 +88,8 @@ void G_AddReflectiveLine::moveDetector(const Vector3& point) {
 void G_AddReflectiveLine::reflect(TypeBuilder<G_AddReflectiveLine>& type) {
     using T = G_AddReflectiveLine;
     type.name("Tarvell.Advanced.G_AddReflectiveLine").menu("_Tarvell/Advanced/G_AddReflectiveLine");
-    type.field("isEnableGameplayMode", &T::isEnableGameplayMode).hint("HINT: The line exists only while true!");
+    type.field("isEnableGameplayMode", &T::isEnableGameplayMode)
+        .hint("HINT: The line exists only while true!");
     type.field("rayStartPoint", &T::rayStartPoint).hint("HINT: The cast starts here along its forward!");
     type.field("lineStartPoint", &T::lineStartPoint).hint("HINT: First point of the drawn line!");
     type.field("hiddenDetector", &T::hiddenDetector).hint("HINT: Moved to the points the line touches!");

@@ -43,7 +43,8 @@ void G_Add_AiCar_Engine::onPhysicsStep() {
     easeSteering();
     followWheelPoses({wheelCol_Front_Right.get(), wheelCol_Front_Left.get(), wheelCol_Back_Right.get(),
                       wheelCol_Back_Left.get()},
-                     wheel_Front_Right.get(), wheel_Front_Left.get(), wheel_Back_Right.get(), wheel_Back_Left.get());
+                     wheel_Front_Right.get(), wheel_Front_Left.get(), wheel_Back_Right.get(),
+                     wheel_Back_Left.get());
 }
 
 void G_Add_AiCar_Engine::ApplyDrivingCar() {
@@ -54,8 +55,8 @@ void G_Add_AiCar_Engine::ApplyDrivingCar() {
         torqueLineValue_ = torque;
     }
     Log::info(torqueLine_);
-    for (WheelCollider* wheel : {wheelCol_Back_Left.get(), wheelCol_Back_Right.get(), wheelCol_Front_Left.get(),
-                                 wheelCol_Front_Right.get()})
+    for (WheelCollider* wheel : {wheelCol_Back_Left.get(), wheelCol_Back_Right.get(),
+                                 wheelCol_Front_Left.get(), wheelCol_Front_Right.get()})
         if (wheel) wheel->setMotorTorque(torque);
 }
 
@@ -69,8 +70,8 @@ void G_Add_AiCar_Engine::ApplyBreakingCar() {
 // avoidance of the last sensor pass keeps its angle instead.
 void G_Add_AiCar_Engine::steerToPath() {
     if (isAvoiding) return;
-    const Vector3 local =
-        target->transform().inverseTransformPoint(nodes[static_cast<size_t>(currentNode)]->transform().position());
+    const Vector3 local = target->transform().inverseTransformPoint(
+        nodes[static_cast<size_t>(currentNode)]->transform().position());
     const float length = local.length();
     targetSteerAngle = length > 0 ? local.x / length * maxSteerAngle : 0;
 }
@@ -85,7 +86,8 @@ void G_Add_AiCar_Engine::switchWaypoint() {
 bool G_Add_AiCar_Engine::castSensor(const SceneObject* sensor, Vector3* normal) const {
     if (!sensor) return false;
     const Transform& from = sensor->transform();
-    const auto hit = engine().physics().raycast(from.position(), from.forward(), sensorLength, sensorDetectableLayers);
+    const auto hit =
+        engine().physics().raycast(from.position(), from.forward(), sensorLength, sensorDetectableLayers);
     if (hit && normal) *normal = hit->normal;
     return hit.has_value();
 }
@@ -93,8 +95,9 @@ bool G_Add_AiCar_Engine::castSensor(const SceneObject* sensor, Vector3* normal) 
 // One overlap test round all five rays: on an open road (the common case) none of them can hit,
 // and the pass ends as five misses would end it.
 bool G_Add_AiCar_Engine::sensorsMayHit() const {
-    const SceneObject* sensors[] = {sensor_Front_Center.get(), sensor_Front_Right.get(), sensor_Front_Left.get(),
-                                    sensor_Front_Angle_Right.get(), sensor_Front_Angle_Left.get()};
+    const SceneObject* sensors[] = {sensor_Front_Center.get(), sensor_Front_Right.get(),
+                                    sensor_Front_Left.get(), sensor_Front_Angle_Right.get(),
+                                    sensor_Front_Angle_Left.get()};
     Vector3 middles[5];
     int count = 0;
     Vector3 centre;
@@ -110,7 +113,8 @@ bool G_Add_AiCar_Engine::sensorsMayHit() const {
     for (int i = 0; i < count; ++i)
         radius = std::max(radius, Vector3::distance(centre, middles[i]));
     radius += sensorLength * 0.5f + kOverlapMargin;
-    if (!std::isfinite(radius) || !std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(centre.z))
+    if (!std::isfinite(radius) || !std::isfinite(centre.x) || !std::isfinite(centre.y) ||
+        !std::isfinite(centre.z))
         return true;
     return !engine().physics().overlapSphere(centre, radius, sensorDetectableLayers).empty();
 }
@@ -153,7 +157,8 @@ void G_Add_AiCar_Engine::OnTriggerActivateMove(bool isActive) {
     isEnableMove = isActive;
     if (!isActive) return;
     currentSpeed.Value(0);
-    if (RigidBody* body = rigidbody.get(); body && target) body->setVelocity(target->transform().forward() * kLaunchSpeed);
+    if (RigidBody* body = rigidbody.get(); body && target)
+        body->setVelocity(target->transform().forward() * kLaunchSpeed);
 }
 
 // A path already set stays; the waypoints follow at the next activation.
@@ -167,7 +172,8 @@ void G_Add_AiCar_Engine::reflect(TypeBuilder<G_Add_AiCar_Engine>& type) {
     type.field("target", &T::target).hint("HINT: The car body carrying the rigidbody!");
     type.field("visualPath", &T::visualPath).hint("HINT: Path object whose children are the waypoints!");
     type.field("maxSteerAngle", &T::maxSteerAngle).hint("HINT: Largest steering angle, degrees!");
-    type.field("turningSmooth", &T::turningSmooth).hint("HINT: How fast the wheels ease toward the target angle!");
+    type.field("turningSmooth", &T::turningSmooth)
+        .hint("HINT: How fast the wheels ease toward the target angle!");
     type.field("maxMotorTorque", &T::maxMotorTorque).hint("HINT: Motor torque of every wheel!");
     type.field("maxBreakTorque", &T::maxBreakTorque).hint("HINT: Brake torque of the rear wheels!");
     type.field("maxSpeed", &T::maxSpeed).hint("HINT: Speed setting of the car!");
@@ -176,7 +182,8 @@ void G_Add_AiCar_Engine::reflect(TypeBuilder<G_Add_AiCar_Engine>& type) {
     type.field("centerOfMass", &T::centerOfMass).hint("HINT: Centre of mass of the body, local!");
     type.field("sensorLength", &T::sensorLength).hint("HINT: Length of every sensor ray!");
     type.field("sensorDetectableLayers", &T::sensorDetectableLayers).hint("HINT: Layers the sensors see!");
-    type.field("sensor_Front_Center", &T::sensor_Front_Center).hint("HINT: Centre sensor, casting along its forward!");
+    type.field("sensor_Front_Center", &T::sensor_Front_Center)
+        .hint("HINT: Centre sensor, casting along its forward!");
     type.field("sensor_Front_Right", &T::sensor_Front_Right).hint("HINT: Straight right sensor!");
     type.field("sensor_Front_Left", &T::sensor_Front_Left).hint("HINT: Straight left sensor!");
     type.field("sensor_Front_Angle_Right", &T::sensor_Front_Angle_Right).hint("HINT: Angled right sensor!");
@@ -192,9 +199,15 @@ void G_Add_AiCar_Engine::reflect(TypeBuilder<G_Add_AiCar_Engine>& type) {
     type.field("isEnableMove", &T::isEnableMove).hint("HINT: Movement flag, set by OnTriggerActivateMove!");
     type.field("nodes", &T::nodes).runtimeOnly().hint("HINT: Waypoints, built on activation!");
     type.field("currentNode", &T::currentNode).runtimeOnly().hint("HINT: Index of the waypoint driven to!");
-    type.field("targetSteerAngle", &T::targetSteerAngle).runtimeOnly().hint("HINT: Angle the front wheels ease toward!");
-    type.field("isAvoiding", &T::isAvoiding).runtimeOnly().hint("HINT: A sensor saw something in the last pass!");
-    type.field("rigidbody", &T::rigidbody).runtimeOnly().hint("HINT: Rigidbody of the target, found on activation!");
+    type.field("targetSteerAngle", &T::targetSteerAngle)
+        .runtimeOnly()
+        .hint("HINT: Angle the front wheels ease toward!");
+    type.field("isAvoiding", &T::isAvoiding)
+        .runtimeOnly()
+        .hint("HINT: A sensor saw something in the last pass!");
+    type.field("rigidbody", &T::rigidbody)
+        .runtimeOnly()
+        .hint("HINT: Rigidbody of the target, found on activation!");
     type.entry("ApplyDrivingCar", &T::ApplyDrivingCar);
     type.entry("ApplyBreakingCar", &T::ApplyBreakingCar);
     type.entry("OnTriggerActivateMove", &T::OnTriggerActivateMove);

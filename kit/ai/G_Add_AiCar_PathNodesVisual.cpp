@@ -33,7 +33,8 @@ void G_Add_AiCar_PathNodesVisual::onDraw() {
 
 void G_Add_AiCar_PathNodesVisual::reflect(TypeBuilder<G_Add_AiCar_PathNodesVisual>& type) {
     using T = G_Add_AiCar_PathNodesVisual;
-    type.name("Tarvell.AI.Car.G_Add_AiCar_PathNodesVisual").menu("_Tarvell/AI/Car/G_Add_AiCar_PathNodesVisual");
+    type.name("Tarvell.AI.Car.G_Add_AiCar_PathNodesVisual")
+        .menu("_Tarvell/AI/Car/G_Add_AiCar_PathNodesVisual");
     type.field("lineColor", &T::lineColor).hint("HINT: Colour of the path line!");
     type.field("nodeRadius", &T::nodeRadius).hint("HINT: Radius of the ring at each waypoint!");
     type.field("isClosePath", &T::isClosePath).hint("HINT: Joins the last waypoint to the first!");

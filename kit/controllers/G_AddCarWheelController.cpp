@@ -12,7 +12,8 @@ namespace seaside::kit {
 void G_AddCarWheelController::onPhysicsStep() {
     const CarWheels wheels{wheelCol_Front_Right.get(), wheelCol_Front_Left.get(), wheelCol_Back_Right.get(),
                            wheelCol_Back_Left.get()};
-    WheelCollider* const driveOrder[] = {wheels.backLeft, wheels.backRight, wheels.frontLeft, wheels.frontRight};
+    WheelCollider* const driveOrder[] = {wheels.backLeft, wheels.backRight, wheels.frontLeft,
+                                         wheels.frontRight};
     if (isEnableMove) {
         h = engine().input().axis("Horizontal");
         const float torque = motorForce.Value();
@@ -40,19 +41,31 @@ void G_AddCarWheelController::OnTriggerActivateMove(bool isActive) {
 }
 
 void G_AddCarWheelController::reflect(TypeBuilder<G_AddCarWheelController>& type) {
-    type.name("Tarvell.Controllers.G_AddCarWheelController").menu("_Tarvell/Controllers/G_AddCarWheelController");
+    type.name("Tarvell.Controllers.G_AddCarWheelController")
+        .menu("_Tarvell/Controllers/G_AddCarWheelController");
     type.field("target", &G_AddCarWheelController::target).hint("HINT: The car's body object!");
-    type.field("steerAngl", &G_AddCarWheelController::steerAngl).hint("HINT: Steering angle at full input, degrees!");
-    type.field("motorForce", &G_AddCarWheelController::motorForce).hint("HINT: Motor torque of every wheel while moving!");
-    type.field("breakForce", &G_AddCarWheelController::breakForce).hint("HINT: Brake torque of every wheel while stopped!");
-    type.field("wheelCol_Front_Right", &G_AddCarWheelController::wheelCol_Front_Right).hint("HINT: Front right wheel collider!");
-    type.field("wheelCol_Front_Left", &G_AddCarWheelController::wheelCol_Front_Left).hint("HINT: Front left wheel collider!");
-    type.field("wheelCol_Back_Right", &G_AddCarWheelController::wheelCol_Back_Right).hint("HINT: Back right wheel collider!");
-    type.field("wheelCol_Back_Left", &G_AddCarWheelController::wheelCol_Back_Left).hint("HINT: Back left wheel collider!");
-    type.field("wheel_Front_Right", &G_AddCarWheelController::wheel_Front_Right).hint("HINT: Front right wheel model!");
-    type.field("wheel_Front_Left", &G_AddCarWheelController::wheel_Front_Left).hint("HINT: Front left wheel model!");
-    type.field("wheel_Back_Right", &G_AddCarWheelController::wheel_Back_Right).hint("HINT: Back right wheel model!");
-    type.field("wheel_Back_Left", &G_AddCarWheelController::wheel_Back_Left).hint("HINT: Back left wheel model!");
+    type.field("steerAngl", &G_AddCarWheelController::steerAngl)
+        .hint("HINT: Steering angle at full input, degrees!");
+    type.field("motorForce", &G_AddCarWheelController::motorForce)
+        .hint("HINT: Motor torque of every wheel while moving!");
+    type.field("breakForce", &G_AddCarWheelController::breakForce)
+        .hint("HINT: Brake torque of every wheel while stopped!");
+    type.field("wheelCol_Front_Right", &G_AddCarWheelController::wheelCol_Front_Right)
+        .hint("HINT: Front right wheel collider!");
+    type.field("wheelCol_Front_Left", &G_AddCarWheelController::wheelCol_Front_Left)
+        .hint("HINT: Front left wheel collider!");
+    type.field("wheelCol_Back_Right", &G_AddCarWheelController::wheelCol_Back_Right)
+        .hint("HINT: Back right wheel collider!");
+    type.field("wheelCol_Back_Left", &G_AddCarWheelController::wheelCol_Back_Left)
+        .hint("HINT: Back left wheel collider!");
+    type.field("wheel_Front_Right", &G_AddCarWheelController::wheel_Front_Right)
+        .hint("HINT: Front right wheel model!");
+    type.field("wheel_Front_Left", &G_AddCarWheelController::wheel_Front_Left)
+        .hint("HINT: Front left wheel model!");
+    type.field("wheel_Back_Right", &G_AddCarWheelController::wheel_Back_Right)
+        .hint("HINT: Back right wheel model!");
+    type.field("wheel_Back_Left", &G_AddCarWheelController::wheel_Back_Left)
+        .hint("HINT: Back left wheel model!");
     type.field("isEnableMove", &G_AddCarWheelController::isEnableMove)
         .runtimeOnly()
         .hint("HINT: Movement on or off, set by OnTriggerActivateMove!");

@@ -7,7 +7,7 @@
 namespace seaside {
 class SceneObject;
 class WheelCollider;
-}
+} // namespace seaside
 
 namespace seaside::kit {
 

@@ -18,14 +18,19 @@ constexpr int kMirrorLayer = 11, kWallLayer = 13;
 TEST(KitAdvancedTypes, BothTypesShowTheirFieldsAndEntryPointsInOrder) {
     registerPlatformTypes();
     registerKitTypes();
-    expectShape({&Registry::typeOf<G_AddReflectiveLine>, "Tarvell.Advanced.G_AddReflectiveLine",
+    expectShape({&Registry::typeOf<G_AddReflectiveLine>,
+                 "Tarvell.Advanced.G_AddReflectiveLine",
                  {"isEnableGameplayMode", "rayStartPoint", "lineStartPoint", "hiddenDetector", "isDrawLine",
-                  "selectRayCastType", "shootingSphereRadius", "reflectiveLayers", "blockLayers", "lineRenderer",
-                  "reflectionCount", "lineLength"},
-                 {}, {}},
+                  "selectRayCastType", "shootingSphereRadius", "reflectiveLayers", "blockLayers",
+                  "lineRenderer", "reflectionCount", "lineLength"},
+                 {},
+                 {}},
                 "_Tarvell/Advanced/");
-    expectShape({&Registry::typeOf<G_AddCutCube>, "Tarvell.Advanced.G_AddCutCube",
-                 {"target", "targetMaterial", "hitPosition", "hitRotation", "hitScale"}, {"OnTriggerCutCube"}, {}},
+    expectShape({&Registry::typeOf<G_AddCutCube>,
+                 "Tarvell.Advanced.G_AddCutCube",
+                 {"target", "targetMaterial", "hitPosition", "hitRotation", "hitScale"},
+                 {"OnTriggerCutCube"},
+                 {}},
                 "_Tarvell/Advanced/");
     EXPECT_EQ(Registry::typeOf<G_AddReflectiveLine>().field("selectRayCastType")->enumNames,
               (std::vector<std::string>{"Nothing", "RayCast", "SphereCast"}));

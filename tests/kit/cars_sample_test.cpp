@@ -60,7 +60,8 @@ std::vector<CarRun> runTrack(uint64_t seed, float seconds, WheelCarRun* wheelCar
         engine.frame();
         if (wheelCar) {
             const Vector3 at = player->target->transform().position();
-            wheelCar->farthestFromStart = std::max(wheelCar->farthestFromStart, Vector3::distance(at, playerStart));
+            wheelCar->farthestFromStart =
+                std::max(wheelCar->farthestFromStart, Vector3::distance(at, playerStart));
             wheelCar->farthestFromCentre =
                 std::max({wheelCar->farthestFromCentre, std::abs(at.x) - 14, std::abs(at.z) - 44});
         }

@@ -75,7 +75,8 @@ template <class Car> void wire(Car& car, const Wheels& wheels) {
 }
 
 void expectModelsFollow(const Wheels& wheels) {
-    const WheelCollider* colliders[] = {wheels.frontRight, wheels.frontLeft, wheels.backRight, wheels.backLeft};
+    const WheelCollider* colliders[] = {wheels.frontRight, wheels.frontLeft, wheels.backRight,
+                                        wheels.backLeft};
     for (int i = 0; i < 4; ++i) {
         Vector3 position;
         Quaternion rotation;
@@ -95,26 +96,50 @@ TEST(KitCarTypes, EveryCarTypeShowsItsFieldsAndEntryPointsInOrder) {
     std::vector<std::string> wheelCar = {"target", "steerAngl", "motorForce", "breakForce"};
     wheelCar.insert(wheelCar.end(), wheelsAndModels.begin(), wheelsAndModels.end());
     wheelCar.insert(wheelCar.end(), {"isEnableMove", "h"});
-    std::vector<std::string> aiCar = {"target",          "visualPath",          "maxSteerAngle",
-                                      "turningSmooth",   "maxMotorTorque",      "maxBreakTorque",
-                                      "maxSpeed",        "currentSpeed",        "nextNodeGap",
-                                      "centerOfMass",    "sensorLength",        "sensorDetectableLayers",
-                                      "sensor_Front_Center", "sensor_Front_Right", "sensor_Front_Left",
-                                      "sensor_Front_Angle_Right", "sensor_Front_Angle_Left"};
+    std::vector<std::string> aiCar = {"target",
+                                      "visualPath",
+                                      "maxSteerAngle",
+                                      "turningSmooth",
+                                      "maxMotorTorque",
+                                      "maxBreakTorque",
+                                      "maxSpeed",
+                                      "currentSpeed",
+                                      "nextNodeGap",
+                                      "centerOfMass",
+                                      "sensorLength",
+                                      "sensorDetectableLayers",
+                                      "sensor_Front_Center",
+                                      "sensor_Front_Right",
+                                      "sensor_Front_Left",
+                                      "sensor_Front_Angle_Right",
+                                      "sensor_Front_Angle_Left"};
     aiCar.insert(aiCar.end(), wheelsAndModels.begin(), wheelsAndModels.end());
-    aiCar.insert(aiCar.end(), {"isEnableMove", "nodes", "currentNode", "targetSteerAngle", "isAvoiding", "rigidbody"});
+    aiCar.insert(aiCar.end(),
+                 {"isEnableMove", "nodes", "currentNode", "targetSteerAngle", "isAvoiding", "rigidbody"});
 
-    expectShape({&Registry::typeOf<G_AddCarWheelController>, "Tarvell.Controllers.G_AddCarWheelController", wheelCar,
-                 {"OnTriggerActivateMove"}, {}},
+    expectShape({&Registry::typeOf<G_AddCarWheelController>,
+                 "Tarvell.Controllers.G_AddCarWheelController",
+                 wheelCar,
+                 {"OnTriggerActivateMove"},
+                 {}},
                 "_Tarvell/Controllers/");
-    expectShape({&Registry::typeOf<G_Add_AiCar_Engine>, "Tarvell.AI.Car.G_Add_AiCar_Engine", aiCar,
-                 {"ApplyDrivingCar", "ApplyBreakingCar", "OnTriggerActivateMove", "OnTriggerSetVisualPath"}, {}},
+    expectShape({&Registry::typeOf<G_Add_AiCar_Engine>,
+                 "Tarvell.AI.Car.G_Add_AiCar_Engine",
+                 aiCar,
+                 {"ApplyDrivingCar", "ApplyBreakingCar", "OnTriggerActivateMove", "OnTriggerSetVisualPath"},
+                 {}},
                 "_Tarvell/AI/Car/");
-    expectShape({&Registry::typeOf<G_Add_AiCar_RegisterAsPath>, "Tarvell.AI.Car.G_Add_AiCar_RegisterAsPath",
-                 {"isAutoRegister", "carEngine"}, {}, {}},
+    expectShape({&Registry::typeOf<G_Add_AiCar_RegisterAsPath>,
+                 "Tarvell.AI.Car.G_Add_AiCar_RegisterAsPath",
+                 {"isAutoRegister", "carEngine"},
+                 {},
+                 {}},
                 "_Tarvell/AI/Car/");
-    expectShape({&Registry::typeOf<G_Add_AiCar_PathNodesVisual>, "Tarvell.AI.Car.G_Add_AiCar_PathNodesVisual",
-                 {"lineColor", "nodeRadius", "isClosePath", "isDrawGizmos", "nodes"}, {}, {}},
+    expectShape({&Registry::typeOf<G_Add_AiCar_PathNodesVisual>,
+                 "Tarvell.AI.Car.G_Add_AiCar_PathNodesVisual",
+                 {"lineColor", "nodeRadius", "isClosePath", "isDrawGizmos", "nodes"},
+                 {},
+                 {}},
                 "_Tarvell/AI/Car/");
 
     // Runtime state is never authored.
@@ -125,8 +150,9 @@ TEST(KitCarTypes, EveryCarTypeShowsItsFieldsAndEntryPointsInOrder) {
     EXPECT_FALSE(Registry::typeOf<G_Add_AiCar_Engine>().field("isEnableMove")->runtimeOnly);
 
     const std::string schema = contentSchema();
-    for (const char* name : {"Tarvell.Controllers.G_AddCarWheelController", "Tarvell.AI.Car.G_Add_AiCar_Engine",
-                             "Tarvell.AI.Car.G_Add_AiCar_RegisterAsPath", "Tarvell.AI.Car.G_Add_AiCar_PathNodesVisual"})
+    for (const char* name :
+         {"Tarvell.Controllers.G_AddCarWheelController", "Tarvell.AI.Car.G_Add_AiCar_Engine",
+          "Tarvell.AI.Car.G_Add_AiCar_RegisterAsPath", "Tarvell.AI.Car.G_Add_AiCar_PathNodesVisual"})
         EXPECT_NE(schema.find(name), std::string::npos) << name;
 }
 
@@ -346,7 +372,7 @@ TEST_F(AiCarTest, SensorsSteerByTheAvoidanceTable) {
         std::vector<float> obstacles; // sensor places with a box ahead
         float centreTurn;             // turn of a centre box (0: none)
         bool avoiding;
-        float share;                  // of maxSteerAngle
+        float share; // of maxSteerAngle
     };
     const Case cases[] = {
         {"straight right", {kRight}, 0, true, -1},

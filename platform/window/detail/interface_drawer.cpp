@@ -143,7 +143,8 @@ void InterfaceDrawer::drawDebugLines(Engine& engine) {
         if (da < nearPlane) a = a + (b - a) * ((nearPlane - da) / (db - da));
         if (db < nearPlane) b = b + (a - b) * ((nearPlane - db) / (da - db));
         const Vector3 sa = camera->worldToScreenPoint(a), sb = camera->worldToScreenPoint(b);
-        if (!std::isfinite(sa.x) || !std::isfinite(sa.y) || !std::isfinite(sb.x) || !std::isfinite(sb.y)) continue;
+        if (!std::isfinite(sa.x) || !std::isfinite(sa.y) || !std::isfinite(sb.x) || !std::isfinite(sb.y))
+            continue;
         list_->AddLine(im(toImGui(sa)), im(toImGui(sb)), packed(line.color), 2.0f);
     }
 }

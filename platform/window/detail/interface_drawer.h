@@ -1,5 +1,6 @@
 // Draws the interface model with Dear ImGui over the scene: the frame's debug lines, texts placed
-// in the scene, then the canvases (by sorting order, elements in hierarchy order), then the frame's immediate labels.
+// in the scene, then the canvases (by sorting order, elements in hierarchy order), then the
+// frame's immediate labels.
 #pragma once
 
 #include "platform/core/math.h"
