@@ -18,6 +18,15 @@ constexpr float kLaunchSpeed = 10;
 // Widens the sensors' bounding sphere beyond the rays, so the overlap test never misses a collider
 // a ray would touch.
 constexpr float kOverlapMargin = 0.1f;
+
+// The object's forward axis in the world, turned level by level up the parents: rotations of a
+// vector only, without the product and normalisation of every ancestor's rotation.
+Vector3 forwardAxis(const Transform& transform) {
+    Vector3 axis = transform.localRotation() * Vector3::forward();
+    for (const Transform* up = transform.parent(); up; up = up->parent())
+        axis = up->localRotation() * axis;
+    return axis;
+}
 } // namespace
 
 // A failed path lookup keeps the waypoints of an earlier activation.
@@ -83,36 +92,37 @@ void G_Add_AiCar_Engine::switchWaypoint() {
         currentNode = currentNode + 1 >= static_cast<int32_t>(nodes.size()) ? 0 : currentNode + 1;
 }
 
-bool G_Add_AiCar_Engine::castSensor(const SceneObject* sensor, Vector3* normal) const {
-    if (!sensor) return false;
-    const Transform& from = sensor->transform();
+bool G_Add_AiCar_Engine::castSensor(const SensorRay& ray, Vector3* normal) const {
+    if (!ray.present) return false;
     const auto hit =
-        engine().physics().raycast(from.position(), from.forward(), sensorLength, sensorDetectableLayers);
+        engine().physics().raycast(ray.origin, ray.direction, sensorLength, sensorDetectableLayers);
     if (hit && normal) *normal = hit->normal;
     return hit.has_value();
 }
 
 // One overlap test round all five rays: on an open road (the common case) none of them can hit,
-// and the pass ends as five misses would end it.
-bool G_Add_AiCar_Engine::sensorsMayHit() const {
-    const SceneObject* sensors[] = {sensor_Front_Center.get(), sensor_Front_Right.get(),
-                                    sensor_Front_Left.get(), sensor_Front_Angle_Right.get(),
-                                    sensor_Front_Angle_Left.get()};
-    Vector3 middles[5];
+// and the pass ends as five misses would end it. The sphere holds every ray's two ends (so the
+// whole rays), centred in the box around them.
+bool G_Add_AiCar_Engine::sensorsMayHit(const SensorRay (&rays)[kSensorCount]) const {
+    if (!(sensorLength > 0)) return false;
+    Vector3 ends[2 * kSensorCount];
     int count = 0;
-    Vector3 centre;
-    for (const SceneObject* sensor : sensors) {
-        if (!sensor) continue;
-        const Transform& from = sensor->transform();
-        middles[count] = from.position() + from.forward() * (sensorLength * 0.5f);
-        centre += middles[count++];
+    for (const SensorRay& ray : rays)
+        if (ray.present) {
+            ends[count++] = ray.origin;
+            ends[count++] = ray.origin + ray.direction * sensorLength;
+        }
+    if (count == 0) return false;
+    Vector3 low = ends[0], high = ends[0];
+    for (int i = 1; i < count; ++i) {
+        low = {std::min(low.x, ends[i].x), std::min(low.y, ends[i].y), std::min(low.z, ends[i].z)};
+        high = {std::max(high.x, ends[i].x), std::max(high.y, ends[i].y), std::max(high.z, ends[i].z)};
     }
-    if (count == 0 || !(sensorLength > 0)) return false;
-    centre = centre / static_cast<float>(count);
+    const Vector3 centre = (low + high) * 0.5f;
     float radius = 0;
     for (int i = 0; i < count; ++i)
-        radius = std::max(radius, Vector3::distance(centre, middles[i]));
-    radius += sensorLength * 0.5f + kOverlapMargin;
+        radius = std::max(radius, Vector3::distance(centre, ends[i]));
+    radius += kOverlapMargin;
     if (!std::isfinite(radius) || !std::isfinite(centre.x) || !std::isfinite(centre.y) ||
         !std::isfinite(centre.z))
         return true;
@@ -123,24 +133,32 @@ bool G_Add_AiCar_Engine::sensorsMayHit() const {
 // its straight one missed; the centre one only when the sides cancel out or saw nothing.
 void G_Add_AiCar_Engine::sense() {
     isAvoiding = false;
-    if (!sensorsMayHit()) return;
+    enum { Centre, Right, Left, AngleRight, AngleLeft };
+    const SceneObject* sensors[kSensorCount] = {sensor_Front_Center.get(), sensor_Front_Right.get(),
+                                                sensor_Front_Left.get(), sensor_Front_Angle_Right.get(),
+                                                sensor_Front_Angle_Left.get()};
+    SensorRay rays[kSensorCount];
+    for (int i = 0; i < kSensorCount; ++i)
+        if (const SceneObject* sensor = sensors[i])
+            rays[i] = {sensor->transform().position(), forwardAxis(sensor->transform()), true};
+    if (!sensorsMayHit(rays)) return;
     float avoid = 0;
-    if (castSensor(sensor_Front_Right.get())) {
+    if (castSensor(rays[Right])) {
         isAvoiding = true;
         avoid = -1;
-    } else if (castSensor(sensor_Front_Angle_Right.get())) {
+    } else if (castSensor(rays[AngleRight])) {
         isAvoiding = true;
         avoid = -0.5f;
     }
-    if (castSensor(sensor_Front_Left.get())) {
+    if (castSensor(rays[Left])) {
         isAvoiding = true;
         avoid += 1;
-    } else if (castSensor(sensor_Front_Angle_Left.get())) {
+    } else if (castSensor(rays[AngleLeft])) {
         isAvoiding = true;
         avoid += 0.5f;
     }
     Vector3 normal;
-    if (avoid == 0 && castSensor(sensor_Front_Center.get(), &normal)) {
+    if (avoid == 0 && castSensor(rays[Centre], &normal)) {
         isAvoiding = true;
         avoid = normal.x < 0 ? -1.0f : 1.0f;
     }

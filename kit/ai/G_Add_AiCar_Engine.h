@@ -62,11 +62,19 @@ public:
 private:
     void steerToPath();
     void switchWaypoint();
+    // A sensor's ray as this step sees it; absent without the sensor.
+    struct SensorRay {
+        Vector3 origin;
+        Vector3 direction;
+        bool present = false;
+    };
+    static constexpr int kSensorCount = 5;
+
     void sense();
-    bool sensorsMayHit() const;
+    bool sensorsMayHit(const SensorRay (&rays)[kSensorCount]) const;
     void easeSteering();
-    // Whether the sensor's ray hits a detectable collider; the surface normal goes to `normal`.
-    bool castSensor(const SceneObject* sensor, Vector3* normal = nullptr) const;
+    // Whether the ray hits a detectable collider; the surface normal goes to `normal`.
+    bool castSensor(const SensorRay& ray, Vector3* normal = nullptr) const;
 
     std::string torqueLine_;
     float torqueLineValue_ = 0;
