@@ -14,6 +14,9 @@ void registerKitTypes() {
     registerSavedValueTypes();
     registerPhysicsTypes();
     registerNavigationTypes();
+    registerControllerTypes();
+    registerAiTypes();
+    registerAdvancedTypes();
     registerAudioTypes();
     registerUiTypes();
     registerInputTypes();

@@ -234,4 +234,20 @@ const std::vector<UiLabel>& UiSystem::labels() const {
     return labelsFrame_ == engine_.time().frameCount ? labels_ : none;
 }
 
+// ---- Immediate debug lines -------------------------------------------------------------------
+
+void UiSystem::debugLine(const Vector3& from, const Vector3& to, const Color& color) {
+    const int64_t frame = engine_.time().frameCount;
+    if (frame != debugLinesFrame_) {
+        debugLines_.clear();
+        debugLinesFrame_ = frame;
+    }
+    debugLines_.push_back({from, to, color});
+}
+
+const std::vector<DebugLine>& UiSystem::debugLines() const {
+    static const std::vector<DebugLine> none;
+    return debugLinesFrame_ == engine_.time().frameCount ? debugLines_ : none;
+}
+
 } // namespace seaside

@@ -99,7 +99,15 @@ struct UiLabel {
     Color color;
 };
 
-// Owned by the engine. Screen size, pointer routing, clicks by name and immediate labels.
+// A world-space segment shown over the scene for one frame (a path preview, an aim): debugging
+// aids that the window draws in front of everything, with no depth test.
+struct DebugLine {
+    Vector3 from;
+    Vector3 to;
+    Color color;
+};
+
+// Owned by the engine. Screen size, pointer routing, clicks by name, immediate labels and lines.
 class UiSystem {
 public:
     explicit UiSystem(Engine& engine);
@@ -137,6 +145,10 @@ public:
     // The labels asked for in the current frame (the last one, between frames), in call order.
     const std::vector<UiLabel>& labels() const;
 
+    // Immediate debug lines, asked for and dropped like the labels.
+    void debugLine(const Vector3& from, const Vector3& to, const Color& color);
+    const std::vector<DebugLine>& debugLines() const;
+
 private:
     struct Press {
         Ref<SceneObject> target;
@@ -150,6 +162,8 @@ private:
     std::vector<UiLabel> labels_;
     // The frame the labels belong to (Time::frameCount).
     int64_t labelsFrame_ = 0;
+    std::vector<DebugLine> debugLines_;
+    int64_t debugLinesFrame_ = 0;
 };
 
 } // namespace seaside

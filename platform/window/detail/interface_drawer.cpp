@@ -110,6 +110,7 @@ void InterfaceDrawer::draw(Engine& engine, ImDrawList& list, int drawableHeight,
     height_ = static_cast<float>(drawableHeight);
     pixelsPerPoint_ = pixelsPerPoint;
 
+    drawDebugLines(engine);
     drawMeshTexts(engine);
 
     std::vector<Canvas*> canvases;
@@ -126,6 +127,26 @@ void InterfaceDrawer::draw(Engine& engine, ImDrawList& list, int drawableHeight,
             drawText(label.text, label.screenRect, label.alignment, static_cast<float>(label.fontSize),
                      label.color);
     list_ = nullptr;
+}
+
+// Segments cut at the near plane, so a line running behind the camera still shows its front part.
+void InterfaceDrawer::drawDebugLines(Engine& engine) {
+    const std::vector<DebugLine>& lines = engine.ui().debugLines();
+    Camera* camera = lines.empty() ? nullptr : Camera::main(engine);
+    if (!camera) return;
+    const Vector3 eye = camera->transform().position(), forward = camera->transform().forward();
+    const float nearPlane = camera->nearClipPlane();
+    for (const DebugLine& line : lines) {
+        Vector3 a = line.from, b = line.to;
+        const float da = Vector3::dot(a - eye, forward), db = Vector3::dot(b - eye, forward);
+        if (!(da >= nearPlane || db >= nearPlane)) continue;
+        if (da < nearPlane) a = a + (b - a) * ((nearPlane - da) / (db - da));
+        if (db < nearPlane) b = b + (a - b) * ((nearPlane - db) / (da - db));
+        const Vector3 sa = camera->worldToScreenPoint(a), sb = camera->worldToScreenPoint(b);
+        if (!std::isfinite(sa.x) || !std::isfinite(sa.y) || !std::isfinite(sb.x) || !std::isfinite(sb.y))
+            continue;
+        list_->AddLine(im(toImGui(sa)), im(toImGui(sb)), packed(line.color), 2.0f);
+    }
 }
 
 void InterfaceDrawer::drawMeshTexts(Engine& engine) {

@@ -1,5 +1,6 @@
-// Draws the interface model with Dear ImGui over the scene: texts placed in the scene, then the
-// canvases (by sorting order, elements in hierarchy order), then the frame's immediate labels.
+// Draws the interface model with Dear ImGui over the scene: the frame's debug lines, texts placed
+// in the scene, then the canvases (by sorting order, elements in hierarchy order), then the
+// frame's immediate labels.
 #pragma once
 
 #include "platform/core/math.h"
@@ -31,6 +32,7 @@ private:
     enum class Tint { None, Pressed, Greyed };
     static Color tinted(const Color& color, Tint tint);
 
+    void drawDebugLines(Engine& engine);
     void drawMeshTexts(Engine& engine);
     void drawCanvas(SceneObject& object, const Rect& rect, const Affine3& plane, Tint tint,
                     bool isCanvasRoot);

@@ -1,0 +1,14 @@
+#include "kit/kit_registration.h"
+
+#include "kit/advanced/G_AddCutCube.h"
+#include "kit/advanced/G_AddReflectiveLine.h"
+#include "platform/core/engine.h"
+
+namespace seaside::kit {
+
+void registerAdvancedTypes() {
+    Registry::typeOf<G_AddReflectiveLine>();
+    Registry::typeOf<G_AddCutCube>();
+}
+
+} // namespace seaside::kit
