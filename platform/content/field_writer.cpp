@@ -1,38 +1,16 @@
-// Field values written as content files write them (field_writer.h): one writer per value kind.
+// Field values written as content files write them (field_writer.h). Each kind's writer is a row
+// of the loader's table (platform/content/kinds.cpp), beside its reader; the JSON text they share
+// is here.
 #include "platform/content/field_writer.h"
 
-#include "platform/core/engine.h"
-#include "platform/reflect/response_list.h"
+#include "platform/content/detail/kinds.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 namespace seaside {
 namespace {
-
-void appendFloat(std::string& out, float value) {
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
-    }
-    // The shortest text that reads back as the same float, as a scene file would hold it.
-    char buffer[32];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, error == std::errc() ? end : buffer);
-}
-
-void appendFloats(std::string& out, std::initializer_list<float> values) {
-    out += '[';
-    bool first = true;
-    for (float value : values) {
-        if (!first) out += ", ";
-        first = false;
-        appendFloat(out, value);
-    }
-    out += ']';
-}
 
 // The length of the UTF-8 sequence starting at text[i], or 0 when it is not one.
 size_t utf8Length(std::string_view text, size_t i) {
@@ -52,6 +30,21 @@ size_t utf8Length(std::string_view text, size_t i) {
         if ((lead == 0xF0 && second < 0x90) || lead > 0xF4 || (lead == 0xF4 && second >= 0x90)) return 0;
     }
     return length;
+}
+
+} // namespace
+
+namespace content {
+
+void appendFloat(std::string& out, float value) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    // The shortest text that reads back as the same float, as a scene file would hold it.
+    char buffer[32];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, error == std::errc() ? end : buffer);
 }
 
 void appendString(std::string& out, std::string_view text) {
@@ -110,145 +103,11 @@ void appendAssetName(std::string& out, const Identified* asset) {
     else out += "null";
 }
 
-// A member name, or the number when the member has none.
-void appendEnum(std::string& out, const FieldInfo& field, const void* value) {
-    int32_t member = 0; // enum fields are 32-bit integers (checked where they are registered)
-    std::memcpy(&member, value, sizeof member);
-    const std::vector<std::string>& names = field.enumNames;
-    if (!field.mask) {
-        if (member >= 0 && static_cast<size_t>(member) < names.size()) appendString(out, names[member]);
-        else out += std::to_string(member);
-        return;
-    }
-    const auto bits = static_cast<uint32_t>(member);
-    const uint32_t named = names.size() >= 32 ? ~0u : (1u << names.size()) - 1;
-    if (bits & ~named) {
-        out += std::to_string(bits);
-        return;
-    }
-    out += '[';
-    bool first = true;
-    for (size_t bit = 0; bit < names.size() && bit < 32; ++bit) {
-        if (!(bits >> bit & 1u)) continue;
-        if (!first) out += ", ";
-        first = false;
-        appendString(out, names[bit]);
-    }
-    out += ']';
-}
-
-void appendArgument(std::string& out, const Argument& argument) {
-    if (const auto* flag = std::get_if<bool>(&argument)) out += *flag ? "true" : "false";
-    else if (const auto* number = std::get_if<int32_t>(&argument)) out += std::to_string(*number);
-    else if (const auto* real = std::get_if<float>(&argument)) appendFloat(out, *real);
-    else if (const auto* text = std::get_if<std::string>(&argument)) appendString(out, *text);
-    else if (const auto* object = std::get_if<Ref<SceneObject>>(&argument)) appendObject(out, object->get());
-}
-
-void appendCall(std::string& out, const ResponseCall& call) {
-    out += "{\"target\": ";
-    std::string name;
-    if (SceneObject* object = call.object.get()) {
-        appendObject(out, object);
-        if (!call.method) name = "SetActive";
-        else if (Identified* target = call.target.get())
-            name = static_cast<Component*>(target)->type().shortName + "." + call.method->name;
-        else name = call.method->name;
-    } else {
-        const Identified* asset = call.target.get();
-        if (asset) appendString(out, "@" + static_cast<const DataAsset*>(asset)->name());
-        else out += "null";
-        name = call.method ? call.method->name : "";
-    }
-    out += ", \"call\": ";
-    appendString(out, name);
-    if (!std::holds_alternative<std::monostate>(call.argument)) {
-        out += ", \"argument\": ";
-        appendArgument(out, call.argument);
-    }
-    out += '}';
-}
-
-void appendValue(std::string& out, const ValueOps& ops, const FieldInfo& field, void* value) {
-    switch (ops.kind) {
-    case ValueKind::Bool: out += *static_cast<const bool*>(value) ? "true" : "false"; break;
-    case ValueKind::Int: out += std::to_string(*static_cast<const int32_t*>(value)); break;
-    case ValueKind::Float: appendFloat(out, *static_cast<const float*>(value)); break;
-    case ValueKind::String: appendString(out, *static_cast<const std::string*>(value)); break;
-    case ValueKind::Vector2: {
-        const auto& v = *static_cast<const Vector2*>(value);
-        appendFloats(out, {v.x, v.y});
-        break;
-    }
-    case ValueKind::Vector3: {
-        const auto& v = *static_cast<const Vector3*>(value);
-        appendFloats(out, {v.x, v.y, v.z});
-        break;
-    }
-    case ValueKind::Color: {
-        const auto& c = *static_cast<const Color*>(value);
-        appendFloats(out, {c.r, c.g, c.b, c.a});
-        break;
-    }
-    case ValueKind::Enum: appendEnum(out, field, value); break;
-    case ValueKind::LayerMask: {
-        const uint32_t bits = static_cast<const LayerMask*>(value)->bits;
-        out += '[';
-        bool first = true;
-        for (int layer = 0; layer < 32; ++layer) {
-            if (!(bits >> layer & 1u)) continue;
-            if (!first) out += ", ";
-            first = false;
-            out += std::to_string(layer);
-        }
-        out += ']';
-        break;
-    }
-    case ValueKind::Asset: appendAssetName(out, ops.getTarget(value)); break;
-    case ValueKind::Object: appendObject(out, static_cast<const SceneObject*>(ops.getTarget(value))); break;
-    case ValueKind::Component: {
-        const auto* component = static_cast<const Component*>(ops.getTarget(value));
-        appendObject(out, component ? &component->object() : nullptr);
-        break;
-    }
-    case ValueKind::ResponseList: {
-        out += '[';
-        bool first = true;
-        for (const ResponseCall& call : static_cast<const ResponseList*>(value)->calls()) {
-            if (!first) out += ", ";
-            first = false;
-            appendCall(out, call);
-        }
-        out += ']';
-        break;
-    }
-    case ValueKind::Reference:
-        if (*ops.useConstant(value)) {
-            appendValue(out, *ops.constantOps, field, ops.constant(value));
-        } else {
-            out += "{\"variable\": ";
-            appendAssetName(out, ops.getTarget(value));
-            out += '}';
-        }
-        break;
-    case ValueKind::List: {
-        out += '[';
-        const size_t count = ops.size(value);
-        for (size_t i = 0; i < count; ++i) {
-            if (i > 0) out += ", ";
-            appendValue(out, *ops.elementOps, field, ops.at(value, i));
-        }
-        out += ']';
-        break;
-    }
-    }
-}
-
-} // namespace
+} // namespace content
 
 std::string fieldJson(const FieldInfo& field, Identified& owner) {
     std::string out;
-    appendValue(out, *field.ops, field, field.address(&owner));
+    content::kindFormat(field.kind()).write(out, *field.ops, field, field.address(&owner));
     return out;
 }
 
@@ -260,9 +119,9 @@ std::string fieldsJson(const TypeInfo& type, Identified& owner, FieldSelection w
         if (field.runtimeOnly != runtime) continue;
         if (!first) out += ", ";
         first = false;
-        appendString(out, field.name);
+        content::appendString(out, field.name);
         out += ": ";
-        appendValue(out, *field.ops, field, field.address(&owner));
+        content::kindFormat(field.kind()).write(out, *field.ops, field, field.address(&owner));
     }
     out += '}';
     return out;
@@ -270,7 +129,7 @@ std::string fieldsJson(const TypeInfo& type, Identified& owner, FieldSelection w
 
 std::string objectJson(const SceneObject* object) {
     std::string out;
-    appendObject(out, object);
+    content::appendObject(out, object);
     return out;
 }
 
@@ -287,7 +146,7 @@ std::string hierarchyPath(const SceneObject& object) {
 
 std::string jsonString(std::string_view text) {
     std::string out;
-    appendString(out, text);
+    content::appendString(out, text);
     return out;
 }
 

@@ -1,7 +1,9 @@
 // The loader's row per value kind: reading a value written in a content file (checked against the
-// field, turned into a setter), its JSON Schema and its description. One section per kind, in
-// enumerator order, then the table.
+// field, turned into a setter), writing a value back as the file writes it, its JSON Schema and its
+// description. One section per kind, in enumerator order, then the table.
 #include "platform/content/detail/kinds.h"
+
+#include "platform/reflect/response_list.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -63,6 +65,22 @@ Schema numberRange(Schema schema, const FieldInfo& field, double min, double max
 
 std::string noNote(const ValueOps&) { return ""; }
 
+// "[a, b, ...]": each item appended by `item`.
+template <class Range, class Item> void appendList(std::string& out, const Range& items, Item item) {
+    out += '[';
+    bool first = true;
+    for (const auto& each : items) {
+        if (!first) out += ", ";
+        first = false;
+        item(each);
+    }
+    out += ']';
+}
+
+void appendFloats(std::string& out, std::initializer_list<float> values) {
+    appendList(out, values, [&](float value) { appendFloat(out, value); });
+}
+
 // ---- Bool, Int, Float, String --------------------------------------------------------------------
 
 Read readBool(Checker& checker, const ValueOps&, const FieldInfo&, const Value& value, Scope& scope) {
@@ -70,6 +88,9 @@ Read readBool(Checker& checker, const ValueOps&, const FieldInfo&, const Value& 
     return store(value.boolean());
 }
 Schema schemaBool(const ValueOps&, const FieldInfo&) { return typed("boolean"); }
+void writeBool(std::string& out, const ValueOps&, const FieldInfo&, void* value) {
+    out += *static_cast<const bool*>(value) ? "true" : "false";
+}
 
 Read readInt(Checker& checker, const ValueOps&, const FieldInfo& field, const Value& value, Scope& scope) {
     if (!value.isInteger()) return expected(checker, scope, value, "an integer");
@@ -80,6 +101,9 @@ Read readInt(Checker& checker, const ValueOps&, const FieldInfo& field, const Va
 }
 Schema schemaInt(const ValueOps&, const FieldInfo& field) {
     return numberRange(typed("integer"), field, INT32_MIN, INT32_MAX);
+}
+void writeInt(std::string& out, const ValueOps&, const FieldInfo&, void* value) {
+    out += std::to_string(*static_cast<const int32_t*>(value));
 }
 
 Read readFloat(Checker& checker, const ValueOps&, const FieldInfo& field, const Value& value, Scope& scope) {
@@ -92,12 +116,18 @@ Read readFloat(Checker& checker, const ValueOps&, const FieldInfo& field, const 
 Schema schemaFloat(const ValueOps&, const FieldInfo& field) {
     return numberRange(typed("number"), field, -1e301, 1e301);
 }
+void writeFloat(std::string& out, const ValueOps&, const FieldInfo&, void* value) {
+    appendFloat(out, *static_cast<const float*>(value));
+}
 
 Read readString(Checker& checker, const ValueOps&, const FieldInfo&, const Value& value, Scope& scope) {
     if (!value.isString()) return expected(checker, scope, value, "a text");
     return store(std::string(value.text()));
 }
 Schema schemaString(const ValueOps&, const FieldInfo&) { return typed("string"); }
+void writeString(std::string& out, const ValueOps&, const FieldInfo&, void* value) {
+    appendString(out, *static_cast<const std::string*>(value));
+}
 
 // ---- Vector2, Vector3, Color ---------------------------------------------------------------------
 
@@ -107,6 +137,10 @@ Read readVector2(Checker& checker, const ValueOps&, const FieldInfo&, const Valu
     return store(Vector2{n[0], n[1]});
 }
 Schema schemaVector2(const ValueOps&, const FieldInfo&) { return defRef("vector2"); }
+void writeVector2(std::string& out, const ValueOps&, const FieldInfo&, void* value) {
+    const auto& v = *static_cast<const Vector2*>(value);
+    appendFloats(out, {v.x, v.y});
+}
 
 Read readVector3(Checker& checker, const ValueOps&, const FieldInfo&, const Value& value, Scope& scope) {
     std::array<float, 4> n{};
@@ -114,6 +148,10 @@ Read readVector3(Checker& checker, const ValueOps&, const FieldInfo&, const Valu
     return store(Vector3{n[0], n[1], n[2]});
 }
 Schema schemaVector3(const ValueOps&, const FieldInfo&) { return defRef("vector3"); }
+void writeVector3(std::string& out, const ValueOps&, const FieldInfo&, void* value) {
+    const auto& v = *static_cast<const Vector3*>(value);
+    appendFloats(out, {v.x, v.y, v.z});
+}
 
 Read readColor(Checker& checker, const ValueOps&, const FieldInfo&, const Value& value, Scope& scope) {
     std::array<float, 4> n{0, 0, 0, 1};
@@ -122,6 +160,10 @@ Read readColor(Checker& checker, const ValueOps&, const FieldInfo&, const Value&
     return store(Color{n[0], n[1], n[2], n[3]});
 }
 Schema schemaColor(const ValueOps&, const FieldInfo&) { return defRef("color"); }
+void writeColor(std::string& out, const ValueOps&, const FieldInfo&, void* value) {
+    const auto& c = *static_cast<const Color*>(value);
+    appendFloats(out, {c.r, c.g, c.b, c.a});
+}
 
 // ---- Enum: a member by name or number; a mask: a list of members or the bits as a number ---------
 
@@ -191,6 +233,28 @@ Schema schemaEnum(const ValueOps&, const FieldInfo& field) {
     return schema;
 }
 
+// A member by name, a mask as its list of members; the number when a member has no name.
+void writeEnum(std::string& out, const ValueOps&, const FieldInfo& field, void* value) {
+    int32_t member = 0;
+    std::memcpy(&member, value, sizeof member);
+    const std::vector<std::string>& names = field.enumNames;
+    if (!field.mask) {
+        if (member >= 0 && static_cast<size_t>(member) < names.size()) appendString(out, names[member]);
+        else out += std::to_string(member);
+        return;
+    }
+    const auto bits = static_cast<uint32_t>(member);
+    const uint32_t named = names.size() >= 32 ? ~0u : (1u << names.size()) - 1;
+    if (bits & ~named) {
+        out += std::to_string(bits);
+        return;
+    }
+    std::vector<const std::string*> set;
+    for (size_t bit = 0; bit < names.size() && bit < 32; ++bit)
+        if (bits >> bit & 1u) set.push_back(&names[bit]);
+    appendList(out, set, [&](const std::string* name) { appendString(out, *name); });
+}
+
 // ---- LayerMask: a list of layers, or the bits as a number ----------------------------------------
 
 Read readLayerMask(Checker& checker, const ValueOps&, const FieldInfo&, const Value& value, Scope& scope) {
@@ -211,6 +275,13 @@ Read readLayerMask(Checker& checker, const ValueOps&, const FieldInfo&, const Va
     return store(mask);
 }
 Schema schemaLayerMask(const ValueOps&, const FieldInfo&) { return defRef("layerMask"); }
+void writeLayerMask(std::string& out, const ValueOps&, const FieldInfo&, void* value) {
+    const uint32_t bits = static_cast<const LayerMask*>(value)->bits;
+    std::vector<int> layers;
+    for (int layer = 0; layer < 32; ++layer)
+        if (bits >> layer & 1u) layers.push_back(layer);
+    appendList(out, layers, [&](int layer) { out += std::to_string(layer); });
+}
 
 // ---- Asset: a name of the build's assets ---------------------------------------------------------
 
@@ -222,6 +293,9 @@ Read readAsset(Checker& checker, const ValueOps& ops, const FieldInfo&, const Va
     });
 }
 Schema schemaAsset(const ValueOps&, const FieldInfo&) { return nameOrNull(); }
+void writeAsset(std::string& out, const ValueOps& ops, const FieldInfo&, void* value) {
+    appendAssetName(out, ops.getTarget(value));
+}
 std::string noteAsset(const ValueOps& ops) { return "The name of a " + ops.targetType().shortName + " asset."; }
 
 // ---- Object: an id of the file, or a template object ---------------------------------------------
@@ -234,6 +308,9 @@ Read readObject(Checker& checker, const ValueOps& ops, const FieldInfo&, const V
     });
 }
 Schema schemaObject(const ValueOps&, const FieldInfo&) { return defRef("objectRef"); }
+void writeObject(std::string& out, const ValueOps& ops, const FieldInfo&, void* value) {
+    appendObject(out, static_cast<const SceneObject*>(ops.getTarget(value)));
+}
 
 // ---- Component: an id; the first component of the field's type on that object --------------------
 
@@ -257,6 +334,10 @@ Read readComponent(Checker& checker, const ValueOps& ops, const FieldInfo&, cons
     });
 }
 Schema schemaComponent(const ValueOps&, const FieldInfo&) { return nameOrNull(); }
+void writeComponent(std::string& out, const ValueOps& ops, const FieldInfo&, void* value) {
+    const auto* component = static_cast<const Component*>(ops.getTarget(value));
+    appendObject(out, component ? &component->object() : nullptr);
+}
 std::string noteComponent(const ValueOps& ops) {
     return "The id of an object with a " + ops.targetType().shortName + " component.";
 }
@@ -280,6 +361,45 @@ Read readResponseList(Checker& checker, const ValueOps&, const FieldInfo&, const
     });
 }
 Schema schemaResponseList(const ValueOps&, const FieldInfo&) { return defRef("responseList"); }
+
+void appendArgument(std::string& out, const Argument& argument) {
+    if (const auto* flag = std::get_if<bool>(&argument)) out += *flag ? "true" : "false";
+    else if (const auto* number = std::get_if<int32_t>(&argument)) out += std::to_string(*number);
+    else if (const auto* real = std::get_if<float>(&argument)) appendFloat(out, *real);
+    else if (const auto* text = std::get_if<std::string>(&argument)) appendString(out, *text);
+    else if (const auto* object = std::get_if<Ref<SceneObject>>(&argument)) appendObject(out, object->get());
+}
+
+// { "target", "call", "argument" } as a file writes the call: a component's entry point by its
+// type's short name, an asset's by its own name.
+void appendCall(std::string& out, const ResponseCall& call) {
+    out += "{\"target\": ";
+    std::string name;
+    if (SceneObject* object = call.object.get()) {
+        appendObject(out, object);
+        if (!call.method) name = "SetActive";
+        else if (Identified* target = call.target.get())
+            name = static_cast<Component*>(target)->type().shortName + "." + call.method->name;
+        else name = call.method->name;
+    } else {
+        const Identified* asset = call.target.get();
+        if (asset) appendString(out, "@" + static_cast<const DataAsset*>(asset)->name());
+        else out += "null";
+        name = call.method ? call.method->name : "";
+    }
+    out += ", \"call\": ";
+    appendString(out, name);
+    if (!std::holds_alternative<std::monostate>(call.argument)) {
+        out += ", \"argument\": ";
+        appendArgument(out, call.argument);
+    }
+    out += '}';
+}
+
+void writeResponseList(std::string& out, const ValueOps&, const FieldInfo&, void* value) {
+    appendList(out, static_cast<const ResponseList*>(value)->calls(),
+              [&](const ResponseCall& call) { appendCall(out, call); });
+}
 
 // ---- Reference: a constant, or { "useConstant", "constantValue", "variable" } --------------------
 
@@ -321,7 +441,7 @@ Read readReference(Checker& checker, const ValueOps& ops, const FieldInfo& field
 }
 
 Schema schemaReference(const ValueOps& ops, const FieldInfo& field) {
-    Schema constant = kindReading(ops.constantOps->kind).schema(*ops.constantOps, field);
+    Schema constant = kindFormat(ops.constantOps->kind).schema(*ops.constantOps, field);
     Schema properties = Schema::object();
     properties["useConstant"] = typed("boolean");
     properties["constantValue"] = constant;
@@ -335,6 +455,17 @@ Schema schemaReference(const ValueOps& ops, const FieldInfo& field) {
 
 std::string noteReference(const ValueOps& ops) {
     return "A constant, or { \"variable\": name } of a " + ops.targetType().shortName + " asset.";
+}
+
+// The constant when it is used, { "variable": name } when not.
+void writeReference(std::string& out, const ValueOps& ops, const FieldInfo& field, void* value) {
+    if (*ops.useConstant(value)) {
+        kindFormat(ops.constantOps->kind).write(out, *ops.constantOps, field, ops.constant(value));
+        return;
+    }
+    out += "{\"variable\": ";
+    appendAssetName(out, ops.getTarget(value));
+    out += '}';
 }
 
 // ---- List: a JSON list of element values ---------------------------------------------------------
@@ -357,33 +488,44 @@ Read readList(Checker& checker, const ValueOps& ops, const FieldInfo& field, con
 
 Schema schemaList(const ValueOps& ops, const FieldInfo& field) {
     Schema schema = typed("array");
-    schema["items"] = kindReading(ops.elementOps->kind).schema(*ops.elementOps, field);
+    schema["items"] = kindFormat(ops.elementOps->kind).schema(*ops.elementOps, field);
     return schema;
+}
+
+void writeList(std::string& out, const ValueOps& ops, const FieldInfo& field, void* value) {
+    const auto writeElement = kindFormat(ops.elementOps->kind).write;
+    out += '[';
+    for (size_t i = 0, count = ops.size(value); i < count; ++i) {
+        if (i > 0) out += ", ";
+        writeElement(out, *ops.elementOps, field, ops.at(value, i));
+    }
+    out += ']';
 }
 
 // ---- The table -----------------------------------------------------------------------------------
 
-constexpr std::array<KindReading, kValueKindCount> kRows{{
-    {ValueKind::Bool, readBool, schemaBool, noNote},
-    {ValueKind::Int, readInt, schemaInt, noNote},
-    {ValueKind::Float, readFloat, schemaFloat, noNote},
-    {ValueKind::String, readString, schemaString, noNote},
-    {ValueKind::Vector2, readVector2, schemaVector2, noNote},
-    {ValueKind::Vector3, readVector3, schemaVector3, noNote},
-    {ValueKind::Color, readColor, schemaColor, noNote},
-    {ValueKind::Enum, readEnum, schemaEnum, noNote},
-    {ValueKind::LayerMask, readLayerMask, schemaLayerMask, noNote},
-    {ValueKind::Asset, readAsset, schemaAsset, noteAsset},
-    {ValueKind::Object, readObject, schemaObject, noNote},
-    {ValueKind::Component, readComponent, schemaComponent, noteComponent},
-    {ValueKind::ResponseList, readResponseList, schemaResponseList, noNote},
-    {ValueKind::Reference, readReference, schemaReference, noteReference},
-    {ValueKind::List, readList, schemaList, noNote},
+constexpr std::array<KindFormat, kValueKindCount> kRows{{
+    {ValueKind::Bool, readBool, writeBool, schemaBool, noNote},
+    {ValueKind::Int, readInt, writeInt, schemaInt, noNote},
+    {ValueKind::Float, readFloat, writeFloat, schemaFloat, noNote},
+    {ValueKind::String, readString, writeString, schemaString, noNote},
+    {ValueKind::Vector2, readVector2, writeVector2, schemaVector2, noNote},
+    {ValueKind::Vector3, readVector3, writeVector3, schemaVector3, noNote},
+    {ValueKind::Color, readColor, writeColor, schemaColor, noNote},
+    {ValueKind::Enum, readEnum, writeEnum, schemaEnum, noNote},
+    {ValueKind::LayerMask, readLayerMask, writeLayerMask, schemaLayerMask, noNote},
+    {ValueKind::Asset, readAsset, writeAsset, schemaAsset, noteAsset},
+    {ValueKind::Object, readObject, writeObject, schemaObject, noNote},
+    {ValueKind::Component, readComponent, writeComponent, schemaComponent, noteComponent},
+    {ValueKind::ResponseList, readResponseList, writeResponseList, schemaResponseList, noNote},
+    {ValueKind::Reference, readReference, writeReference, schemaReference, noteReference},
+    {ValueKind::List, readList, writeList, schemaList, noNote},
 }};
 
 constexpr bool inKindOrder() {
     for (size_t i = 0; i < kRows.size(); ++i)
-        if (kRows[i].kind != static_cast<ValueKind>(i) || !kRows[i].read || !kRows[i].schema || !kRows[i].note)
+        if (kRows[i].kind != static_cast<ValueKind>(i) || !kRows[i].read || !kRows[i].write || !kRows[i].schema ||
+            !kRows[i].note)
             return false;
     return true;
 }
@@ -391,7 +533,7 @@ static_assert(inKindOrder(), "one complete row per value kind, in enumerator ord
 
 } // namespace
 
-const KindReading& kindReading(ValueKind kind) { return kRows[static_cast<size_t>(kind)]; }
+const KindFormat& kindFormat(ValueKind kind) { return kRows[static_cast<size_t>(kind)]; }
 
 std::optional<float> floatOf(const Value& value) {
     if (!value.isNumber()) return std::nullopt;

@@ -41,7 +41,7 @@ Schema nameOrNull() {
 namespace {
 
 using content::defRef;
-using content::kindReading;
+using content::kindFormat;
 using content::Schema;
 
 std::string componentDef(const TypeInfo& type) { return "component:" + type.qualifiedName; }
@@ -50,7 +50,7 @@ std::string assetDef(const TypeInfo& type) { return "asset:" + type.qualifiedNam
 // The field's hint, then what a name written in it names.
 std::string fieldDescription(const FieldInfo& field) {
     std::string text = field.hint;
-    if (std::string note = kindReading(field.kind()).note(*field.ops); !note.empty())
+    if (std::string note = kindFormat(field.kind()).note(*field.ops); !note.empty())
         text += (text.empty() ? "" : " ") + note;
     return text;
 }
@@ -65,7 +65,7 @@ Schema typeSchema(const TypeInfo& type, Schema properties, std::vector<std::stri
     properties["type"]["enum"] = names;
     for (const FieldInfo& field : type.fields) {
         if (field.runtimeOnly) continue;
-        Schema schema = kindReading(field.kind()).schema(*field.ops, field);
+        Schema schema = kindFormat(field.kind()).schema(*field.ops, field);
         if (std::string description = fieldDescription(field); !description.empty()) schema["description"] = description;
         properties[field.name] = std::move(schema);
     }

@@ -36,7 +36,7 @@ bool Checker::inRange(const FieldInfo& field, double number, const Value& value,
 }
 
 std::optional<Setter> Checker::value(const ValueOps& ops, const FieldInfo& field, const Value& value, Scope& scope) {
-    return kindReading(ops.kind).read(*this, ops, field, value, scope);
+    return kindFormat(ops.kind).read(*this, ops, field, value, scope);
 }
 
 // ---- Names of assets and objects ----------------------------------------------------------------

@@ -1,7 +1,7 @@
 // Value kinds, and one row of operations per kind: what the engine does with a field of that kind
 // without knowing its C++ type (hashing it, pointing a clone's copy at the copied objects). The
-// loader keeps its own row per kind beside these (reading a value from a file, its JSON Schema;
-// platform/content/kinds.cpp), as it speaks JSON.
+// loader keeps its own row per kind beside these (reading a value from a file, writing it back,
+// its JSON Schema; platform/content/kinds.cpp), as it speaks JSON.
 //
 // A new kind: its enumerator (List stays last, for kValueKindCount), its C++ type in makeValueOps
 // (platform/reflect/reflect_impl.h), its row here and its row in the loader's table. Both tables
