@@ -6,7 +6,6 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 
 namespace seaside {
 namespace {
@@ -120,22 +119,9 @@ bool AudioClip::load(const std::filesystem::path& root, std::string& error) {
     };
     if (path.empty()) return fail("no path given");
     std::string problem;
-    std::error_code rootError;
-    const fs::path canonicalRoot = fs::weakly_canonical(root, rootError);
-    const std::optional<std::string> relative =
-        resolveContentPath(root, rootError ? root : canonicalRoot, path, false, problem);
-    if (!relative) return fail(problem);
-    const fs::path file = root / *relative;
-    std::error_code ec;
-    const uintmax_t size = fs::file_size(file, ec);
-    if (ec) return fail("cannot be read");
-    if (size > kMaxWavBytes)
-        return fail(fmt::format("{} bytes is larger than a clip may be ({} bytes)", size, kMaxWavBytes));
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    std::ifstream in(file, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-        return fail("cannot be read");
-    std::optional<Pcm> pcm = decodeWav(bytes, problem);
+    const std::optional<std::vector<uint8_t>> bytes = readContentFile(root, path, kMaxWavBytes, "a clip", problem);
+    if (!bytes) return fail(problem);
+    std::optional<Pcm> pcm = decodeWav(*bytes, problem);
     if (!pcm) return fail(problem);
     setPcm(std::move(*pcm));
     return true;

@@ -1,5 +1,9 @@
 #include "platform/content/path.h"
 
+#include <fmt/format.h>
+
+#include <fstream>
+
 namespace seaside {
 
 namespace fs = std::filesystem;
@@ -42,6 +46,33 @@ std::optional<std::string> resolveContentPath(const fs::path& root, const fs::pa
         return std::nullopt;
     }
     return relative;
+}
+
+std::optional<std::vector<uint8_t>> readContentFile(const fs::path& root, std::string_view path, uintmax_t maxBytes,
+                                                    std::string_view what, std::string& error) {
+    std::error_code rootError;
+    const fs::path canonicalRoot = fs::weakly_canonical(root, rootError);
+    const std::optional<std::string> relative =
+        resolveContentPath(root, rootError ? root : canonicalRoot, path, false, error);
+    if (!relative) return std::nullopt;
+    const fs::path file = root / *relative;
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(file, ec);
+    if (ec) {
+        error = "cannot be read";
+        return std::nullopt;
+    }
+    if (size > maxBytes) {
+        error = fmt::format("{} bytes is larger than {} may be ({} bytes)", size, what, maxBytes);
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        error = "cannot be read";
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 } // namespace seaside

@@ -8,7 +8,6 @@
 #include <stb_image.h>
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 
 namespace seaside {
@@ -66,22 +65,9 @@ bool Texture::load(const fs::path& root, std::string& error) {
     };
     if (path.empty()) return fail("no path given");
     std::string problem;
-    std::error_code rootError;
-    const fs::path canonicalRoot = fs::weakly_canonical(root, rootError);
-    const std::optional<std::string> relative =
-        resolveContentPath(root, rootError ? root : canonicalRoot, path, false, problem);
-    if (!relative) return fail(problem);
-    const fs::path file = root / *relative;
-    std::error_code ec;
-    const uintmax_t size = fs::file_size(file, ec);
-    if (ec) return fail("cannot be read");
-    if (size > kMaxPngBytes)
-        return fail(fmt::format("{} bytes is larger than a picture may be ({} bytes)", size, kMaxPngBytes));
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    std::ifstream in(file, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-        return fail("cannot be read");
-    std::optional<Rgba8> picture = decodePng(bytes, problem);
+    const std::optional<std::vector<uint8_t>> bytes = readContentFile(root, path, kMaxPngBytes, "a picture", problem);
+    if (!bytes) return fail(problem);
+    std::optional<Rgba8> picture = decodePng(*bytes, problem);
     if (!picture) return fail(problem);
     return setPixels(std::move(*picture));
 }
