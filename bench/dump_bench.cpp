@@ -6,38 +6,29 @@
 #include "app/dump.h"
 #include "app/report.h"
 #include "bench_ratio.h"
-#include "game/game_types.h"
-#include "platform/content/content.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
+#include "sample_game.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <optional>
 
 namespace {
 
 using namespace seaside;
-
-const std::filesystem::path kSampleBuild = SEASIDE_SOURCE_DIR "/content/build.json";
+using bench::kSampleBuild;
 constexpr double kSimulatedSeconds = 300.0;
 
 void play(benchmark::State& state, bool dump) {
-    Log::setQuiet(true);
-    registerEveryLayer();
+    bench::prepareSampleGame();
     size_t reportBytes = 0;
     double reportSeconds = 0;
     for (auto _ : state) {
-        EngineConfig config;
-        config.memoryPrefs = true;
-        config.memoryAnalytics = true;
-        Engine engine(config);
-        Content content(engine);
+        bench::SampleGame game;
+        Engine& engine = game.engine;
         std::optional<RunLog> log;
         if (dump) log.emplace();
-        if (!content.loadBuild(kSampleBuild) || !engine.loadSceneNow(0)) {
+        if (!game.load()) {
             state.SkipWithError("the sample build does not load");
             return;
         }

@@ -1,23 +1,17 @@
 // Headless play of the sample game with the autopilot: simulated seconds per wall second and the
 // process's peak resident memory. Goals: at least 200 times real time, under 64 MB.
 #include "app/autopilot.h"
-#include "game/game_types.h"
-#include "platform/content/content.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
+#include "sample_game.h"
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
 #include <chrono>
-#include <filesystem>
 
 namespace {
 
 using namespace seaside;
-
-const std::filesystem::path kSampleBuild = SEASIDE_SOURCE_DIR "/content/build.json";
 constexpr float kSimulatedSeconds = 60.0f;
 
 double peakResidentMegabytes() {
@@ -28,17 +22,13 @@ double peakResidentMegabytes() {
 
 // One minute of the first level onwards, from a fresh store, as `seaside play --autopilot` runs it.
 void BM_HeadlessPlay(benchmark::State& state) {
-    Log::setQuiet(true);
-    registerEveryLayer();
+    bench::prepareSampleGame();
     double simulated = 0;
     double wall = 0;
     for (auto _ : state) {
-        EngineConfig config;
-        config.memoryPrefs = true;
-        config.memoryAnalytics = true;
-        Engine engine(config);
-        Content content(engine);
-        if (!content.loadBuild(kSampleBuild) || !engine.loadSceneNow(0)) {
+        bench::SampleGame game;
+        Engine& engine = game.engine;
+        if (!game.load()) {
             state.SkipWithError("the sample build does not load");
             return;
         }
