@@ -60,7 +60,7 @@ protected:
         return file;
     }
 
-    std::string sample() const { return "'" SEASIDE_SOURCE_DIR "/content/build.json'"; }
+    static std::string sample() { return "'" SEASIDE_SOURCE_DIR "/content/build.json'"; }
 
     std::filesystem::path dir_;
 };

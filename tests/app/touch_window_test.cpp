@@ -2,20 +2,12 @@
 // on the interface item, made with the mouse through the X server, reach the touch components (the
 // counts they save show in the report), and the joystick shows as its background and knob.
 // Skipped without a display or xdotool.
-#include "command.h"
+#include "window_fixture.h"
 
 #ifdef SEASIDE_WINDOW
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wall"
-#pragma GCC diagnostic ignored "-Wextra"
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
 
 #include <algorithm>
 #include <array>
@@ -42,31 +34,24 @@ constexpr WindowPoint kBeside{300, 700};
 constexpr WindowPoint kKnob{420, 840};
 constexpr WindowPoint kJoystickRing{420 + 65, 840};
 
-// The red, green and blue of a window point of a PNG, 0..255.
-std::array<int, 3> pixel(const std::vector<unsigned char>& rgb, int width, WindowPoint p) {
-    const size_t i = (static_cast<size_t>(p.y) * width + p.x) * 3;
-    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+// The red, green and blue of a window point of a screenshot, 0..255.
+std::array<int, 3> pixel(const Picture& picture, WindowPoint p) {
+    const size_t i = (static_cast<size_t>(p.y) * picture.width + p.x) * 3;
+    return {picture.rgb[i], picture.rgb[i + 1], picture.rgb[i + 2]};
 }
 
 std::string at(WindowPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
 
-class TouchWindowTest : public CommandTest {
+class TouchWindowTest : public WindowCommandTest {
 protected:
+    TouchWindowTest() : WindowCommandTest("'" SEASIDE_SOURCE_DIR "/content/kit/touch.build.json' --screen 540x960") {}
+
     void SetUp() override {
-        CommandTest::SetUp();
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) GTEST_SKIP() << "no display (scripts/test.sh runs the tests under Xvfb)";
+        WindowCommandTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         if (std::system("command -v xdotool >/dev/null") != 0)
             GTEST_SKIP() << "xdotool missing (scripts/setup.sh installs it)";
-        const Outcome probe = run(command("--frames 1"));
-        if (probe.err.find("no window (") != std::string::npos) GTEST_SKIP() << "no window opens here: " << probe.err;
-        ASSERT_EQ(probe.status, 0) << probe.err;
     }
-    std::string command(const std::string& arguments) {
-        return "play '" SEASIDE_SOURCE_DIR "/content/kit/touch.build.json' --screen 540x960 --prefs '" +
-               (dir_ / ("w" + std::to_string(++runs_) + ".db")).string() + "' " + arguments;
-    }
-    int runs_ = 0;
 };
 
 // Waits are wall-clock ones: the window runs at the wall clock's pace.
@@ -76,9 +61,9 @@ TEST_F(TouchWindowTest, ARealTapDragAndPressReachTheTouchComponents) {
     const fs::path shot = dir_ / "touch.png";
     std::ofstream script(dir_ / "drive.sh");
     script << "xdotool mousemove 0 0\n"
-           << "XDG_DATA_HOME='" << (dir_ / "data").string() << "' '" SEASIDE_EXE "' "
-           << command("--report '" + report.string() + "' --record '" + recording.string() + "' --screenshot '" +
-                      shot.string() + "'") << " 2>'"
+           << windowedCommand("--report '" + report.string() + "' --record '" + recording.string() +
+                              "' --screenshot '" + shot.string() + "'")
+           << " 2>'"
            << (dir_ / "seaside.err").string() << "' &\n"
            << "pid=$!\n"
            << "wid=$(timeout 60 xdotool search --sync --onlyvisible --all --pid $pid --name '^Seaside$' | head -n 1)\n"
@@ -119,13 +104,10 @@ TEST_F(TouchWindowTest, ARealTapDragAndPressReachTheTouchComponents) {
     EXPECT_EQ(prefs.value("touchDrags", 0), 1) << "the drag reached the goal from the start pad";
     EXPECT_EQ(prefs.value("touchHolds", 0), 1) << "the press and its release reached the item";
 
-    int width = 0, height = 0, channels = 0;
-    unsigned char* data = stbi_load(shot.c_str(), &width, &height, &channels, 3);
-    ASSERT_NE(data, nullptr) << "a screenshot";
-    const std::vector<unsigned char> rgb(data, data + size_t(width) * height * 3);
-    stbi_image_free(data);
-    ASSERT_EQ(width, 540);
-    const auto knob = pixel(rgb, width, kKnob), ring = pixel(rgb, width, kJoystickRing);
+    const Picture picture = readPng(shot);
+    ASSERT_FALSE(picture.rgb.empty()) << "a screenshot";
+    ASSERT_EQ(picture.width, 540);
+    const auto knob = pixel(picture, kKnob), ring = pixel(picture, kJoystickRing);
     EXPECT_GT(std::min({knob[0], knob[1], knob[2]}), 200) << "the light knob in the middle";
     EXPECT_LT(std::max({ring[0], ring[1], ring[2]}), 150) << "the dark background around it";
 

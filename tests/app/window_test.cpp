@@ -1,7 +1,7 @@
 // The windowed player on a real X display: the screenshot shows the level where the camera puts
 // it, a mouse click on the start button and a drag through the X server start the level and steer
 // the car, and windowed sessions replay headless to the same report. Skipped without a display.
-#include "command.h"
+#include "window_fixture.h"
 
 #ifdef SEASIDE_WINDOW
 
@@ -22,14 +22,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wall"
-#pragma GCC diagnostic ignored "-Wextra"
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
-
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -42,39 +34,11 @@ namespace {
 namespace fs = std::filesystem;
 using test::CommandTest;
 using test::Outcome;
+using test::Picture;
 using test::readFile;
+using test::readPng;
 
 constexpr ScreenSize kScreen{540, 960};
-
-// A PNG in memory, read by screen pixels (origin at the bottom-left, y up).
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-
-    Color at(int x, int y) const {
-        const size_t i = (static_cast<size_t>(height - 1 - y) * width + x) * 3;
-        return {rgb[i] / 255.0f, rgb[i + 1] / 255.0f, rgb[i + 2] / 255.0f};
-    }
-    // The share of pixels in the rectangle (clipped to the picture) that pass.
-    double share(const Rect& area, const std::function<bool(const Color&)>& passes) const {
-        int total = 0, passing = 0;
-        for (int y = std::max(0, int(area.y)); y < std::min(height, int(area.y + area.height)); ++y)
-            for (int x = std::max(0, int(area.x)); x < std::min(width, int(area.x + area.width)); ++x) {
-                ++total;
-                passing += passes(at(x, y)) ? 1 : 0;
-            }
-        return total ? double(passing) / total : 0;
-    }
-};
-
-Picture readPng(const fs::path& file) {
-    Picture picture;
-    int channels = 0;
-    unsigned char* data = stbi_load(file.c_str(), &picture.width, &picture.height, &channels, 3);
-    if (data) picture.rgb.assign(data, data + size_t(picture.width) * picture.height * 3);
-    stbi_image_free(data);
-    return picture;
-}
 
 // The colour under some light: a multiple of it, from deep shade to full sun, each channel within
 // a few steps of 255.
@@ -190,26 +154,10 @@ void expectTheLevelDrawn(const Picture& picture, HeadlessTwin& twin) {
     EXPECT_GT(picture.share(*caption, nearWhite), 0.01) << "the caption's white letters";
 }
 
-class WindowTest : public CommandTest {
+class WindowTest : public test::WindowCommandTest {
 protected:
-    void SetUp() override {
-        CommandTest::SetUp();
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) GTEST_SKIP() << "no display (scripts/test.sh runs the tests under Xvfb)";
-        const Outcome probe = windowed("--frames 1");
-        if (probe.err.find("no window (") != std::string::npos)
-            GTEST_SKIP() << "no window opens here: " << probe.err;
-        ASSERT_EQ(probe.status, 0) << probe.err;
-    }
+    WindowTest() : WindowCommandTest(sample()) {}
 
-    // A windowed play of the sample with a fresh store.
-    std::string windowedCommand(const std::string& arguments) {
-        return "XDG_DATA_HOME='" + (dir_ / "data").string() + "' '" SEASIDE_EXE "' play " + sample() +
-               " --prefs '" + (dir_ / ("w" + std::to_string(++runs_) + ".db")).string() + "' " + arguments;
-    }
-    Outcome windowed(const std::string& arguments) {
-        return test::runCommand(windowedCommand(arguments), dir_ / "stdout.txt", dir_ / "stderr.txt");
-    }
     nlohmann::json headlessReplay(const fs::path& recording, Outcome& result) {
         result =
             run("play --headless " + sample() + " --prefs '" + (dir_ / "replay.db").string() + "' --input '" +
@@ -225,8 +173,6 @@ protected:
         }
         EXPECT_EQ(windowedReport, replayed);
     }
-
-    int runs_ = 0;
 };
 
 TEST_F(WindowTest, TheScreenshotShowsTheRoadTheSkyTheCarAndTheCaption) {
