@@ -1,5 +1,6 @@
 // Content loader: a build's scenes, templates and assets are built as written; every fault of every
 // file is reported with file, pointer and line, and a faulty build sets nothing up.
+#include "content_types.h"
 #include "platform/content/content.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -14,95 +15,7 @@ namespace seaside {
 namespace {
 
 namespace fs = std::filesystem;
-
-// ---- Test-only types: a field of every kind and an entry point of every argument kind ----------
-
-enum class CtMode : int32_t { Idle, Run, Jump };
-constexpr const char* kModeNames[] = {"Idle", "Run", "Jump"};
-enum class CtMoments : int32_t {};
-constexpr const char* kMomentNames[] = {"OnCreate", "OnActivate", "OnFirstFrame"};
-
-struct CtCounter : DataAsset {
-    int32_t Value = 0;
-    int32_t changes = 0;
-    static void reflect(TypeBuilder<CtCounter>& t) {
-        t.name("ContentTest.CtCounter");
-        t.field("Value", &CtCounter::Value).hint("HINT: The count!");
-        t.field("changes", &CtCounter::changes).runtimeOnly();
-    }
-};
-
-struct CtSignal : DataAsset {
-    int raised = 0;
-    void TriggerEvent() { ++raised; }
-    static void reflect(TypeBuilder<CtSignal>& t) {
-        t.name("ContentTest.CtSignal");
-        t.entry("TriggerEvent", &CtSignal::TriggerEvent);
-    }
-};
-
-struct CtMarker : Component {
-    static void reflect(TypeBuilder<CtMarker>& t) { t.name("ContentTest.CtMarker"); }
-};
-
-struct CtGadget : Component {
-    bool flag = false;
-    int32_t count = 0;
-    float speed = 1;
-    std::string label;
-    Vector2 size;
-    Vector3 offset;
-    Color tint;
-    CtMode mode = CtMode::Idle;
-    CtMoments moments{};
-    LayerMask layers;
-    CtCounter* counter = nullptr;
-    Ref<SceneObject> target;
-    Ref<CtGadget> partner;
-    ResponseList onFire;
-    Reference<int32_t, CtCounter> amount;
-    std::vector<float> weights;
-    std::vector<Ref<SceneObject>> items;
-    Ref<SceneObject> prefab;
-    std::vector<int32_t> seen;
-    int fired = 0;
-
-    void OnTriggerFire() { ++fired; }
-    void OnTriggerSetFlag(bool value) { flag = value; }
-    void OnTriggerAdd(int32_t n) { count += n; }
-    void OnTriggerScale(float factor) { speed *= factor; }
-    void OnTriggerRename(std::string text) { label = std::move(text); }
-    void OnTriggerAim(SceneObject* object) { target = object; }
-
-    static void reflect(TypeBuilder<CtGadget>& t) {
-        t.name("ContentTest.CtGadget").menu("_Test/Gadgets/CtGadget");
-        t.field("flag", &CtGadget::flag).hint("HINT: A switch!");
-        t.field("count", &CtGadget::count).range(0, 100);
-        t.field("speed", &CtGadget::speed);
-        t.field("label", &CtGadget::label);
-        t.field("size", &CtGadget::size);
-        t.field("offset", &CtGadget::offset);
-        t.field("tint", &CtGadget::tint);
-        t.field("mode", &CtGadget::mode).enumNames(kModeNames);
-        t.field("moments", &CtGadget::moments).enumNames(kMomentNames).mask();
-        t.field("layers", &CtGadget::layers);
-        t.field("counter", &CtGadget::counter);
-        t.field("target", &CtGadget::target);
-        t.field("partner", &CtGadget::partner);
-        t.field("onFire", &CtGadget::onFire);
-        t.field("amount", &CtGadget::amount);
-        t.field("weights", &CtGadget::weights);
-        t.field("items", &CtGadget::items);
-        t.field("prefab", &CtGadget::prefab);
-        t.field("seen", &CtGadget::seen).hint("HINT: Filled on creation!").runtimeOnly();
-        t.entry("OnTriggerFire", &CtGadget::OnTriggerFire);
-        t.entry("OnTriggerSetFlag", &CtGadget::OnTriggerSetFlag);
-        t.entry("OnTriggerAdd", &CtGadget::OnTriggerAdd);
-        t.entry("OnTriggerScale", &CtGadget::OnTriggerScale);
-        t.entry("OnTriggerRename", &CtGadget::OnTriggerRename);
-        t.entry("OnTriggerAim", &CtGadget::OnTriggerAim);
-    }
-};
+using namespace test;
 
 constexpr const char* kScene = "scenes/main.scene.json";
 
@@ -119,23 +32,11 @@ constexpr const char* kCrate = R"({ "format": 1, "object": {
                     "onFire": [ { "target": "lid", "call": "SetActive", "argument": false } ] } ],
   "children": [ { "id": "lid" } ] } })";
 
-class ContentTest : public testing::Test {
+class ContentTest : public ContentRootTest {
 protected:
     void SetUp() override {
-        Registry::typeOf<CtCounter>();
-        Registry::typeOf<CtSignal>();
-        Registry::typeOf<CtMarker>();
-        Registry::typeOf<CtGadget>();
-        std::string pattern = (fs::temp_directory_path() / "seaside_content_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        ContentRootTest::SetUp();
         config_.memoryPrefs = true;
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
-    void write(const fs::path& relative, std::string_view text) {
-        fs::create_directories((root_ / relative).parent_path());
-        std::ofstream(root_ / relative, std::ios::binary) << text;
     }
 
     // A build of one scene with the standard assets and templates.
@@ -172,7 +73,6 @@ protected:
         return nullptr;
     }
 
-    fs::path root_;
     EngineConfig config_;
 };
 
@@ -360,7 +260,7 @@ std::vector<FaultCase> faultCases() {
          "field \"seen\" of CtGadget is runtime state, not authored"},
         {"unknown field near a runtime one", scene(gadget(R"("seenn": 1)")), field + "seenn",
          "unknown field \"seenn\" of CtGadget (its fields: flag, count, speed, label, size, offset, tint, mode, moments, "
-         "layers, counter, target, partner, onFire, amount, weights, items, prefab)"},
+         "layers, counter, target, partner, onFire, amount, scale, weights, items, prefab)"},
         {"float given a text", scene(gadget(R"("speed": "fast")")), field + "speed", "expected a number, found \"fast\""},
         {"float beyond 32 bits", scene(gadget(R"("speed": 1e300)")), field + "speed", "within the 32-bit float range"},
         {"number beyond any float", scene(gadget(R"("speed": 1e999)")), "", "malformed JSON: number overflow"},
@@ -691,7 +591,7 @@ TEST_F(ContentTest, FaultsNameTheLineOfTheirValue) {
                          "templates/broken.json:4: at /object/components/0/type: unknown component type \"CtGadjet\"; did you mean \"CtGadget\"?",
                          "scenes/main.scene.json:6: at /objects/1/components/0/a~1b~0c: unknown field \"a/b~c\" of CtGadget"
                          " (its fields: flag, count, speed, label, size, offset, tint, mode, moments, layers, counter, target,"
-                         " partner, onFire, amount, weights, items, prefab)",
+                         " partner, onFire, amount, scale, weights, items, prefab)",
                      }));
 }
 
