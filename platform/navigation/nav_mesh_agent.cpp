@@ -58,7 +58,7 @@ bool NavMeshAgent::setDestination(const Vector3& target) {
 void NavMeshAgent::setStopped(bool stopped) {
     if (walk_.stopped == stopped) return;
     walk_.stopped = stopped;
-    if (isActiveAndEnabled()) engine().navigation().agentChanged(*this);
+    settingsChanged();
 }
 
 bool NavMeshAgent::hasPath() const { return walk_.crowdIndex >= 0 && walk_.wantsPath; }
@@ -128,22 +128,26 @@ bool NavMeshAgent::warp(const Vector3& position) {
 
 void NavMeshAgent::setSpeed(float value) {
     speed = value;
-    if (isActiveAndEnabled()) engine().navigation().agentChanged(*this);
+    settingsChanged();
 }
 void NavMeshAgent::setAcceleration(float value) {
     acceleration = value;
-    if (isActiveAndEnabled()) engine().navigation().agentChanged(*this);
+    settingsChanged();
 }
 void NavMeshAgent::setRadius(float value) {
     radius = value;
-    if (isActiveAndEnabled()) engine().navigation().agentChanged(*this);
+    settingsChanged();
 }
 void NavMeshAgent::setHeight(float value) {
     height = value;
-    if (isActiveAndEnabled()) engine().navigation().agentChanged(*this);
+    settingsChanged();
 }
 void NavMeshAgent::setAvoidancePriority(int32_t value) {
     avoidancePriority = value;
+    settingsChanged();
+}
+
+void NavMeshAgent::settingsChanged() {
     if (isActiveAndEnabled()) engine().navigation().agentChanged(*this);
 }
 

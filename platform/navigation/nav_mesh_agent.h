@@ -77,6 +77,9 @@ private:
         Walk& operator=(const Walk&) = delete;
     };
     Walk walk_;
+
+    // The crowd keeps its own copy of the settings: a change is handed on while the agent takes part.
+    void settingsChanged();
 };
 
 } // namespace seaside
