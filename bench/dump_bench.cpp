@@ -28,10 +28,7 @@ void play(benchmark::State& state, bool dump) {
         Engine& engine = game.engine;
         std::optional<RunLog> log;
         if (dump) log.emplace();
-        if (!game.load()) {
-            state.SkipWithError("the sample build does not load");
-            return;
-        }
+        if (!game.load(state)) return;
         Autopilot autopilot(engine);
         while (engine.time().unscaledTime < kSimulatedSeconds) {
             autopilot.beforeFrame();

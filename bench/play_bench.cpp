@@ -28,10 +28,7 @@ void BM_HeadlessPlay(benchmark::State& state) {
     for (auto _ : state) {
         bench::SampleGame game;
         Engine& engine = game.engine;
-        if (!game.load()) {
-            state.SkipWithError("the sample build does not load");
-            return;
-        }
+        if (!game.load(state)) return;
         Autopilot autopilot(engine);
         const auto started = std::chrono::steady_clock::now();
         while (engine.time().unscaledTime < kSimulatedSeconds) {

@@ -7,6 +7,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
+#include <benchmark/benchmark.h>
+
 #include <filesystem>
 
 namespace seaside::bench {
@@ -23,8 +25,13 @@ struct SampleGame {
     Engine engine{config()};
     Content content{engine};
 
-    // Loads the build and opens its first scene; false when the sample does not load.
-    bool load() { return content.loadBuild(kSampleBuild) && engine.loadSceneNow(0); }
+    // Loads the build and opens its first scene; false, with the benchmark skipped, when the
+    // sample does not load.
+    bool load(benchmark::State& state) {
+        if (content.loadBuild(kSampleBuild) && engine.loadSceneNow(0)) return true;
+        state.SkipWithError("the sample build does not load");
+        return false;
+    }
 
     static EngineConfig config() {
         EngineConfig config;
