@@ -19,6 +19,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -61,6 +62,7 @@ void registerPlatformTypes() {
     Registry::typeOf<SkinnedMeshRenderer>();
     Registry::typeOf<MeshFilter>();
     Registry::typeOf<LineRenderer>();
+    Registry::typeOf<ParticleSystem>();
 
     // Animation
     Registry::typeOf<Animator>();

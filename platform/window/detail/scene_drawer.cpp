@@ -177,10 +177,11 @@ bool SceneDrawer::create(std::string& error) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
     glVertexAttrib3f(1, 0, 0, 0);
     glBindVertexArray(0);
-    return true;
+    return particles_.create(error);
 }
 
 void SceneDrawer::destroy() {
+    particles_.destroy();
     for (GpuMesh& shape : shapes_)
         release(shape);
     for (auto& [filter, custom] : customMeshes_)
@@ -411,6 +412,8 @@ void SceneDrawer::draw(Engine& engine, int width, int height) {
         glDepthMask(GL_TRUE);
     }
     glBindVertexArray(0);
+    particles_.draw(engine, viewProjection, camera->transform().right(), camera->transform().up(),
+                    camera->transform().position());
     glUseProgram(0);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);

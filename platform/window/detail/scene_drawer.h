@@ -4,6 +4,7 @@
 
 #include "platform/core/math.h"
 #include "platform/render/mesh.h"
+#include "platform/window/detail/particle_drawer.h"
 #include "platform/window/window.h"
 
 #include <string>
@@ -58,6 +59,7 @@ private:
     // Line ribbons of the frame, as plain triangles.
     unsigned lineArray_ = 0, lineBuffer_ = 0;
     std::vector<float> lineVertices_;
+    ParticleDrawer particles_;
 };
 
 } // namespace seaside
