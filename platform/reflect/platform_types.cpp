@@ -20,6 +20,7 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -57,6 +58,7 @@ void registerPlatformTypes() {
     // Rendering
     Registry::typeOf<Camera>();
     Registry::typeOf<Material>();
+    Registry::typeOf<RenderSettings>();
     Registry::typeOf<Renderer>();
     Registry::typeOf<MeshRenderer>();
     Registry::typeOf<SkinnedMeshRenderer>();

@@ -1,10 +1,14 @@
-// Draws the renderers of the loaded scenes with OpenGL from the main camera: plain shapes in
-// their materials' main colours under one directional light, lines as flat ribbons.
+// Draws the renderers of the loaded scenes with OpenGL from the main camera: shapes in their
+// materials' main colours under a sun (with its shadow map) and an ambient light, lines as flat
+// ribbons, particle pieces as squares; optionally fogged and antialiased.
 #pragma once
 
 #include "platform/core/math.h"
 #include "platform/render/mesh.h"
 #include "platform/window/detail/particle_drawer.h"
+#include "platform/window/detail/render_targets.h"
+
+#include <glm/mat4x4.hpp>
 #include "platform/window/window.h"
 
 #include <string>
@@ -16,6 +20,7 @@ namespace seaside {
 class Camera;
 class Engine;
 class MeshFilter;
+class RenderSettings;
 
 // Towards the sun: from above, a little right, behind a camera looking along +z.
 inline constexpr Vector3 kTowardLight{0.35f, 0.8f, -0.5f};
@@ -28,8 +33,9 @@ public:
     // Frees the OpenGL objects; the context must still be current.
     void destroy();
 
-    // Clears the bound framebuffer to the sky and draws every visible renderer from the main
-    // camera; only the sky without one.
+    // Clears the bound framebuffer to the main camera's background colour (the sky without a
+    // camera) and draws every visible renderer from it, with the build's render settings
+    // (shadows, fog, antialiasing, ...; everything off without them).
     void draw(Engine& engine, int width, int height);
 
 private:
@@ -50,10 +56,20 @@ private:
     const GpuMesh* shapeOf(MeshKind kind, const MeshFilter* filter);
     void collect(Engine& engine, const Camera& camera, std::vector<Item>& items);
     void drawItem(const Item& item);
+    void drawGeometry(const Item& item);
+    // Draws the casters into the shadow map; returns the sun's view and projection.
+    glm::mat4 drawShadowMap(const Camera& camera, const RenderSettings& settings, const std::vector<Item>& opaque);
 
-    unsigned program_ = 0;
-    int modelLocation_ = -1, viewProjectionLocation_ = -1, normalToWorldLocation_ = -1;
-    int colorLocation_ = -1, towardLightLocation_ = -1, litLocation_ = -1;
+    unsigned program_ = 0, depthProgram_ = 0;
+    std::unordered_map<std::string, int> uniforms_;
+    // The uniforms set for every item, looked up once.
+    struct ItemLocations {
+        int model = -1, normals = -1, color = -1, lit = -1, water = -1, shadowed = -1;
+    } itemLocations_;
+    int depthModelLocation_ = -1, depthLightLocation_ = -1;
+    ShadowMap shadowMap_;
+    MultisampleFrame multisample_;
+    bool shadowsDrawn_ = false, waterMotion_ = false;
     GpuMesh shapes_[static_cast<int>(MeshKind::Custom)];
     std::unordered_map<const MeshFilter*, CustomMesh> customMeshes_;
     // Line ribbons of the frame, as plain triangles.
