@@ -76,11 +76,12 @@ float sunShare(vec3 n) {
     vec3 p = lightPosition.xyz / lightPosition.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     float bias = shadowTexel * (1.5 + 2.0 * (1.0 - abs(dot(n, towardLight))));
+    // Four filtered lookups (each blends four comparisons): soft edges at a low cost.
     float share = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            share += texture(shadowMap, vec3(p.xy + vec2(x, y) * shadowTexel, p.z - bias));
-    return share / 9.0;
+    for (int x = 0; x < 2; ++x)
+        for (int y = 0; y < 2; ++y)
+            share += texture(shadowMap, vec3(p.xy + (vec2(x, y) - 0.5) * 1.5 * shadowTexel, p.z - bias));
+    return share * 0.25;
 }
 void main() {
     vec3 shaded = toLinear(color.rgb);
