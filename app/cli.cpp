@@ -9,6 +9,7 @@
 #include "platform/audio/audio.h"
 #include "platform/content/content.h"
 #include "platform/core/engine.h"
+#include "platform/render/model.h"
 
 #include <CLI/CLI.hpp>
 
@@ -33,9 +34,10 @@ int lint(const std::vector<std::filesystem::path>& files) {
         bool clean = isManifest ? content.loadBuild(file) : content.checkScene(file);
         for (const ContentIssue& issue : content.issues()) std::cerr << issue.text() << '\n';
         faults += content.issues().size();
-        // The clips' files are read once the build stands; each bad one logs its own line.
+        // The clips' and models' files are read once the build stands; each bad one logs its own line.
         if (clean && isManifest) {
-            const size_t broken = engine.audio().loadClips(content.root());
+            const size_t broken =
+                engine.audio().loadClips(content.root()) + Model::loadAll(engine.assets(), content.root());
             faults += broken;
             clean = broken == 0;
         }

@@ -5,6 +5,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
+#include "platform/render/model.h"
 
 #include <iostream>
 #include <limits>
@@ -43,6 +44,11 @@ bool PlaySession::start(ScreenSize screen) {
     if (const size_t broken = engine_.audio().loadClips(content_.root()); broken > 0) {
         std::cerr << "seaside: " << options_.build.string() << ": " << broken
                   << " sound clip(s) cannot be read; nothing was played\n";
+        return false;
+    }
+    if (const size_t broken = Model::loadAll(engine_.assets(), content_.root()); broken > 0) {
+        std::cerr << "seaside: " << options_.build.string() << ": " << broken
+                  << " model(s) cannot be read; nothing was played\n";
         return false;
     }
     if (options_.scene < 0 || options_.scene >= engine_.sceneCount()) {

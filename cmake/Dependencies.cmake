@@ -8,6 +8,8 @@ find_package(box2d 2.4 REQUIRED)
 # Bullet's CMake config defines no targets.
 pkg_check_modules(Bullet REQUIRED IMPORTED_TARGET bullet)
 find_package(CLI11 REQUIRED)
+# glTF 2.0 models; Debian ships it as a shared library with its images decoded by stb_image.
+find_package(TinyGLTF REQUIRED)
 find_package(GTest REQUIRED)
 if(SEASIDE_BENCH)
     find_package(benchmark REQUIRED)

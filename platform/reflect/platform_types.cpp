@@ -19,6 +19,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/model.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/skinned_mesh_renderer.h"
@@ -59,6 +60,7 @@ void registerPlatformTypes() {
     Registry::typeOf<Camera>();
     Registry::typeOf<Material>();
     Registry::typeOf<RenderSettings>();
+    Registry::typeOf<Model>();
     Registry::typeOf<Renderer>();
     Registry::typeOf<MeshRenderer>();
     Registry::typeOf<SkinnedMeshRenderer>();

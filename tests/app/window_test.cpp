@@ -150,7 +150,9 @@ void expectTheLevelDrawn(const Picture& picture, HeadlessTwin& twin) {
     const std::map<std::string, Color> colours = materialColours();
     const Camera* camera = Camera::main(twin.engine());
     ASSERT_TRUE(camera);
-    const Vector3 car = game::GameManager::Instance()->playerController->transform().position();
+    const Transform& carTransform = game::GameManager::Instance()->playerController->transform();
+    // The middle of the car's back panel: the body's colour, below the open top and its seats.
+    const Vector3 car = carTransform.position() - carTransform.forward() * 2.25f - Vector3{0, 0.1f, 0};
     const auto shade = [](const Color& colour) {
         return [colour](const Color& pixel) { return shadeOf(pixel, colour); };
     };
@@ -175,7 +177,8 @@ void expectTheLevelDrawn(const Picture& picture, HeadlessTwin& twin) {
     EXPECT_GT(camera->screenPointToRay({skySpot.x, skySpot.y, 0}).direction.y, 0.01f) << "the spot looks up";
 
     const std::vector<Region> regions = {
-        {"the car's body", around(camera->worldToScreenPoint(car), 20), shade(colours.at("M_Car")), 0.5},
+        {"the car's body", around(camera->worldToScreenPoint(car), picture.width / 60.0f), shade(colours.at("M_Car")),
+         0.5},
         {"the road between the camera and the car", around({roadSpot.x, roadSpot.y, 0}, 10),
          shade(colours.at("M_Road")), 0.9},
         {"the sky", around({skySpot.x, skySpot.y, 0}, 10), shade(kSkyColor), 0.95},

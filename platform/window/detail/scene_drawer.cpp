@@ -5,6 +5,7 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/model.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/window/detail/gl.h"
@@ -26,16 +27,19 @@ namespace {
 constexpr const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
+layout(location = 2) in vec2 uv;
 uniform mat4 model;
 uniform mat4 viewProjection;
 uniform mat3 normalToWorld;
 uniform mat4 lightViewProjection;
+out vec2 pictureUv;
 out vec3 worldNormal;
 out vec3 worldPosition;
 out vec4 lightPosition;
 void main() {
     vec4 world = model * vec4(position, 1.0);
     worldNormal = normalToWorld * normal;
+    pictureUv = uv;
     worldPosition = world.xyz;
     lightPosition = lightViewProjection * world;
     gl_Position = viewProjection * world;
@@ -51,7 +55,10 @@ constexpr const char* kFragmentShader = R"(#version 330 core
 in vec3 worldNormal;
 in vec3 worldPosition;
 in vec4 lightPosition;
+in vec2 pictureUv;
 uniform vec4 color;
+uniform bool textured;
+uniform sampler2D picture;
 uniform vec3 towardLight;
 uniform bool lit;
 uniform bool linearLight;
@@ -84,7 +91,7 @@ float sunShare(vec3 n) {
     return share * 0.25;
 }
 void main() {
-    vec3 shaded = toLinear(color.rgb);
+    vec3 shaded = toLinear(textured ? color.rgb * texture(picture, pictureUv).rgb : color.rgb);
     if (lit) {
         float len = length(worldNormal);
         vec3 n = len > 1e-6 ? worldNormal / len : vec3(0.0);
@@ -227,6 +234,7 @@ struct SceneDrawer::Item {
     bool lit = true;
     bool water = false;
     bool castShadows = false, receiveShadows = false;
+    unsigned texture = 0; // the part's picture, or none
     float distance = 0; // from the camera, for ordering see-through items
 };
 
@@ -237,15 +245,17 @@ bool SceneDrawer::create(std::string& error) {
     if (!depthProgram_) return false;
     for (const char* name : {"model", "viewProjection", "normalToWorld", "color", "towardLight", "lit", "linearLight",
                              "hemisphere", "skyLight", "groundLight", "shadowed", "shadowMap", "shadowTexel", "fog",
-                             "fogColor", "fogStart", "fogEnd", "eye", "water", "time", "lightViewProjection"})
+                             "fogColor", "fogStart", "fogEnd", "eye", "water", "time", "lightViewProjection",
+                             "textured", "picture"})
         uniforms_[name] = glGetUniformLocation(program_, name);
     itemLocations_ = {uniforms_["model"], uniforms_["normalToWorld"], uniforms_["color"],
-                      uniforms_["lit"],   uniforms_["water"],         uniforms_["shadowed"]};
+                      uniforms_["lit"],   uniforms_["water"],         uniforms_["shadowed"],
+                      uniforms_["textured"]};
     depthModelLocation_ = glGetUniformLocation(depthProgram_, "model");
     depthLightLocation_ = glGetUniformLocation(depthProgram_, "lightViewProjection");
 
     for (int kind = 0; kind < static_cast<int>(MeshKind::Custom); ++kind)
-        upload(shapes_[kind], builtInShapeMesh(static_cast<MeshKind>(kind)));
+        upload(shapes_[kind], builtInShapeMesh(static_cast<MeshKind>(kind)), {});
 
     glGenVertexArrays(1, &lineArray_);
     glGenBuffers(1, &lineBuffer_);
@@ -254,6 +264,7 @@ bool SceneDrawer::create(std::string& error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
     glVertexAttrib3f(1, 0, 0, 0);
+    glVertexAttrib2f(2, 0, 0);
     glBindVertexArray(0);
     return particles_.create(error);
 }
@@ -269,6 +280,12 @@ void SceneDrawer::destroy() {
     for (auto& [filter, custom] : customMeshes_)
         release(custom.gpu);
     customMeshes_.clear();
+    for (auto& [key, gpu] : modelMeshes_)
+        release(gpu);
+    modelMeshes_.clear();
+    for (auto& [key, texture] : modelTextures_)
+        glDeleteTextures(1, &texture);
+    modelTextures_.clear();
     glDeleteBuffers(1, &lineBuffer_);
     glDeleteVertexArrays(1, &lineArray_);
     lineBuffer_ = lineArray_ = 0;
@@ -276,21 +293,24 @@ void SceneDrawer::destroy() {
     program_ = 0;
 }
 
-void SceneDrawer::upload(GpuMesh& gpu, const Mesh& mesh) {
+void SceneDrawer::upload(GpuMesh& gpu, const Mesh& mesh, const std::vector<Vector2>& uvs) {
     if (!gpu.vertexArray) {
         glGenVertexArrays(1, &gpu.vertexArray);
         glGenBuffers(1, &gpu.vertexBuffer);
         glGenBuffers(1, &gpu.indexBuffer);
     }
-    // Position and normal interleaved; a mesh without normals gets them recalculated.
+    // Position, normal and picture coordinates interleaved; a mesh without normals gets them
+    // recalculated, one without coordinates gets (0, 0).
     Mesh withNormals = mesh;
     if (withNormals.normals().size() != withNormals.vertices().size()) withNormals.recalculateNormals();
+    const bool hasUvs = uvs.size() == withNormals.vertices().size();
     std::vector<float> data;
-    data.reserve(withNormals.vertices().size() * 6);
+    data.reserve(withNormals.vertices().size() * 8);
     for (size_t i = 0; i < withNormals.vertices().size(); ++i) {
         const Vector3& p = withNormals.vertices()[i];
         const Vector3& n = withNormals.normals()[i];
-        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+        const Vector2 uv = hasUvs ? uvs[i] : Vector2{};
+        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
     }
     glBindVertexArray(gpu.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
@@ -300,10 +320,13 @@ void SceneDrawer::upload(GpuMesh& gpu, const Mesh& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles().size() * sizeof(int32_t)),
                  mesh.triangles().data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
                           reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                          reinterpret_cast<void*>(6 * sizeof(float)));
     glBindVertexArray(0);
     gpu.indexCount = static_cast<int>(mesh.triangles().size());
 }
@@ -328,7 +351,7 @@ const SceneDrawer::GpuMesh* SceneDrawer::shapeOf(MeshKind kind, const MeshFilter
     custom.used = true;
     if (!custom.gpu.vertexArray || custom.vertices != mesh.vertices() ||
         custom.triangles != mesh.triangles() || custom.normals != mesh.normals()) {
-        upload(custom.gpu, mesh);
+        upload(custom.gpu, mesh, {});
         custom.vertices = mesh.vertices();
         custom.triangles = mesh.triangles();
         custom.normals = mesh.normals();
@@ -341,11 +364,15 @@ void SceneDrawer::collect(Engine& engine, const Camera& camera, std::vector<Item
     const Vector3 viewForward = camera.transform().forward();
     lineVertices_.clear();
 
-    const auto addMesh = [&](const Renderer& renderer, MeshKind kind) {
+    const auto addMesh = [&](const Renderer& renderer, MeshKind kind, const Model* model) {
         const Transform& t = renderer.transform();
         const Vector3 position = t.position(), scale = t.lossyScale();
         const Quaternion rotation = t.rotation();
         if (!finite(position) || !finite(scale)) return;
+        if (model && model->loaded()) {
+            addModel(renderer, *model, position, rotation, scale, eye, items);
+            return;
+        }
         const GpuMesh* mesh = shapeOf(kind, renderer.object().getComponent<MeshFilter>());
         if (!mesh) return;
         Item item;
@@ -414,14 +441,58 @@ void SceneDrawer::collect(Engine& engine, const Camera& camera, std::vector<Item
         for (Renderer* renderer : object.getComponents<Renderer>()) {
             if (!renderer->visible()) continue;
             if (auto* mesh = dynamic_cast<MeshRenderer*>(renderer))
-                addMesh(*mesh, mesh->mesh);
+                addMesh(*mesh, mesh->mesh, mesh->model);
             else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(renderer))
-                addMesh(*skinned, skinned->mesh);
+                addMesh(*skinned, skinned->mesh, skinned->model);
             else if (auto* line = dynamic_cast<LineRenderer*>(renderer))
                 addLine(*line);
         }
         return true;
     });
+}
+
+// Every part of a loaded model, uploaded on first use with its picture.
+void SceneDrawer::addModel(const Renderer& renderer, const Model& model, const Vector3& position,
+                           const Quaternion& rotation, const Vector3& scale, const Vector3& eye,
+                           std::vector<Item>& items) {
+    const glm::mat4 pose = glm::translate(glm::mat4(1), toGlm(position)) * glm::mat4_cast(toGlm(rotation)) *
+                           glm::scale(glm::mat4(1), toGlm(scale));
+    const Material& material = renderer.shownMaterial();
+    const float distance = Vector3::distance(renderer.bounds().center, eye);
+    for (size_t index = 0; index < model.parts().size(); ++index) {
+        const ModelPart& part = model.parts()[index];
+        GpuMesh& gpu = modelMeshes_[{&model, index}];
+        if (!gpu.vertexArray) upload(gpu, part.mesh, part.uvs);
+        Item item;
+        item.mesh = &gpu;
+        item.model = pose;
+        item.normals = normalToWorld(rotation, scale);
+        item.color = part.tinted ? material.color : part.baseColor;
+        item.lit = material.shader != "unlit";
+        item.castShadows = renderer.castShadows();
+        item.receiveShadows = renderer.receiveShadows();
+        item.distance = distance;
+        if (part.image >= 0 && !part.uvs.empty()) item.texture = textureOf(model, part.image);
+        items.push_back(item);
+    }
+}
+
+// Filtered with mipmaps, repeating, as the model's pictures are drawn at any distance.
+unsigned SceneDrawer::textureOf(const Model& model, int image) {
+    unsigned& texture = modelTextures_[{&model, static_cast<size_t>(image)}];
+    if (texture) return texture;
+    const ModelImage& picture = model.images()[static_cast<size_t>(image)];
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 picture.rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
 }
 
 void SceneDrawer::drawItem(const Item& item) {
@@ -431,6 +502,12 @@ void SceneDrawer::drawItem(const Item& item) {
     glUniform1i(itemLocations_.lit, item.lit ? 1 : 0);
     glUniform1i(itemLocations_.water, item.water && waterMotion_ ? 1 : 0);
     glUniform1i(itemLocations_.shadowed, item.receiveShadows && shadowsDrawn_ ? 1 : 0);
+    glUniform1i(itemLocations_.textured, item.texture ? 1 : 0);
+    if (item.texture) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, item.texture);
+        glActiveTexture(GL_TEXTURE0);
+    }
     drawGeometry(item);
 }
 
@@ -548,6 +625,7 @@ void SceneDrawer::draw(Engine& engine, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowsDrawn_ ? shadowMap_.texture() : 0);
     glUniform1i(uniforms_["shadowMap"], 0);
+    glUniform1i(uniforms_["picture"], 1);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -11,6 +11,7 @@
 #include <glm/mat4x4.hpp>
 #include "platform/window/window.h"
 
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -20,6 +21,8 @@ namespace seaside {
 class Camera;
 class Engine;
 class MeshFilter;
+class Model;
+class Renderer;
 class RenderSettings;
 
 // Towards the sun: from above, a little right, behind a camera looking along +z.
@@ -51,10 +54,13 @@ private:
     };
     struct Item;
 
-    void upload(GpuMesh& gpu, const Mesh& mesh);
+    void upload(GpuMesh& gpu, const Mesh& mesh, const std::vector<Vector2>& uvs);
     void release(GpuMesh& gpu);
     const GpuMesh* shapeOf(MeshKind kind, const MeshFilter* filter);
     void collect(Engine& engine, const Camera& camera, std::vector<Item>& items);
+    void addModel(const Renderer& renderer, const Model& model, const Vector3& position, const Quaternion& rotation,
+                  const Vector3& scale, const Vector3& eye, std::vector<Item>& items);
+    unsigned textureOf(const Model& model, int image);
     void drawItem(const Item& item);
     void drawGeometry(const Item& item);
     // Draws the casters into the shadow map; returns the sun's view and projection.
@@ -64,7 +70,7 @@ private:
     std::unordered_map<std::string, int> uniforms_;
     // The uniforms set for every item, looked up once.
     struct ItemLocations {
-        int model = -1, normals = -1, color = -1, lit = -1, water = -1, shadowed = -1;
+        int model = -1, normals = -1, color = -1, lit = -1, water = -1, shadowed = -1, textured = -1;
     } itemLocations_;
     int depthModelLocation_ = -1, depthLightLocation_ = -1;
     ShadowMap shadowMap_;
@@ -72,6 +78,9 @@ private:
     bool shadowsDrawn_ = false, waterMotion_ = false;
     GpuMesh shapes_[static_cast<int>(MeshKind::Custom)];
     std::unordered_map<const MeshFilter*, CustomMesh> customMeshes_;
+    // Models' parts and pictures, by model and index; kept while the drawer lives.
+    std::map<std::pair<const Model*, size_t>, GpuMesh> modelMeshes_;
+    std::map<std::pair<const Model*, size_t>, unsigned> modelTextures_;
     // Line ribbons of the frame, as plain triangles.
     unsigned lineArray_ = 0, lineBuffer_ = 0;
     std::vector<float> lineVertices_;
