@@ -256,6 +256,24 @@ TEST_F(SceneDrawingTest, TextInTheSceneIsDrawnAtItsObjectAndNotBehindTheCamera) 
     EXPECT_EQ(countNear(picture, yellow, {0, 0, kWidth, kHeight}), 0);
 }
 
+TEST_F(SceneDrawingTest, TextInTheSceneIsHiddenByWhatStandsInFrontOfIt) {
+    Camera& camera = mainCamera({0, 0, -5}, {0, 0, 0});
+    SceneObject& sign = engine.createObject("Sign");
+    sign.transform().setPosition({0, 0, 2});
+    MeshText& text = sign.addComponent<MeshText>();
+    text.text = "HELLO";
+    text.color = {1, 1, 0, 1};
+    const Pixel yellow = pixelOf(text.color);
+    MeshRenderer& wall = shape("Wall", MeshKind::Box, {0, 0, 0}, kGrey);
+    wall.transform().setLocalScale({4, 2, 0.2f});
+    const Vector3 at = camera.worldToScreenPoint({0, 0, 2});
+    const Rect around{at.x - 60, at.y - 20, 120, 40};
+
+    EXPECT_EQ(countNear(draw(), yellow, around), 0) << "behind the wall";
+    sign.transform().setPosition({0, 0, -1});
+    EXPECT_GT(countNear(draw(), yellow, around), 40) << "in front of it";
+}
+
 TEST_F(SceneDrawingTest, WithoutAMainCameraOnlyTheSkyIsDrawn) {
     shape("Box", MeshKind::Box, {0, 0, 0}, kRed);
     const Picture picture = draw();

@@ -8,6 +8,7 @@
 #include "platform/ui/mesh_text.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/window/detail/gl.h"
 
 #include <imgui.h>
 
@@ -128,6 +129,24 @@ void InterfaceDrawer::draw(Engine& engine, ImDrawList& list, int drawableHeight,
     list_ = nullptr;
 }
 
+// The scene's depth where the text's point lands, against the point's own: something drawn
+// nearer there hides the text. The depth buffer of the frame just drawn is read back at that
+// one pixel.
+bool InterfaceDrawer::hiddenByTheScene(const Camera& camera, const Vector3& at) const {
+    const int x = static_cast<int>(std::floor(at.x)), y = static_cast<int>(std::floor(at.y));
+    if (x < 0 || y < 0 || x >= camera.pixelWidth() || y >= camera.pixelHeight()) return false;
+    const float nearPlane = camera.nearClipPlane(), farPlane = camera.farClipPlane();
+    if (!(farPlane > nearPlane)) return false;
+    // The same depth the scene's projection writes, mapped to 0..1.
+    const float ndc = camera.orthographic()
+                          ? 2 * (at.z - nearPlane) / (farPlane - nearPlane) - 1
+                          : (farPlane + nearPlane) / (farPlane - nearPlane) -
+                                2 * farPlane * nearPlane / ((farPlane - nearPlane) * at.z);
+    float scene = 1;
+    glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &scene);
+    return scene < (ndc + 1) * 0.5f - 1e-4f;
+}
+
 void InterfaceDrawer::drawMeshTexts(Engine& engine) {
     Camera* camera = Camera::main(engine);
     if (!camera) return;
@@ -142,6 +161,7 @@ void InterfaceDrawer::drawMeshTexts(Engine& engine) {
             camera->orthographic()
                 ? 2 * camera->orthographicSize()
                 : 2 * at.z * std::tan(camera->fieldOfView() * std::numbers::pi_v<float> / 360);
+        if (hiddenByTheScene(*camera, at)) continue;
         const float worldHeight = kMeshTextHeight * std::abs(mesh->transform().lossyScale().y);
         const float pixels = std::clamp(worldHeight * screenHeight / viewHeight, kMeshTextMinimumPixels,
                                         kMeshTextMaximumPixels);

@@ -13,6 +13,7 @@ struct ImFontAtlas;
 
 namespace seaside {
 
+class Camera;
 class Engine;
 class Image;
 class Text;
@@ -32,6 +33,7 @@ private:
     static Color tinted(const Color& color, Tint tint);
 
     void drawMeshTexts(Engine& engine);
+    bool hiddenByTheScene(const Camera& camera, const Vector3& at) const;
     void drawCanvas(SceneObject& object, const Rect& rect, const Affine3& plane, Tint tint,
                     bool isCanvasRoot);
     void drawImage(const Image& image, const Rect& rect, const Affine3& plane, Tint tint);
