@@ -10,6 +10,7 @@
 #include "platform/content/content.h"
 #include "platform/core/engine.h"
 #include "platform/render/model.h"
+#include "platform/ui/picture.h"
 
 #include <CLI/CLI.hpp>
 
@@ -37,7 +38,8 @@ int lint(const std::vector<std::filesystem::path>& files) {
         // The clips' and models' files are read once the build stands; each bad one logs its own line.
         if (clean && isManifest) {
             const size_t broken =
-                engine.audio().loadClips(content.root()) + Model::loadAll(engine.assets(), content.root());
+                engine.audio().loadClips(content.root()) + Model::loadAll(engine.assets(), content.root()) +
+                Picture::loadAll(engine.assets(), content.root());
             faults += broken;
             clean = broken == 0;
         }

@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/render/model.h"
+#include "platform/ui/picture.h"
 
 #include <iostream>
 #include <limits>
@@ -46,9 +47,11 @@ bool PlaySession::start(ScreenSize screen) {
                   << " sound clip(s) cannot be read; nothing was played\n";
         return false;
     }
-    if (const size_t broken = Model::loadAll(engine_.assets(), content_.root()); broken > 0) {
+    if (const size_t broken = Model::loadAll(engine_.assets(), content_.root()) +
+                              Picture::loadAll(engine_.assets(), content_.root());
+        broken > 0) {
         std::cerr << "seaside: " << options_.build.string() << ": " << broken
-                  << " model(s) cannot be read; nothing was played\n";
+                  << " model(s) or picture(s) cannot be read; nothing was played\n";
         return false;
     }
     if (options_.scene < 0 || options_.scene >= engine_.sceneCount()) {

@@ -165,7 +165,7 @@ TEST_F(CommandTest, LintReadsEveryModelAndNamesTheBrokenOnes) {
 
     Outcome play = run("play --headless '" + manifest.string() + "' --prefs '" + (dir_ / "m.db").string() + "'");
     EXPECT_EQ(play.status, 1);
-    EXPECT_NE(play.err.find("model(s) cannot be read"), std::string::npos) << play.err;
+    EXPECT_NE(play.err.find("model(s) or picture(s) cannot be read"), std::string::npos) << play.err;
 }
 
 TEST_F(CommandTest, SchemaIsJson) {

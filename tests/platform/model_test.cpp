@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenCase{"BadJson", "bad.gltf", "{ \"asset\": ", "bad.gltf", "not a glTF 2.0 file"},
                     BrokenCase{"NoTriangles", "empty.gltf", R"({"asset": {"version": "2.0"}})", "empty.gltf",
                                "no triangles"},
-                    BrokenCase{"OutsideTheRoot", nullptr, "", "../outside.glb", "outside"}),
+                    BrokenCase{"OutsideTheRoot", nullptr, "", "../outside.glb", "leaves the content root"}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ModelTest, AJointTheRagdollNeedsMustBeInTheFile) {
