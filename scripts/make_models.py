@@ -233,6 +233,11 @@ def main():
                                                             cylinder(0.14, 0.4, 1, (-0.25, -0.95, 0), 6)), False),
                       ("hair", (0.35, 0.2, 0.1, 1), sphere(0.45, (0, 1.38, -0.06), (1, 0.7, 1), 4, 10), False)],
                      ["Hips", "Spine", "Head"]),
+        # A girl seated in the car, from the seat up: the car shows it in her dress.
+        "girl_seated.glb": ([("tint", (1, 1, 1, 1), sphere(0.5, (0, 0, 0), (1, 0.9, 0.9), 5, 10), False),
+                             ("skin", (0.96, 0.78, 0.62, 1), sphere(0.3, (0, 0.68, 0), rings=6, segments=10), False),
+                             ("hair", (0.35, 0.2, 0.1, 1), sphere(0.32, (0, 0.77, -0.05), (1, 0.7, 1), 4, 10), False)],
+                            None),
     }
     for name, (parts, joints) in models.items():
         write_glb(os.path.join(out, name), parts, joints, paper)
