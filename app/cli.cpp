@@ -13,6 +13,8 @@
 #include "platform/content/content.h"
 #include "platform/core/engine.h"
 #include "platform/render/texture.h"
+#include "platform/render/model.h"
+#include "platform/ui/picture.h"
 
 #include <CLI/CLI.hpp>
 
@@ -38,10 +40,12 @@ int lint(const std::vector<std::filesystem::path>& files) {
         bool clean = isManifest ? content.loadBuild(file) : content.checkScene(file);
         for (const ContentIssue& issue : content.issues()) std::cerr << issue.text() << '\n';
         faults += content.issues().size();
-        // The clips' and pictures' files are read once the build stands; each bad one logs its own line.
+        // The clips', pictures' and models' files are read once the build stands; each bad one logs its own line.
         if (clean && isManifest) {
-            const size_t broken =
-                engine.audio().loadClips(content.root()) + loadTextures(engine.assets(), content.root());
+            const size_t broken = engine.audio().loadClips(content.root()) +
+                                  loadTextures(engine.assets(), content.root()) +
+                                  Model::loadAll(engine.assets(), content.root()) +
+                                  Picture::loadAll(engine.assets(), content.root());
             faults += broken;
             clean = broken == 0;
         }

@@ -8,6 +8,8 @@
 #include "platform/services/prefs.h"
 #include "platform/render/texture.h"
 #include "platform/navigation/navigation.h"
+#include "platform/render/model.h"
+#include "platform/ui/picture.h"
 
 #include <charconv>
 #include <cmath>
@@ -98,9 +100,12 @@ bool PlaySession::start(ScreenSize screen) {
                   << " sound clip(s) cannot be read; nothing was played\n";
         return false;
     }
-    if (const size_t broken = loadTextures(engine_.assets(), content_.root()); broken > 0) {
+    if (const size_t broken = loadTextures(engine_.assets(), content_.root()) +
+                              Model::loadAll(engine_.assets(), content_.root()) +
+                              Picture::loadAll(engine_.assets(), content_.root());
+        broken > 0) {
         std::cerr << "seaside: " << options_.build.string() << ": " << broken
-                  << " picture(s) cannot be read; nothing was played\n";
+                  << " model(s) or picture(s) cannot be read; nothing was played\n";
         return false;
     }
     if (options_.scene < 0 || options_.scene >= engine_.sceneCount()) {

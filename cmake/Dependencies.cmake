@@ -10,6 +10,8 @@ pkg_check_modules(Bullet REQUIRED IMPORTED_TARGET bullet)
 # Pictures are decoded with stb_image (Debian's libstb-dev ships the compiled library).
 pkg_check_modules(Stb REQUIRED IMPORTED_TARGET GLOBAL stb)
 find_package(CLI11 REQUIRED)
+# glTF 2.0 models; Debian ships it as a shared library with its images decoded by stb_image.
+find_package(TinyGLTF REQUIRED)
 find_package(GTest REQUIRED)
 if(SEASIDE_BENCH)
     find_package(benchmark REQUIRED)

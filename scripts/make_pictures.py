@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the kit samples' pictures to content/kit/pictures/: the three layers of the parallax
-scene (far mountains, hills, a strip of grass, each tiling left to right) and the runner. RGBA
-PNGs drawn from fixed shapes and seeds, so the committed files only change when this script does.
+"""Writes the shipped pictures: the sample game's interface faces to content/pictures/ (the
+buttons' rounded face, white with soft edges so an Image's colour tints it) and the kit samples'
+pictures to content/kit/pictures/ (the three layers of the parallax scene, each tiling left to
+right, and the runner). RGBA PNGs drawn from fixed shapes and seeds, so the committed files only
+change when this script does.
 
-    scripts/make_pictures.py [OUTPUT_FOLDER]
+    scripts/make_pictures.py [CONTENT_FOLDER]   (default: content/)
 """
 
 import math
@@ -96,11 +98,29 @@ def runner(folder):
     write_png(folder / "runner.png", size, size, pixel)
 
 
+def button(folder):
+    """A rounded face, lighter at the top, with a darker rim at the bottom edge."""
+    width, height, radius = 320, 100, 34
+    def pixel(x, y):
+        cx = min(max(x + 0.5, radius), width - radius)
+        cy = min(max(y + 0.5, radius), height - radius)
+        d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+        alpha = max(0.0, min(1.0, radius - d + 0.5))
+        shade = 1.0 - 0.18 * (y / height)
+        if y > height - 10:
+            shade *= 0.8
+        v = int(255 * shade)
+        return (v, v, v, int(255 * alpha))
+    write_png(folder / "button.png", width, height, pixel)
+
+
 def main():
-    folder = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "content/kit/pictures"
-    folder.mkdir(parents=True, exist_ok=True)
-    for make in (mountains, hills, grass, runner):
-        make(folder)
+    content = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "content"
+    for folder, makers in ((content / "pictures", (button,)),
+                           (content / "kit/pictures", (mountains, hills, grass, runner))):
+        folder.mkdir(parents=True, exist_ok=True)
+        for make in makers:
+            make(folder)
 
 
 if __name__ == "__main__":

@@ -6,7 +6,7 @@ packages=(
     build-essential cmake ninja-build pkg-config ccache
     libsqlite3-dev libspdlog-dev libfmt-dev nlohmann-json3-dev libcli11-dev libglm-dev
     libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev
-    libbullet-dev libbox2d-dev librecast-dev
+    libbullet-dev libbox2d-dev librecast-dev libtinygltf-dev
     libsdl2-dev libimgui-dev libstb-dev
     xvfb xauth libgl1-mesa-dri xdotool
 )

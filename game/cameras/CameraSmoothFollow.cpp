@@ -42,6 +42,14 @@ void CameraSmoothFollow::onLateFrame() {
     own.lookAt(targetPosition);
 }
 
+void CameraSmoothFollow::OnTrigger_WatchFall() {
+    SceneObject* followed = target.get();
+    if (!followed || !isEnableFollow) return;
+    isEnableFollow = false;
+    // Facing the splash where the car went in, not the car sinking and drifting under the water.
+    transform().lookAt(followed->transform().position());
+}
+
 void CameraSmoothFollow::reflect(TypeBuilder<CameraSmoothFollow>& type) {
     type.name("CameraSmoothFollow");
     type.field("target", &CameraSmoothFollow::target).hint("HINT: Object to follow; the \"Player\" when empty!");
@@ -54,6 +62,7 @@ void CameraSmoothFollow::reflect(TypeBuilder<CameraSmoothFollow>& type) {
         .range(0, 10)
         .hint("HINT: Heading easing rate per second!");
     type.field("isEnableFollow", &CameraSmoothFollow::isEnableFollow);
+    type.entry("OnTrigger_WatchFall", &CameraSmoothFollow::OnTrigger_WatchFall);
 }
 
 } // namespace seaside::game

@@ -1,5 +1,7 @@
 // The chase camera of a level: trails its target at `distance` behind it along an eased heading,
 // eases its height and faces the target; `Instance()` is the newest one created (null once it is destroyed).
+// A scene trigger below the road calls `OnTrigger_WatchFall`: the camera stops where it is, above
+// the road's edge, facing the point where the car fell.
 #pragma once
 
 #include "platform/core/component.h"
@@ -22,6 +24,8 @@ public:
 
     void onCreate() override;
     void onLateFrame() override;
+
+    void OnTrigger_WatchFall();
 
     static void reflect(TypeBuilder<CameraSmoothFollow>& type);
 

@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/renderer.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/services/animator.h"
 #include "platform/services/haptics.h"
@@ -51,6 +52,17 @@ template <class T> void collectActive(SceneObject& root, std::vector<Ref<T>>& fo
         found.emplace_back(component);
     for (Transform* child : root.transform().children())
         collectActive(child->object(), found);
+}
+
+// The body mesh and the other parts of the figure drawn on the ragdoll's bones (the head): a
+// seated girl is shown by the car's own model, so none of her figure may show through the car.
+void showFigure(SkinnedMeshRenderer* body, SceneObject* bones, bool shown) {
+    if (body) body->setEnabled(shown);
+    if (!bones) return;
+    std::vector<Ref<Renderer>> parts;
+    collectActive(*bones, parts);
+    for (const Ref<Renderer>& part : parts)
+        if (part) part->setEnabled(shown);
 }
 
 } // namespace
@@ -114,7 +126,7 @@ void BeachGirlController::Trigger_SittingAnimation(int32_t index, SceneObject& g
 
     child.transform().setLocalPosition(Vector3::zero());
     // The car shows its own seated model instead.
-    if (meshRenderer) meshRenderer->setEnabled(false);
+    showFigure(meshRenderer.get(), regdollRoot.get(), false);
 
     if (index < 0 || index >= static_cast<int32_t>(std::size(kSeatPoses))) return;
     const SeatPose& pose = kSeatPoses[index];
@@ -133,7 +145,7 @@ void BeachGirlController::EnableRegdoll() {
     if (animator) animator->setEnabled(false);
     if (rigidbody) rigidbody->setIsKinematic(true);
     if (auto* own = object().getComponent<Collider>()) own->setEnabled(false);
-    if (meshRenderer) meshRenderer->setEnabled(true);
+    showFigure(meshRenderer.get(), regdollRoot.get(), true);
 
     engine().haptics().play(HapticKind::Light);
     if (counterCanvas) counterCanvas->setActive(false);

@@ -23,6 +23,9 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/model.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
@@ -30,6 +33,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/mesh_text.h"
+#include "platform/ui/picture.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/physics/vehicle_controller.h"
@@ -67,6 +71,8 @@ void registerPlatformTypes() {
     // Rendering
     Registry::typeOf<Camera>();
     Registry::typeOf<Material>();
+    Registry::typeOf<RenderSettings>();
+    Registry::typeOf<Model>();
     Registry::typeOf<Renderer>();
     Registry::typeOf<MeshRenderer>();
     Registry::typeOf<SkinnedMeshRenderer>();
@@ -74,6 +80,7 @@ void registerPlatformTypes() {
     Registry::typeOf<LineRenderer>();
     Registry::typeOf<Texture>();
     Registry::typeOf<SpriteRenderer>();
+    Registry::typeOf<ParticleSystem>();
 
     // Animation
     Registry::typeOf<Animator>();
@@ -86,6 +93,7 @@ void registerPlatformTypes() {
     Registry::typeOf<Canvas>();
     Registry::typeOf<RectTransform>();
     Registry::typeOf<Image>();
+    Registry::typeOf<Picture>();
     Registry::typeOf<Button>();
     Registry::typeOf<Text>();
     Registry::typeOf<MeshText>();

@@ -119,6 +119,7 @@ void Camera::reflect(TypeBuilder<Camera>& type) {
     type.field("depth", &Camera::depth_)
         .range(-100, 100)
         .hint("Cameras with a greater depth draw over the others");
+    type.field("backgroundColor", &Camera::backgroundColor_).hint("Colour of the view behind the scene: the sky");
 }
 
 } // namespace seaside

@@ -46,6 +46,9 @@ public:
     // Cameras with a greater depth draw later, over those with a lesser one.
     float depth() const { return depth_; }
     void setDepth(float depth) { depth_ = depth; }
+    // What the view is cleared to before the scene is drawn (the sky), and what fog fades into.
+    Color backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(const Color& color) { backgroundColor_ = color; }
 
     // The screen's width / height.
     float aspect() const;
@@ -79,6 +82,7 @@ private:
     float nearClipPlane_ = 0.3f;
     float farClipPlane_ = 1000;
     float depth_ = 0;
+    Color backgroundColor_{0.55f, 0.75f, 0.93f, 1};
 };
 
 } // namespace seaside

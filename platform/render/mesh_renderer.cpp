@@ -5,6 +5,7 @@
 namespace seaside {
 
 Bounds MeshRenderer::localBounds() const {
+    if (model && model->loaded()) return model->bounds();
     return shapeBounds(mesh);
 }
 
@@ -14,6 +15,7 @@ void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& type) {
     type.field("mesh", &MeshRenderer::mesh)
         .enumNames(kMeshKindNames)
         .hint("Shape: Box, Sphere, Capsule, Cylinder, Plane, or Custom (the MeshFilter's mesh)");
+    type.field("model", &MeshRenderer::model).hint("glTF model drawn instead of the shape");
 }
 
 } // namespace seaside

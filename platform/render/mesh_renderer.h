@@ -2,6 +2,7 @@
 // renderer's material.
 #pragma once
 
+#include "platform/render/model.h"
 #include "platform/render/renderer.h"
 
 namespace seaside {
@@ -9,6 +10,8 @@ namespace seaside {
 class MeshRenderer final : public Renderer {
 public:
     MeshKind mesh = MeshKind::Box;
+    // Drawn instead of the shape once loaded (docs/models.md); its box is the model\'s.
+    Model* model = nullptr;
 
     // The built-in shape's box; for `Custom` the MeshFilter's mesh (an empty box without one).
     Bounds localBounds() const override;

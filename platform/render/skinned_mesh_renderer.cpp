@@ -5,6 +5,7 @@
 namespace seaside {
 
 Bounds SkinnedMeshRenderer::localBounds() const {
+    if (model && model->loaded()) return model->bounds();
     return shapeBounds(mesh);
 }
 
@@ -14,6 +15,7 @@ void SkinnedMeshRenderer::reflect(TypeBuilder<SkinnedMeshRenderer>& type) {
     type.field("mesh", &SkinnedMeshRenderer::mesh)
         .enumNames(kMeshKindNames)
         .hint("Body shape in the bind pose; Custom: the MeshFilter's mesh");
+    type.field("model", &SkinnedMeshRenderer::model).hint("glTF model drawn instead of the shape");
 }
 
 } // namespace seaside

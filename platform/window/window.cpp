@@ -58,6 +58,7 @@ Window::State::~State() {
         if (imguiRendererStarted) ImGui_ImplOpenGL3_Shutdown();
         releaseFrameBuffer();
         if (sceneCreated) scene.destroy();
+        interface.destroy();
     }
     if (imguiPlatformStarted) ImGui_ImplSDL2_Shutdown();
     if (imgui) ImGui::DestroyContext(imgui);

@@ -167,6 +167,26 @@ TEST_F(CommandTest, LintReportsEveryFaultAndPassesTheSample) {
     EXPECT_NE(broken.err.find("scenes/b.scene.json"), std::string::npos) << broken.err;
 }
 
+TEST_F(CommandTest, LintReadsEveryModelAndNamesTheBrokenOnes) {
+    const fs::path manifest =
+        write("models/build.json", R"({ "format": 1, "scenes": ["scenes/a.scene.json"], "assets": ["assets/"] })");
+    write("models/scenes/a.scene.json", R"({ "format": 1, "objects": [ { "name": "Rock",
+      "components": [ { "type": "MeshRenderer", "model": "junk" } ] } ] })");
+    write("models/assets/models.asset.json", R"({ "format": 1, "assets": [
+      {"type": "Model", "name": "junk", "path": "models/junk.glb"},
+      {"type": "Model", "name": "gone", "path": "models/gone.glb"} ] })");
+    write("models/models/junk.glb", "glTF but not really");
+    Outcome broken = run("lint '" + manifest.string() + "'");
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_NE(broken.err.find("models/junk.glb"), std::string::npos) << broken.err;
+    EXPECT_NE(broken.err.find("models/gone.glb"), std::string::npos) << broken.err;
+    EXPECT_NE(broken.err.find("2 fault(s)"), std::string::npos) << broken.err;
+
+    Outcome play = run("play --headless '" + manifest.string() + "' --prefs '" + (dir_ / "m.db").string() + "'");
+    EXPECT_EQ(play.status, 1);
+    EXPECT_NE(play.err.find("model(s) or picture(s) cannot be read"), std::string::npos) << play.err;
+}
+
 TEST_F(CommandTest, SchemaIsJson) {
     Outcome result = run("schema");
     ASSERT_EQ(result.status, 0) << result.err;

@@ -8,11 +8,14 @@
 #include "app/session.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/UiController.h"
+#include "game/crowd/GirlsContainer.h"
+#include "game/obstacles/FinishGate.h"
 #include "game/player/PlayerController.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world_hash.h"
 #include "platform/reflect/response_list.h"
 #include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -27,6 +30,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace seaside {
 namespace {
@@ -110,7 +114,9 @@ void expectTheLevelDrawn(const Picture& picture, HeadlessTwin& twin) {
     const std::map<std::string, Color> colours = materialColours();
     const Camera* camera = Camera::main(twin.engine());
     ASSERT_TRUE(camera);
-    const Vector3 car = game::GameManager::Instance()->playerController->transform().position();
+    const Transform& carTransform = game::GameManager::Instance()->playerController->transform();
+    // The middle of the car's back panel: the body's colour, below the open top and its seats.
+    const Vector3 car = carTransform.position() - carTransform.forward() * 2.25f - Vector3{0, 0.1f, 0};
     const auto shade = [](const Color& colour) {
         return [colour](const Color& pixel) { return shadeOf(pixel, colour); };
     };
@@ -135,7 +141,8 @@ void expectTheLevelDrawn(const Picture& picture, HeadlessTwin& twin) {
     EXPECT_GT(camera->screenPointToRay({skySpot.x, skySpot.y, 0}).direction.y, 0.01f) << "the spot looks up";
 
     const std::vector<Region> regions = {
-        {"the car's body", around(camera->worldToScreenPoint(car), 20), shade(colours.at("M_Car")), 0.5},
+        {"the car's body", around(camera->worldToScreenPoint(car), picture.width / 60.0f), shade(colours.at("M_Car")),
+         0.5},
         {"the road between the camera and the car", around({roadSpot.x, roadSpot.y, 0}, 10),
          shade(colours.at("M_Road")), 0.9},
         {"the sky", around({skySpot.x, skySpot.y, 0}, 10), shade(kSkyColor), 0.95},
@@ -361,6 +368,186 @@ TEST_F(OffscreenTest, AScreenshotThatCannotBeWrittenFailsTheRunAfterItsReport) {
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("no/folder/s.png"), std::string::npos) << result.err;
     EXPECT_EQ(nlohmann::json::parse(readFile(dir_ / "r.json"))["frames"], 30) << "the run itself was played";
+}
+
+// ---- The look of the sample: shadows, confetti, the crowd behind the car ------------------------
+
+class LooksTest : public CommandTest {
+protected:
+    // The last frame of a headless autopilot run, drawn off screen.
+    Picture shotAt(int frames, uint64_t seed) {
+        const fs::path shot = dir_ / ("looks" + std::to_string(frames) + ".png");
+        const Outcome result =
+            run("play --headless " + sample() + " --autopilot --frames " + std::to_string(frames) + " --seed " +
+                std::to_string(seed) + " --screen 540x960 --prefs '" + (dir_ / "looks.db").string() +
+                "' --screenshot '" + shot.string() + "'");
+        EXPECT_EQ(result.status, 0) << result.err;
+        if (result.err.find("cannot draw") != std::string::npos || !fs::exists(shot)) return {};
+        fs::remove(dir_ / "looks.db");
+        return readPng(shot);
+    }
+};
+
+float brightness(const Color& c) {
+    return (c.r + c.g + c.b) / 3;
+}
+
+// The mean brightness of the pixels in a rectangle.
+float meanBrightness(const Picture& picture, const Rect& area) {
+    float sum = 0;
+    int count = 0;
+    for (int y = std::max(0, int(area.y)); y < std::min(picture.height, int(area.y + area.height)); ++y)
+        for (int x = std::max(0, int(area.x)); x < std::min(picture.width, int(area.x + area.width)); ++x) {
+            sum += brightness(picture.at(x, y));
+            ++count;
+        }
+    return count ? sum / count : 0;
+}
+
+TEST_F(LooksTest, TheCarsShadowIsDarkerThanTheLitRoadBesideIt) {
+    constexpr int kFrames = 120;
+    HeadlessTwin twin(dir_ / "twin.db", 3, true);
+    twin.play(kFrames);
+    const Picture picture = shotAt(kFrames, 3);
+    if (picture.rgb.empty()) GTEST_SKIP() << "nothing draws off screen here";
+    const Camera* camera = Camera::main(twin.engine());
+    ASSERT_TRUE(camera);
+    const Vector3 car = game::GameManager::Instance()->playerController->transform().position();
+    // The sun stands high behind the camera, a little right: the car's shadow spills out on the
+    // road on its left, beside its front wheels. The same spot mirrored to the right is lit.
+    const Vector3 shade{car.x - 1.75f, 0.0f, car.z + 1.2f};
+    const Vector3 sun{car.x + 1.75f, 0.0f, car.z + 1.2f};
+    const float shadowed = meanBrightness(picture, around(camera->worldToScreenPoint(shade), 3));
+    const float lit = meanBrightness(picture, around(camera->worldToScreenPoint(sun), 3));
+    EXPECT_LT(shadowed, lit * 0.85f) << "shadow " << shadowed << ", lit road " << lit;
+    EXPECT_GT(shadowed, 0.05f) << "a shadow, not a hole";
+}
+
+// Connected areas of pixels that pass, each as its pixel count.
+std::vector<int> blobs(const Picture& picture, const Rect& area, const std::function<bool(const Color&)>& passes) {
+    const int x0 = std::max(0, int(area.x)), y0 = std::max(0, int(area.y));
+    const int x1 = std::min(picture.width, int(area.x + area.width));
+    const int y1 = std::min(picture.height, int(area.y + area.height));
+    std::vector<char> seen(size_t(picture.width) * picture.height, 0);
+    std::vector<int> sizes;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            if (seen[size_t(y) * picture.width + x] || !passes(picture.at(x, y))) continue;
+            int size = 0;
+            std::vector<std::pair<int, int>> open{{x, y}};
+            seen[size_t(y) * picture.width + x] = 1;
+            while (!open.empty()) {
+                const auto [px, py] = open.back();
+                open.pop_back();
+                ++size;
+                for (const auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    const int nx = px + dx, ny = py + dy;
+                    if (nx < x0 || nx >= x1 || ny < y0 || ny >= y1) continue;
+                    char& mark = seen[size_t(ny) * picture.width + nx];
+                    if (mark || !passes(picture.at(nx, ny))) continue;
+                    mark = 1;
+                    open.emplace_back(nx, ny);
+                }
+            }
+            sizes.push_back(size);
+        }
+    return sizes;
+}
+
+TEST_F(LooksTest, TheFinishConfettiIsManySmallPiecesOfSeveralColours) {
+    HeadlessTwin twin(dir_ / "twin.db", 0, true);
+    // Play on to a second after the confetti starts.
+    int frames = 0;
+    const ParticleSystem* confetti = nullptr;
+    for (; frames < 3000 && !confetti; ++frames) {
+        twin.play(1);
+        for (const game::FinishGate* gate : twin.engine().findAll<game::FinishGate>())
+            if (gate->finish_VFX && gate->finish_VFX->activeInHierarchy())
+                confetti = gate->finish_VFX->getComponent<ParticleSystem>();
+    }
+    ASSERT_TRUE(confetti) << "the autopilot reaches the finish";
+    // Before the autopilot goes on to the next level.
+    frames += 20;
+    const Picture picture = shotAt(frames, 0);
+    if (picture.rgb.empty()) GTEST_SKIP() << "nothing draws off screen here";
+    // Under the complete panel's shade; the top quarter holds sky, sea and the gate's banner.
+    const Rect top{0, picture.height * 0.75f, float(picture.width), picture.height * 0.25f};
+    const auto hue = [](const Color& c, float r, float g, float b) {
+        const float most = std::max({c.r, c.g, c.b}), least = std::min({c.r, c.g, c.b});
+        if (most - least < 0.15f) return false;
+        const float n = 1.0f / (most - least);
+        return std::abs((c.r - least) * n - r) < 0.3f && std::abs((c.g - least) * n - g) < 0.3f &&
+               std::abs((c.b - least) * n - b) < 0.3f;
+    };
+    const std::vector<std::pair<const char*, std::function<bool(const Color&)>>> colours = {
+        {"magenta", [&](const Color& c) { return hue(c, 0.95f, 0, 1); }},
+        {"green", [&](const Color& c) { return hue(c, 0, 1, 0.08f); }},
+        {"red", [&](const Color& c) { return hue(c, 1, 0, 0.07f); }},
+    };
+    int pieces = 0;
+    for (const auto& [name, passes] : colours) {
+        std::vector<int> found = blobs(picture, top, passes);
+        std::erase_if(found, [](int size) { return size < 4; });  // edges blended with the sky
+        EXPECT_GE(found.size(), 3u) << name;
+        for (int size : found)
+            EXPECT_LT(size, 600) << name << ": a piece, not a sheet";
+        pieces += int(found.size());
+    }
+    EXPECT_GE(pieces, 15);
+}
+
+TEST_F(LooksTest, TheCrowdRunsBelowTheCarOnTheScreenNeverOverIt) {
+    // The frame a second after the crowd is at its largest, still on the way to the finish.
+    size_t largest = 0;
+    int largestAt = 0;
+    {
+        HeadlessTwin twin(dir_ / "twin.db", 0, true);
+        for (int frame = 1; frame <= 1600; ++frame) {
+            twin.play(1);
+            const game::GirlsContainer* crowd = game::GirlsContainer::Instance();
+            if (crowd && crowd->girlsList.size() > largest) {
+                largest = crowd->girlsList.size();
+                largestAt = frame;
+            }
+        }
+    }
+    ASSERT_GE(largest, 4u) << "the autopilot gathers a crowd";
+    HeadlessTwin at(dir_ / "at.db", 0, true);
+    const int frames = std::min(largestAt + 60, 1600);
+    at.play(frames);
+    const Camera* camera = Camera::main(at.engine());
+    ASSERT_TRUE(camera);
+    const Transform& car = game::GameManager::Instance()->playerController->transform();
+    // The car's lowest point on the screen: its rear bumper at the road.
+    const float carBottom = camera->worldToScreenPoint(car.position() - car.forward() * 2.3f - Vector3{0, 0.95f, 0}).y;
+    const float carTop = camera->worldToScreenPoint(car.position() + Vector3{0, 0.5f, 0}).y;
+    ASSERT_GT(carTop, carBottom);
+    int counted = 0;
+    ASSERT_TRUE(game::GirlsContainer::Instance());
+    for (const Ref<SceneObject>& girl : game::GirlsContainer::Instance()->girlsList) {
+        if (!girl || !girl->activeInHierarchy()) continue;
+        const Vector3 head = girl->transform().position() + Vector3{0, 1.2f, 0};
+        const Vector3 onScreen = camera->worldToScreenPoint(head);
+        EXPECT_LT(onScreen.y, carBottom) << girl->name() << " stands over the car on the screen";
+        const Vector3 feet = camera->worldToScreenPoint(Vector3{head.x, 0.0f, head.z});
+        EXPECT_GT(feet.y, 0.0f) << girl->name() << " runs out of the picture's bottom";
+        ++counted;
+    }
+    EXPECT_GE(counted, 4);
+
+    const Picture picture = shotAt(frames, 0);
+    if (picture.rgb.empty()) GTEST_SKIP() << "nothing draws off screen here";
+    const std::map<std::string, Color> colours = materialColours();
+    const auto dress = [&](const Color& pixel) {
+        return shadeOf(pixel, colours.at("M_Dress_Blue")) || shadeOf(pixel, colours.at("M_Dress_Green"));
+    };
+    const Rect below{0, 0, float(picture.width), carBottom};
+    const Rect beside{0, carBottom, float(picture.width), carTop - carBottom};
+    EXPECT_GT(picture.share(below, dress), 0.01) << "the crowd shows below the car";
+    const Vector3 centre = camera->worldToScreenPoint(car.position());
+    const Rect carBox{centre.x - 60, carBottom, 120, carTop - carBottom};
+    EXPECT_LT(picture.share(carBox, dress), picture.share(beside, dress) + 0.35)
+        << "only the seated girls' dresses show on the car";
 }
 
 } // namespace

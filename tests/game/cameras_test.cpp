@@ -186,6 +186,37 @@ TEST_F(CameraSmoothFollowTest, FollowingOffLeavesItWhereItIs) {
     expectNear(camera.transform().position(), stopped);
 }
 
+TEST_F(CameraSmoothFollowTest, WatchingAFallItStopsAndFacesWhereTheCarWentIn) {
+    SceneObject& car = place("Car", {0.0f, 0.0f, 0.0f});
+    CameraSmoothFollow& camera = chase(car, {0.0f, 5.0f, -10.0f});
+    engine.runFrames(5);
+    const Vector3 stopped = camera.transform().position();
+    const Vector3 splash{3.0f, -2.0f, 1.0f};
+    car.transform().setPosition(splash);
+
+    camera.OnTrigger_WatchFall();
+    EXPECT_FALSE(camera.isEnableFollow);
+    // The car sinks and drifts on under the water; the camera keeps looking at the splash.
+    car.transform().setPosition({3.0f, -30.0f, 40.0f});
+    engine.runFrames(30);
+
+    expectNear(camera.transform().position(), stopped);
+    const Vector3 facing = camera.transform().rotation() * Vector3::forward();
+    const Vector3 wanted = (splash - stopped).normalized();
+    expectNear(facing, wanted);
+}
+
+TEST_F(CameraSmoothFollowTest, AFallAfterTheFinishLeavesTheCameraAlone) {
+    SceneObject& car = place("Car", {0.0f, 0.0f, 0.0f});
+    CameraSmoothFollow& camera = chase(car, {0.0f, 5.0f, -10.0f});
+    engine.runFrames(5);
+    const Quaternion facing = camera.transform().rotation();
+    camera.isEnableFollow = false;
+    car.transform().setPosition({8.0f, -3.0f, 20.0f});
+    camera.OnTrigger_WatchFall();
+    expectSameRotation(camera.transform().rotation(), facing);
+}
+
 TEST_F(CameraSmoothFollowTest, AuthoredOffNeverMoves) {
     SceneObject& car = place("Car", {0.0f, 0.0f, 50.0f});
     CameraSmoothFollow& camera = build<CameraSmoothFollow>("Camera");

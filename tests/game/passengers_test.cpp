@@ -332,6 +332,20 @@ TEST_F(PassengersTest, AnUnknownSeatHidesHerButLeavesThePose) {
     }
 }
 
+TEST_F(PassengersTest, SeatedHerWholeFigureHidesAndTheRagdollShowsItAgain) {
+    // A head drawn on a bone of the skeleton must not stick out through the car's sides.
+    MeshRenderer* head = nullptr;
+    Girl g = makeGirl([&](Girl& girl) { head = &girl.activeBones.back()->object().addComponent<MeshRenderer>(); });
+    g.controller->Trigger_SittingAnimation(1, *g.object, *g.model);
+    EXPECT_FALSE(g.skin->enabled());
+    EXPECT_FALSE(head->enabled());
+    EXPECT_TRUE(g.dress->enabled()) << "renderers off the skeleton are left alone";
+
+    g.controller->EnableRegdoll();
+    EXPECT_TRUE(g.skin->enabled());
+    EXPECT_TRUE(head->enabled());
+}
+
 // ---- Ragdoll and counter ------------------------------------------------------------------------
 
 TEST_F(PassengersTest, EnableRegdollThrowsTheBonesUpAtWholeNumberSpeeds) {

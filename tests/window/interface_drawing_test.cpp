@@ -2,8 +2,12 @@
 // buttons, drawing order, partial fills, texts placed by their alignment, and immediate labels.
 #include "window_fixture.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/picture.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 
@@ -123,6 +127,37 @@ TEST_F(InterfaceDrawingTest, ImagesShowTheirFillAmount) {
     }
     bar.setFillAmount(0);
     EXPECT_EQ(coverage(draw(), {60, 20, 200, 200}, pixelOf(kGreen), 3).count, 0);
+}
+
+// An image with a picture draws the picture tinted by its colour: the rounded button face of the
+// sample, white, shows red, its transparent corners show what lies behind; fills cut it as they
+// cut a plain colour; a picture whose bytes do not decode leaves the plain colour.
+TEST_F(InterfaceDrawingTest, AnImageDrawsItsPictureTintedByItsColour) {
+    std::ifstream file(SEASIDE_SOURCE_DIR "/content/pictures/button.png", std::ios::binary);
+    seaside::Picture& face = engine.assets().create<seaside::Picture>("P_Button");
+    face.setBytes({std::istreambuf_iterator<char>(file), {}});
+    SceneObject& root = canvas();
+    constexpr Color kRedTint{1, 0, 0, 1};
+    Image& button = imageOn(element("Button", root, {40, 40, 320, 100}), kRedTint);
+    button.picture = "P_Button";
+
+    seaside::Picture& broken = engine.assets().create<seaside::Picture>("P_Broken");
+    broken.setBytes({0x89, 'P', 'N', 'G', 1, 2, 3});
+    Image& plain = imageOn(element("Plain", root, {40, 180, 100, 40}), kGreen);
+    plain.picture = "P_Broken";
+
+    Picture picture = draw();
+    const Pixel middle = picture.at(200, 110);
+    EXPECT_GT(middle.r, 200);
+    EXPECT_LT(middle.g, 30);
+    EXPECT_LT(middle.b, 30);
+    EXPECT_TRUE(near(picture.at(41, 41), pixelOf(kSkyColor))) << "a rounded corner lets the sky through";
+    EXPECT_TRUE(near(picture.at(90, 200), pixelOf(kGreen)));
+
+    button.setFillAmount(0.5f);
+    picture = draw();
+    EXPECT_GT(picture.at(120, 90).r, 200);
+    EXPECT_TRUE(near(picture.at(300, 90), pixelOf(kSkyColor))) << "the right half is not drawn";
 }
 
 // Text in a 300 by 200 rectangle: its ink sits in the third of the rectangle its alignment names.

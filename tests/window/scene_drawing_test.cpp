@@ -6,6 +6,8 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/model.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/ui/mesh_text.h"
 #include "platform/window/detail/scene_drawer.h"
@@ -254,10 +256,71 @@ TEST_F(SceneDrawingTest, TextInTheSceneIsDrawnAtItsObjectAndNotBehindTheCamera) 
     EXPECT_EQ(countNear(picture, yellow, {0, 0, kWidth, kHeight}), 0);
 }
 
+TEST_F(SceneDrawingTest, TextInTheSceneIsHiddenByWhatStandsInFrontOfIt) {
+    Camera& camera = mainCamera({0, 0, -5}, {0, 0, 0});
+    SceneObject& sign = engine.createObject("Sign");
+    sign.transform().setPosition({0, 0, 2});
+    MeshText& text = sign.addComponent<MeshText>();
+    text.text = "HELLO";
+    text.color = {1, 1, 0, 1};
+    const Pixel yellow = pixelOf(text.color);
+    MeshRenderer& wall = shape("Wall", MeshKind::Box, {0, 0, 0}, kGrey);
+    wall.transform().setLocalScale({4, 2, 0.2f});
+    const Vector3 at = camera.worldToScreenPoint({0, 0, 2});
+    const Rect around{at.x - 60, at.y - 20, 120, 40};
+
+    EXPECT_EQ(countNear(draw(), yellow, around), 0) << "behind the wall";
+    sign.transform().setPosition({0, 0, -1});
+    EXPECT_GT(countNear(draw(), yellow, around), 40) << "in front of it";
+}
+
 TEST_F(SceneDrawingTest, WithoutAMainCameraOnlyTheSkyIsDrawn) {
     shape("Box", MeshKind::Box, {0, 0, 0}, kRed);
     const Picture picture = draw();
     EXPECT_TRUE(near(picture.at(kWidth / 2, kHeight / 2), pixelOf(kSkyColor)));
+}
+
+// A glTF model draws its parts in their own colours, its picture on the textured one and the
+// renderer's colour on a "tint" part, in place of the renderer's shape.
+TEST_F(SceneDrawingTest, AModelDrawsItsPartsInsteadOfTheShape) {
+    Model& girl = engine.assets().create<Model>("girl");
+    girl.path = "models/girl.glb";
+    std::string error;
+    ASSERT_TRUE(girl.load(SEASIDE_SOURCE_DIR "/content", error)) << error;
+    mainCamera({0, 0.4f, -5}, {0, 0.4f, 0});
+    MeshRenderer& figure = shape("Girl", MeshKind::Box, {0, 0, 0}, {0.1f, 0.3f, 0.95f, 1}, false);
+    figure.model = &girl;
+
+    const Picture picture = draw();
+    const Camera& camera = *Camera::main(engine);
+    const Pixel dress = picture.at(camera.worldToScreenPoint({0, -0.2f, -0.6f}));
+    EXPECT_TRUE(near(dress, pixelOf({0.1f, 0.3f, 0.95f, 1}))) << "the dress in the renderer's colour";
+    const Pixel head = picture.at(camera.worldToScreenPoint({0, 0.95f, -0.4f}));  // below the hair
+    EXPECT_TRUE(near(head, pixelOf({0.96f, 0.78f, 0.62f, 1}))) << "the face in its own colour";
+    // Beside the body, where the box would have been drawn, the sky shows.
+    EXPECT_TRUE(near(picture.at(camera.worldToScreenPoint({0.48f, -0.45f, -0.5f})), pixelOf(kSkyColor)));
+}
+
+// Shadows of the build's settings: the ground behind a box, away from the sun, is darker than
+// the open ground beside it; without the settings there is no shadow.
+TEST_F(SceneDrawingTest, TheSunCastsShadowsWhenTheSettingsAskForThem) {
+    mainCamera({0, 6, -6}, {0, 0, 2});
+    shape("Box", MeshKind::Box, {0, 1, 0}, kRed).transform().setLocalScale({1, 2, 1});
+    shape("Ground", MeshKind::Plane, {0, 0, 0}, kGrey).transform().setLocalScale({4, 1, 4});
+    // The sun stands behind the camera (towards -z), high and a little right: the shadow falls
+    // forward and to the left of the box.
+    const Vector3 shaded{-0.7f, 0, 1.6f}, open{2.0f, 0, 1.6f};
+    const auto brightness = [](const Pixel& p) { return int(p.r) + p.g + p.b; };
+
+    const Picture plain = draw();
+    const Camera& camera = *Camera::main(engine);
+    EXPECT_NEAR(brightness(plain.at(camera.worldToScreenPoint(shaded))),
+                brightness(plain.at(camera.worldToScreenPoint(open))), 6);
+
+    engine.assets().create<RenderSettings>("Render").shadows = true;
+    const Picture shadowed = draw();
+    EXPECT_LT(brightness(shadowed.at(camera.worldToScreenPoint(shaded))),
+              brightness(shadowed.at(camera.worldToScreenPoint(open))) * 0.85);
 }
 
 } // namespace

@@ -6,8 +6,10 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/mesh_text.h"
+#include "platform/ui/picture.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/window/detail/gl.h"
 
 #include <imgui.h>
 
@@ -107,6 +109,7 @@ Vector2 InterfaceDrawer::toImGui(const Vector2& screen) const {
 
 void InterfaceDrawer::draw(Engine& engine, ImDrawList& list, int drawableHeight, Vector2 pixelsPerPoint) {
     list_ = &list;
+    engine_ = &engine;
     height_ = static_cast<float>(drawableHeight);
     pixelsPerPoint_ = pixelsPerPoint;
 
@@ -127,6 +130,25 @@ void InterfaceDrawer::draw(Engine& engine, ImDrawList& list, int drawableHeight,
             drawText(label.text, label.screenRect, label.alignment, static_cast<float>(label.fontSize),
                      label.color);
     list_ = nullptr;
+    engine_ = nullptr;
+}
+
+// The scene's depth where the text's point lands, against the point's own: something drawn
+// nearer there hides the text. The depth buffer of the frame just drawn is read back at that
+// one pixel.
+bool InterfaceDrawer::hiddenByTheScene(const Camera& camera, const Vector3& at) const {
+    const int x = static_cast<int>(std::floor(at.x)), y = static_cast<int>(std::floor(at.y));
+    if (x < 0 || y < 0 || x >= camera.pixelWidth() || y >= camera.pixelHeight()) return false;
+    const float nearPlane = camera.nearClipPlane(), farPlane = camera.farClipPlane();
+    if (!(farPlane > nearPlane)) return false;
+    // The same depth the scene's projection writes, mapped to 0..1.
+    const float ndc = camera.orthographic()
+                          ? 2 * (at.z - nearPlane) / (farPlane - nearPlane) - 1
+                          : (farPlane + nearPlane) / (farPlane - nearPlane) -
+                                2 * farPlane * nearPlane / ((farPlane - nearPlane) * at.z);
+    float scene = 1;
+    glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &scene);
+    return scene < (ndc + 1) * 0.5f - 1e-4f;
 }
 
 // Segments cut at the near plane, so a line running behind the camera still shows its front part.
@@ -162,6 +184,7 @@ void InterfaceDrawer::drawMeshTexts(Engine& engine) {
         const float viewHeight = camera->orthographic()
                                      ? 2 * camera->orthographicSize()
                                      : 2 * at.z * std::tan(camera->fieldOfView() * 0.5f * kDegToRad);
+        if (hiddenByTheScene(*camera, at)) continue;
         const float worldHeight = kMeshTextHeight * std::abs(mesh->transform().lossyScale().y);
         const float pixels = std::clamp(worldHeight * screenHeight / viewHeight, kMeshTextMinimumPixels,
                                         kMeshTextMaximumPixels);
@@ -236,19 +259,30 @@ void InterfaceDrawer::drawImage(const Image& image, const Rect& rect, const Affi
     const float fill = image.fillAmount();
     if (!(fill > 0)) return;
     const auto corner = [&](float x, float y) { return im(toImGui(plane.point({x, y, 0}))); };
+    // Its picture, tinted by its colour; the plain colour without one (or one that does not decode).
+    unsigned texture = 0;
+    if (!image.picture.empty() && engine_)
+        if (const Picture* picture = engine_->assets().find<Picture>(image.picture); picture && picture->loaded())
+            texture = pictures_.textureOf(*picture);
+    // A point of the rectangle and where it lies in the picture (rows from the top).
+    const auto uv = [&](float x, float y) {
+        return ImVec2((x - rect.x) / rect.width, 1 - (y - rect.y) / rect.height);
+    };
+    const auto quad = [&](float x0, float y0, float x1, float y1) {
+        if (texture)
+            list_->AddImageQuad(reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(texture)), corner(x0, y0),
+                                corner(x0, y1), corner(x1, y1), corner(x1, y0), uv(x0, y0), uv(x0, y1), uv(x1, y1),
+                                uv(x1, y0), colour);
+        else
+            list_->AddQuadFilled(corner(x0, y0), corner(x0, y1), corner(x1, y1), corner(x1, y0), colour);
+    };
     switch (image.fillMethod) {
-    case ImageFillMethod::Horizontal: {
-        const float right = rect.x + rect.width * fill;
-        list_->AddQuadFilled(corner(rect.x, rect.y), corner(rect.x, rect.yMax()), corner(right, rect.yMax()),
-                             corner(right, rect.y), colour);
+    case ImageFillMethod::Horizontal:
+        quad(rect.x, rect.y, rect.x + rect.width * fill, rect.yMax());
         return;
-    }
-    case ImageFillMethod::Vertical: {
-        const float top = rect.y + rect.height * fill;
-        list_->AddQuadFilled(corner(rect.x, rect.y), corner(rect.x, top), corner(rect.xMax(), top),
-                             corner(rect.xMax(), rect.y), colour);
+    case ImageFillMethod::Vertical:
+        quad(rect.x, rect.y, rect.xMax(), rect.y + rect.height * fill);
         return;
-    }
     case ImageFillMethod::Radial360:
         break;
     }
@@ -265,11 +299,24 @@ void InterfaceDrawer::drawImage(const Image& image, const Rect& rect, const Affi
         for (int i = 0; i <= kSteps; ++i)
             angles.push_back(start + (stop - start) * static_cast<float>(i) / kSteps);
         std::vector<ImVec2> points{corner(rect.center().x, rect.center().y)};
+        std::vector<ImVec2> uvs{uv(rect.center().x, rect.center().y)};
         for (float angle : angles) {
             const Vector2 p = edgePointAt(rect, angle);
             points.push_back(corner(p.x, p.y));
+            uvs.push_back(uv(p.x, p.y));
         }
-        list_->AddConvexPolyFilled(points.data(), static_cast<int>(points.size()), colour);
+        if (!texture) {
+            list_->AddConvexPolyFilled(points.data(), static_cast<int>(points.size()), colour);
+            continue;
+        }
+        // The picture's wedge as a fan of triangles (each a quad with two corners at one point).
+        list_->PushTextureID(reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(texture)));
+        for (size_t i = 1; i + 1 < points.size(); ++i) {
+            list_->PrimReserve(6, 4);
+            list_->PrimQuadUV(points[0], points[i], points[i + 1], points[i + 1], uvs[0], uvs[i], uvs[i + 1],
+                              uvs[i + 1], colour);
+        }
+        list_->PopTextureID();
     }
     list_->Flags = flags;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/core/math.h"
 #include "platform/ui/ui.h"
+#include "platform/window/detail/picture_textures.h"
 
 #include <vector>
 
@@ -14,6 +15,7 @@ struct ImFontAtlas;
 
 namespace seaside {
 
+class Camera;
 class Engine;
 class Image;
 class Text;
@@ -26,6 +28,8 @@ public:
 
     // `pixelsPerPoint` is drawable pixels per ImGui unit (above 1 on high-density screens).
     void draw(Engine& engine, ImDrawList& list, int drawableHeight, Vector2 pixelsPerPoint);
+    // Frees the pictures' textures; the context must still be current.
+    void destroy() { pictures_.destroy(); }
 
 private:
     // How a button's subtree is shown.
@@ -34,6 +38,7 @@ private:
 
     void drawDebugLines(Engine& engine);
     void drawMeshTexts(Engine& engine);
+    bool hiddenByTheScene(const Camera& camera, const Vector3& at) const;
     void drawCanvas(SceneObject& object, const Rect& rect, const Affine3& plane, Tint tint,
                     bool isCanvasRoot);
     void drawImage(const Image& image, const Rect& rect, const Affine3& plane, Tint tint);
@@ -47,6 +52,8 @@ private:
     Vector2 toImGui(const Vector3& screen) const { return toImGui(Vector2{screen.x, screen.y}); }
 
     std::vector<ImFont*> fonts_; // by size, smallest first
+    PictureTextures pictures_;
+    Engine* engine_ = nullptr; // while drawing
     ImDrawList* list_ = nullptr;
     float height_ = 0;
     Vector2 pixelsPerPoint_{1, 1};
