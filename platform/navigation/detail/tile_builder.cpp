@@ -145,6 +145,13 @@ std::vector<unsigned char> marksInside(const rcCompactHeightfield& field, int bo
     return marks;
 }
 
+uint64_t hashOf(const std::vector<unsigned char>& bytes) {
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char b : bytes)
+        hash = (hash ^ b) * 1099511628211ull;
+    return hash;
+}
+
 // The box's outline wound the way rcOffsetPoly grows it (counter-clockwise in x, z).
 void counterClockwise(const CarveBox& box, float* outline) {
     float twiceArea = 0;
@@ -281,12 +288,35 @@ bool TileBuilder::rebuild(int tx, int ty, std::span<const CarveBox> carves, Tile
     Compact compact;
     if (!copyField(*kept.field, *compact.chf)) return false;
     markCarves(*compact.chf, carves);
-    // The same marks make the same tile: the one in the mesh stays.
-    std::vector<unsigned char> areas = marksInside(*compact.chf, borderCells_);
-    if (kept.carved && areas == kept.areas) return false;
-    kept.areas = std::move(areas);
+    // The same marks make the same tile: the one in the mesh stays, or the one made for these
+    // marks before comes back (an obstacle going to and fro).
+    std::vector<unsigned char> marks = marksInside(*compact.chf, borderCells_);
+    if (kept.carved && marks == kept.marks) return false;
     kept.carved = true;
+    tile.x = tx;
+    tile.y = ty;
+    const uint64_t hash = hashOf(marks);
+    for (const Made& made : kept.tiles)
+        if (made.hash == hash && made.marks == marks) {
+            kept.marks = std::move(marks);
+            if (made.data.empty()) return true;
+            tile.size = static_cast<int>(made.data.size());
+            tile.data = static_cast<unsigned char*>(dtAlloc(made.data.size(), DT_ALLOC_PERM));
+            if (!tile.data) {
+                tile.size = 0;
+                kept.carved = false; // nothing went into the mesh: try again at the next move
+                return false;
+            }
+            std::memcpy(tile.data, made.data.data(), made.data.size());
+            return true;
+        }
     tile = finish(tx, ty, *compact.chf);
+    const size_t bytes = marks.size() + static_cast<size_t>(tile.size);
+    if (keptBytes_ + bytes <= kKeptTileBytes) {
+        keptBytes_ += bytes;
+        kept.tiles.push_back({hash, marks, std::vector<unsigned char>(tile.data, tile.data + tile.size)});
+    }
+    kept.marks = std::move(marks);
     return true;
 }
 

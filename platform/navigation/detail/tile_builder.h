@@ -11,6 +11,7 @@
 
 #include <DetourNavMesh.h>
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -74,12 +75,22 @@ private:
     int borderCells_ = 0;
     int tilesX_ = 0, tilesY_ = 0;
     std::vector<float> triangleBounds_; // minX, minZ, maxX, maxZ per triangle
-    // The tiles rebuilt so far, in grid order: the static half and the area marks it last had.
+    // The tiles rebuilt so far, in grid order: the static half, the marks of the tile now in the
+    // mesh, and the tiles made for earlier marks, kept while they fit in kKeptTileBytes (the
+    // first ones stay: an obstacle's round trip keeps finding them).
+    struct Made {
+        uint64_t hash = 0;
+        std::vector<unsigned char> marks;
+        std::vector<unsigned char> data; // empty: nothing walkable was left
+    };
     struct Kept {
         bool made = false, carved = false;
         CompactField field; // null: nothing walkable lies in the tile
-        std::vector<unsigned char> areas;
+        std::vector<unsigned char> marks;
+        std::vector<Made> tiles;
     };
+    static constexpr size_t kKeptTileBytes = size_t{16} << 20;
+    size_t keptBytes_ = 0;
     std::vector<Kept> kept_;
 };
 
