@@ -163,8 +163,7 @@ private:
         rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf);
         rcFreeHeightField(hf);
         rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf);
-        rcBuildDistanceField(&ctx, *chf);
-        rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
+        rcBuildRegionsMonotone(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
         rcContourSet* cset = rcAllocContourSet();
         rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset);
         rcPolyMesh* pmesh = rcAllocPolyMesh();

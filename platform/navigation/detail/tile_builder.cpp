@@ -103,8 +103,7 @@ void rasteriseBox(rcContext& ctx, rcHeightfield& hf, const SolidBox& box, float 
         }
 }
 
-// A copy of a static field for one carve: cells, spans and areas (no distances or regions yet).
-bool copyField(const rcCompactHeightfield& from, rcCompactHeightfield& to) {
+void copySizes(const rcCompactHeightfield& from, rcCompactHeightfield& to) {
     to.width = from.width;
     to.height = from.height;
     to.spanCount = from.spanCount;
@@ -117,6 +116,11 @@ bool copyField(const rcCompactHeightfield& from, rcCompactHeightfield& to) {
     rcVcopy(to.bmax, from.bmax);
     to.cs = from.cs;
     to.ch = from.ch;
+}
+
+// A copy of a static field for one carve: cells, spans and areas (no distances or regions yet).
+bool copyField(const rcCompactHeightfield& from, rcCompactHeightfield& to) {
+    copySizes(from, to);
     const size_t cells = static_cast<size_t>(from.width) * static_cast<size_t>(from.height);
     const size_t spans = static_cast<size_t>(from.spanCount);
     to.cells = static_cast<rcCompactCell*>(rcAlloc(sizeof(rcCompactCell) * cells, RC_ALLOC_PERM));
@@ -144,6 +148,25 @@ std::vector<unsigned char> marksInside(const rcCompactHeightfield& field, int bo
         }
     return marks;
 }
+
+// The static field's cells and spans with area marks of its own: carving writes only areas, so a
+// tile whose marks come out as before costs no copy of the field.
+struct MarkedField {
+    rcCompactHeightfield chf;
+    MarkedField(const rcCompactHeightfield& field, unsigned char* areas) {
+        copySizes(field, chf);
+        chf.cells = field.cells;
+        chf.spans = field.spans;
+        chf.areas = areas;
+    }
+    ~MarkedField() {
+        chf.cells = nullptr;
+        chf.spans = nullptr;
+        chf.areas = nullptr;
+    }
+    MarkedField(const MarkedField&) = delete;
+    MarkedField& operator=(const MarkedField&) = delete;
+};
 
 uint64_t hashOf(const std::vector<unsigned char>& bytes) {
     uint64_t hash = 14695981039346656037ull;
@@ -285,12 +308,13 @@ bool TileBuilder::rebuild(int tx, int ty, std::span<const CarveBox> carves, Tile
         kept.made = true;
     }
     if (!kept.field) return false;
-    Compact compact;
-    if (!copyField(*kept.field, *compact.chf)) return false;
-    markCarves(*compact.chf, carves);
+    const rcCompactHeightfield& field = *kept.field;
+    std::vector<unsigned char> areas(field.areas, field.areas + field.spanCount);
+    MarkedField marked(field, areas.data());
+    markCarves(marked.chf, carves);
     // The same marks make the same tile: the one in the mesh stays, or the one made for these
     // marks before comes back (an obstacle going to and fro).
-    std::vector<unsigned char> marks = marksInside(*compact.chf, borderCells_);
+    std::vector<unsigned char> marks = marksInside(marked.chf, borderCells_);
     if (kept.carved && marks == kept.marks) return false;
     kept.carved = true;
     tile.x = tx;
@@ -310,6 +334,11 @@ bool TileBuilder::rebuild(int tx, int ty, std::span<const CarveBox> carves, Tile
             std::memcpy(tile.data, made.data.data(), made.data.size());
             return true;
         }
+    Compact compact;
+    if (!copyField(marked.chf, *compact.chf)) {
+        kept.carved = false;
+        return false;
+    }
     tile = finish(tx, ty, *compact.chf);
     const size_t bytes = marks.size() + static_cast<size_t>(tile.size);
     if (keptBytes_ + bytes <= kKeptTileBytes) {
