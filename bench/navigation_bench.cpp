@@ -2,11 +2,13 @@
 // engine (scene walk, geometry hash, Recast per tile, Detour mesh and crowd) beside the same
 // triangles run through Recast and Detour directly; and a frame of 500 agents walking across it
 // (the engine's frame: steering, the crowd, writing the objects) beside Detour's crowd update
-// called directly for the same agents.
+// called directly for the same agents; and a carving obstacle moving over the level, each move
+// rebuilding the tiles under it.
 #include "bench_ratio.h"
 
 #include "platform/core/engine.h"
 #include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/nav_mesh_obstacle.h"
 #include "platform/navigation/nav_mesh_surface.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/mesh_collider.h"
@@ -161,8 +163,7 @@ private:
         rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf);
         rcFreeHeightField(hf);
         rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf);
-        rcBuildDistanceField(&ctx, *chf);
-        rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
+        rcBuildRegionsMonotone(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
         rcContourSet* cset = rcAllocContourSet();
         rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset);
         rcPolyMesh* pmesh = rcAllocPolyMesh();
@@ -340,6 +341,35 @@ void BM_RawCrowdUpdate(benchmark::State& state) {
     dtFreeCrowd(crowd);
 }
 BENCHMARK(BM_RawCrowdUpdate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+
+// ---- A carving obstacle moving over the level ------------------------------------------------------
+
+// Step i of a crate crossing the level 0.35 m at a time, never where it stood before; and of one
+// going to and fro over 7 m, as a cart on its rails does.
+Vector3 crossingSpot(int i) { return {-80.0f + 0.35f * static_cast<float>(i), 1.0f, 0.3f}; }
+Vector3 toAndFroSpot(int i) {
+    const int k = i % 40;
+    return {-20.0f + 0.35f * static_cast<float>(k < 20 ? k : 40 - k), 1.0f, 0.3f};
+}
+
+// One move past the obstacle's threshold: Navigation::update finds it and rebuilds the tiles it
+// left and reached (64-cell tiles, 19.2 m; a 2 m crate meets one to four).
+void BM_EngineCarveRebuild(benchmark::State& state) {
+    EngineLevel level(1);
+    const bool toAndFro = state.range(0) == 1;
+    SceneObject& crate = level.engine.createObject("Crate");
+    crate.transform().setPosition(crossingSpot(0));
+    crate.addComponent<NavMeshObstacle>().size = {2, 2, 2};
+    Navigation& navigation = level.engine.navigation();
+    navigation.update(kFrame);
+    int step = 1;
+    for (auto _ : state) {
+        crate.transform().setPosition(toAndFro ? toAndFroSpot(step) : crossingSpot(step));
+        navigation.update(kFrame);
+        ++step;
+    }
+}
+BENCHMARK(BM_EngineCarveRebuild)->ArgName("toAndFro")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(480);
 
 } // namespace
 

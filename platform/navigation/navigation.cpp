@@ -232,8 +232,9 @@ void Navigation::rebuildTiles(std::vector<std::pair<int, int>>& tiles) {
     tiles.erase(std::unique(tiles.begin(), tiles.end()), tiles.end());
     const std::vector<CarveBox> carves = carvesOf(s.obstacles);
     for (auto [x, y] : tiles) {
+        TileData tile;
+        if (!s.builder->rebuild(x, y, carves, tile)) continue;
         if (dtTileRef old = s.mesh->getTileRefAt(x, y, 0)) s.mesh->removeTile(old, nullptr, nullptr);
-        TileData tile = s.builder->build(x, y, carves);
         if (!tile.data) continue;
         const int size = tile.size;
         unsigned char* data = tile.release();

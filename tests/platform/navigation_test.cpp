@@ -15,6 +15,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <algorithm>
 
 namespace seaside::test {
 namespace {
@@ -212,6 +214,81 @@ TEST_F(NavigationTest, ACarvingObstacleCutsItsHoleAndTheHoleFollowsIt) {
     crate.setActive(false);
     engine.frame();
     EXPECT_TRUE(navigation().samplePosition({5, 0, 0}, 0.5f, kAllAreas, hit));
+}
+
+// Each polygon of the mesh (area, then its corners exactly), in a fixed order whatever slots
+// the tiles took in the mesh.
+std::vector<std::string> polygonsOf(const Navigation& navigation) {
+    std::vector<std::string> polygons;
+    navigation.forEachPolygon([&](std::span<const Vector3> corners, int area) {
+        std::ostringstream text;
+        text << std::hexfloat << area;
+        for (const Vector3& c : corners)
+            text << ' ' << c.x << ',' << c.y << ',' << c.z;
+        polygons.push_back(text.str());
+    });
+    std::sort(polygons.begin(), polygons.end());
+    return polygons;
+}
+
+TEST_F(NavigationTest, TilesRebuiltForAnObstacleGoingToAndFroMatchAFullBuildWithItWhereItStands) {
+    NavMeshSurface& surface = floorWithSurface();
+    surface.cellSize = 0.2f;
+    surface.tileSize = 32; // 6.4 m tiles: the crate crosses two tile edges
+    SceneObject& crate = engine.createObject("Crate", &scene);
+    crate.addComponent<NavMeshObstacle>().size = {2, 1, 2};
+    // Across and back (the way back meets the marks of the way out), then nudges past the
+    // threshold that move the hole by less than a cell.
+    std::vector<float> xs;
+    for (int k = 0; k <= 24; ++k)
+        xs.push_back(-6.0f + 0.5f * static_cast<float>(k));
+    for (int k = 23; k >= 0; --k)
+        xs.push_back(-6.0f + 0.5f * static_cast<float>(k));
+    for (float nudge : {0.11f, 0.22f, 0.33f})
+        xs.push_back(-6.0f + nudge);
+    std::vector<std::vector<std::string>> carved;
+    for (float x : xs) {
+        crate.transform().setPosition({x, 0.5f, 0.3f});
+        engine.frame();
+        carved.push_back(polygonsOf(navigation()));
+    }
+    for (size_t i = 24; i < xs.size(); ++i) {
+        crate.transform().setPosition({xs[i], 0.5f, 0.3f});
+        navigation().rebuild();
+        ASSERT_TRUE(navigation().ensureMesh());
+        EXPECT_EQ(polygonsOf(navigation()), carved[i]) << "crate at x = " << xs[i];
+    }
+}
+
+TEST_F(NavigationTest, AHoleKeepsTheAgentRadiusAroundItHoweverTheObstacleIsTurned) {
+    struct Case {
+        const char* name;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    const Case cases[] = {
+        {"upright", Quaternion::identity(), {1, 1, 1}},
+        {"turned 90 degrees", Quaternion::angleAxis(90, Vector3::up()), {1, 1, 1}},
+        {"mirrored", Quaternion::identity(), {-1, 1, 1}},
+    };
+    NavMeshSurface& surface = floorWithSurface();
+    surface.agentRadius = 0.5f;
+    SceneObject& crate = engine.createObject("Crate", &scene);
+    crate.transform().setPosition({0, 0.5f, 0});
+    crate.addComponent<NavMeshObstacle>().size = {2, 1, 2};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        crate.transform().setRotation(c.rotation);
+        crate.transform().setLocalScale(c.scale);
+        navigation().rebuild();
+        engine.frame();
+        NavMeshHit hit;
+        // 0.3 m off its side lies within an agent's radius; 1 m off does not.
+        EXPECT_FALSE(navigation().samplePosition({1.3f, 0, 0}, 0.05f, kAllAreas, hit));
+        EXPECT_FALSE(navigation().samplePosition({0, 0, -1.3f}, 0.05f, kAllAreas, hit));
+        EXPECT_TRUE(navigation().samplePosition({2.0f, 0, 0}, 0.05f, kAllAreas, hit));
+        EXPECT_TRUE(navigation().samplePosition({0, 0, -2.0f}, 0.05f, kAllAreas, hit));
+    }
 }
 
 // ---- Baked files ---------------------------------------------------------------------------------

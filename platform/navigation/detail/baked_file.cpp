@@ -22,7 +22,7 @@ namespace seaside::navigation {
 namespace {
 
 constexpr char kMagic[8] = {'S', 'S', 'N', 'A', 'V', 'M', 'S', 'H'};
-constexpr uint32_t kBakedVersion = 1;
+constexpr uint32_t kBakedVersion = 2;
 constexpr size_t kHeaderSize = 8 + 4 + 8 + 8 + 8;
 // A tile of Detour data is far below this; a larger count means a damaged file.
 constexpr uint32_t kMaxTileBytes = 64u << 20;

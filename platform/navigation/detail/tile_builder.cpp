@@ -5,10 +5,12 @@
 #include <DetourAlloc.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
+#include <RecastAlloc.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 namespace seaside::navigation {
@@ -101,6 +103,90 @@ void rasteriseBox(rcContext& ctx, rcHeightfield& hf, const SolidBox& box, float 
         }
 }
 
+void copySizes(const rcCompactHeightfield& from, rcCompactHeightfield& to) {
+    to.width = from.width;
+    to.height = from.height;
+    to.spanCount = from.spanCount;
+    to.walkableHeight = from.walkableHeight;
+    to.walkableClimb = from.walkableClimb;
+    to.borderSize = from.borderSize;
+    to.maxDistance = from.maxDistance;
+    to.maxRegions = from.maxRegions;
+    rcVcopy(to.bmin, from.bmin);
+    rcVcopy(to.bmax, from.bmax);
+    to.cs = from.cs;
+    to.ch = from.ch;
+}
+
+// A copy of a static field for one carve: cells, spans and areas (no distances or regions yet).
+bool copyField(const rcCompactHeightfield& from, rcCompactHeightfield& to) {
+    copySizes(from, to);
+    const size_t cells = static_cast<size_t>(from.width) * static_cast<size_t>(from.height);
+    const size_t spans = static_cast<size_t>(from.spanCount);
+    to.cells = static_cast<rcCompactCell*>(rcAlloc(sizeof(rcCompactCell) * cells, RC_ALLOC_PERM));
+    to.spans = static_cast<rcCompactSpan*>(rcAlloc(sizeof(rcCompactSpan) * std::max<size_t>(spans, 1), RC_ALLOC_PERM));
+    to.areas = static_cast<unsigned char*>(rcAlloc(std::max<size_t>(spans, 1), RC_ALLOC_PERM));
+    if (!to.cells || !to.spans || !to.areas) return false;
+    std::memcpy(to.cells, from.cells, sizeof(rcCompactCell) * cells);
+    std::memcpy(to.spans, from.spans, sizeof(rcCompactSpan) * spans);
+    std::memcpy(to.areas, from.areas, spans);
+    return true;
+}
+
+// The area marks that shape a tile: those of its own cells and of the two rings of border
+// cells around them that contours and detail look at (the rest of the border only pads the
+// erosion, done before carving).
+std::vector<unsigned char> marksInside(const rcCompactHeightfield& field, int border) {
+    std::vector<unsigned char> marks;
+    const int low = std::max(0, border - 2);
+    const int highX = std::min(field.width, field.width - border + 2);
+    const int highZ = std::min(field.height, field.height - border + 2);
+    for (int z = low; z < highZ; ++z)
+        for (int x = low; x < highX; ++x) {
+            const rcCompactCell& cell = field.cells[x + z * field.width];
+            marks.insert(marks.end(), field.areas + cell.index, field.areas + cell.index + cell.count);
+        }
+    return marks;
+}
+
+// The static field's cells and spans with area marks of its own: carving writes only areas, so a
+// tile whose marks come out as before costs no copy of the field.
+struct MarkedField {
+    rcCompactHeightfield chf;
+    MarkedField(const rcCompactHeightfield& field, unsigned char* areas) {
+        copySizes(field, chf);
+        chf.cells = field.cells;
+        chf.spans = field.spans;
+        chf.areas = areas;
+    }
+    ~MarkedField() {
+        chf.cells = nullptr;
+        chf.spans = nullptr;
+        chf.areas = nullptr;
+    }
+    MarkedField(const MarkedField&) = delete;
+    MarkedField& operator=(const MarkedField&) = delete;
+};
+
+uint64_t hashOf(const std::vector<unsigned char>& bytes) {
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char b : bytes)
+        hash = (hash ^ b) * 1099511628211ull;
+    return hash;
+}
+
+// The box's outline wound the way rcOffsetPoly grows it (counter-clockwise in x, z).
+void counterClockwise(const CarveBox& box, float* outline) {
+    float twiceArea = 0;
+    for (int k = 0; k < 4; ++k) {
+        const float* a = box.corners[k];
+        const float* b = box.corners[(k + 1) % 4];
+        twiceArea += a[0] * b[2] - b[0] * a[2];
+    }
+    for (int k = 0; k < 4; ++k)
+        rcVcopy(&outline[k * 3], box.corners[twiceArea >= 0 ? k : 3 - k]);
+}
+
 } // namespace
 
 TileData& TileData::operator=(TileData&& other) noexcept {
@@ -170,15 +256,11 @@ dtNavMeshParams TileBuilder::meshParams() const {
     return params;
 }
 
-TileData TileBuilder::build(int tx, int ty, std::span<const CarveBox> carves) const {
-    TileData tile;
-    tile.x = tx;
-    tile.y = ty;
-    if (empty()) return tile;
-    const BuildSettings& s = settings_;
-    rcContext ctx(false);
+void CompactDeleter::operator()(rcCompactHeightfield* chf) const { rcFreeCompactHeightfield(chf); }
 
-    rcConfig cfg{};
+void TileBuilder::configure(int tx, int ty, rcConfig& cfg) const {
+    const BuildSettings& s = settings_;
+    cfg = rcConfig{};
     cfg.cs = s.cellSize;
     cfg.ch = s.cellHeight;
     cfg.walkableSlopeAngle = s.maxSlope;
@@ -202,10 +284,79 @@ TileData TileBuilder::build(int tx, int ty, std::span<const CarveBox> carves) co
     cfg.bmax[0] = min_[0] + static_cast<float>(tx + 1) * tileWorld_ + static_cast<float>(cfg.borderSize) * cfg.cs;
     cfg.bmax[1] = max_[1] + s.agentHeight;
     cfg.bmax[2] = min_[2] + static_cast<float>(ty + 1) * tileWorld_ + static_cast<float>(cfg.borderSize) * cfg.cs;
+}
+
+TileData TileBuilder::build(int tx, int ty, std::span<const CarveBox> carves) const {
+    const CompactField field = empty() ? nullptr : rasterise(tx, ty);
+    if (!field) {
+        TileData tile;
+        tile.x = tx;
+        tile.y = ty;
+        return tile;
+    }
+    markCarves(*field, carves);
+    return finish(tx, ty, *field);
+}
+
+bool TileBuilder::rebuild(int tx, int ty, std::span<const CarveBox> carves, TileData& tile) {
+    tile = TileData{};
+    if (empty() || tx < 0 || ty < 0 || tx >= tilesX_ || ty >= tilesY_) return false;
+    kept_.resize(static_cast<size_t>(tilesX_ * tilesY_));
+    Kept& kept = kept_[static_cast<size_t>(ty * tilesX_ + tx)];
+    if (!kept.made) {
+        kept.field = rasterise(tx, ty);
+        kept.made = true;
+    }
+    if (!kept.field) return false;
+    const rcCompactHeightfield& field = *kept.field;
+    std::vector<unsigned char> areas(field.areas, field.areas + field.spanCount);
+    MarkedField marked(field, areas.data());
+    markCarves(marked.chf, carves);
+    // The same marks make the same tile: the one in the mesh stays, or the one made for these
+    // marks before comes back (an obstacle going to and fro).
+    std::vector<unsigned char> marks = marksInside(marked.chf, borderCells_);
+    if (kept.carved && marks == kept.marks) return false;
+    kept.carved = true;
+    tile.x = tx;
+    tile.y = ty;
+    const uint64_t hash = hashOf(marks);
+    for (const Made& made : kept.tiles)
+        if (made.hash == hash && made.marks == marks) {
+            kept.marks = std::move(marks);
+            if (made.data.empty()) return true;
+            tile.size = static_cast<int>(made.data.size());
+            tile.data = static_cast<unsigned char*>(dtAlloc(made.data.size(), DT_ALLOC_PERM));
+            if (!tile.data) {
+                tile.size = 0;
+                kept.carved = false; // nothing went into the mesh: try again at the next move
+                return false;
+            }
+            std::memcpy(tile.data, made.data.data(), made.data.size());
+            return true;
+        }
+    Compact compact;
+    if (!copyField(marked.chf, *compact.chf)) {
+        kept.carved = false;
+        return false;
+    }
+    tile = finish(tx, ty, *compact.chf);
+    const size_t bytes = marks.size() + static_cast<size_t>(tile.size);
+    if (keptBytes_ + bytes <= kKeptTileBytes) {
+        keptBytes_ += bytes;
+        kept.tiles.push_back({hash, marks, std::vector<unsigned char>(tile.data, tile.data + tile.size)});
+    }
+    kept.marks = std::move(marks);
+    return true;
+}
+
+CompactField TileBuilder::rasterise(int tx, int ty) const {
+    const BuildSettings& s = settings_;
+    rcContext ctx(false);
+    rcConfig cfg;
+    configure(tx, ty, cfg);
 
     Heightfield solid;
-    if (!rcCreateHeightfield(&ctx, *solid.hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return tile;
-
+    if (!rcCreateHeightfield(&ctx, *solid.hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return nullptr;
     // Triangles: those whose box meets the tile, walkable where they face up steeply enough.
     // Not-walkable geometry goes last and keeps its area where it lies on top of other geometry
     // (Recast would otherwise let the walkable area under it win).
@@ -235,10 +386,10 @@ TileData TileBuilder::build(int tx, int ty, std::span<const CarveBox> carves) co
                rcRasterizeTriangles(&ctx, geometry_.vertices.data(), vertexCount, indices[batch].data(),
                                     areas[batch].data(), static_cast<int>(areas[batch].size()), *solid.hf, merge);
     };
-    if (!rasterise(0, cfg.walkableClimb)) return tile;
+    if (!rasterise(0, cfg.walkableClimb)) return nullptr;
     for (const SolidBox& box : geometry_.boxes)
         if (box.area != kNotWalkableArea) rasteriseBox(ctx, *solid.hf, box, cosSlope, cfg.walkableClimb);
-    if (!rasterise(1, -1)) return tile;
+    if (!rasterise(1, -1)) return nullptr;
     for (const SolidBox& box : geometry_.boxes)
         if (box.area == kNotWalkableArea) rasteriseBox(ctx, *solid.hf, box, cosSlope, -1);
 
@@ -247,22 +398,45 @@ TileData TileBuilder::build(int tx, int ty, std::span<const CarveBox> carves) co
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid.hf);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid.hf);
 
-    Compact compact;
-    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid.hf, *compact.chf)) return tile;
-    // Carved before eroding, so agents keep their radius away from the obstacle too.
-    for (const CarveBox& carve : carves)
-        rcMarkConvexPolyArea(&ctx, &carve.corners[0][0], 4, carve.minY, carve.maxY, RC_NULL_AREA, *compact.chf);
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact.chf)) return tile;
-    if (!rcBuildDistanceField(&ctx, *compact.chf)) return tile;
-    if (!rcBuildRegions(&ctx, *compact.chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return tile;
+    CompactField compact(rcAllocCompactHeightfield());
+    if (!compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid.hf, *compact))
+        return nullptr;
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact)) return nullptr;
+    return compact;
+}
+
+void TileBuilder::markCarves(rcCompactHeightfield& field, std::span<const CarveBox> carves) const {
+    rcContext ctx(false);
+    // The field is eroded already: each hole grows by the erosion's reach instead, so agents keep
+    // their radius away from the obstacle too.
+    const float grow = static_cast<float>(static_cast<int>(std::ceil(settings_.agentRadius / settings_.cellSize))) *
+                       settings_.cellSize;
+    for (const CarveBox& box : carves) {
+        float outline[4 * 3], grown[16 * 3];
+        counterClockwise(box, outline);
+        const int count = rcOffsetPoly(outline, 4, grow, grown, 16);
+        if (count > 0) rcMarkConvexPolyArea(&ctx, grown, count, box.minY, box.maxY, RC_NULL_AREA, field);
+    }
+}
+
+TileData TileBuilder::finish(int tx, int ty, rcCompactHeightfield& field) const {
+    TileData tile;
+    tile.x = tx;
+    tile.y = ty;
+    const BuildSettings& s = settings_;
+    rcContext ctx(false);
+    rcConfig cfg;
+    configure(tx, ty, cfg);
+    // Monotone regions: no distance field and no watershed, several times cheaper for a carve.
+    if (!rcBuildRegionsMonotone(&ctx, field, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return tile;
 
     Contours contours;
-    if (!rcBuildContours(&ctx, *compact.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours.cset)) return tile;
+    if (!rcBuildContours(&ctx, field, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours.cset)) return tile;
     if (contours.cset->nconts == 0) return tile;
     PolyMesh poly;
     if (!rcBuildPolyMesh(&ctx, *contours.cset, cfg.maxVertsPerPoly, *poly.mesh)) return tile;
     DetailMesh detail;
-    if (!rcBuildPolyMeshDetail(&ctx, *poly.mesh, *compact.chf, cfg.detailSampleDist, cfg.detailSampleMaxError,
+    if (!rcBuildPolyMeshDetail(&ctx, *poly.mesh, field, cfg.detailSampleDist, cfg.detailSampleMaxError,
                                *detail.mesh))
         return tile;
     if (poly.mesh->npolys == 0) return tile;
