@@ -1,10 +1,14 @@
 #include "app/windowed.h"
 
 #include "app/headless.h"
+#include "app/workbench/hot_reload.h"
+#include "app/workbench/play_controls.h"
+#include "app/workbench/workbench_panels.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerController.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
+#include "platform/window/inspector.h"
 #include "platform/window/sdl_audio.h"
 #include "platform/window/window.h"
 
@@ -35,7 +39,7 @@ ReplayEvent replayEvent(const WindowInputEvent& input) {
 }
 
 // F1: the frame time, the level's state and the car's seats.
-void drawOverlay(const Engine& engine, double frameSeconds) {
+void drawOverlay(const Engine& engine, double frameSeconds, const PlayControls& controls) {
     ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_Always);
     ImGui::SetNextWindowBgAlpha(0.6f);
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
@@ -43,8 +47,8 @@ void drawOverlay(const Engine& engine, double frameSeconds) {
                                    ImGuiWindowFlags_NoInputs;
     if (ImGui::Begin("Seaside overlay", nullptr, flags)) {
         const Time& time = engine.time();
-        ImGui::Text("frame %lld  %.1f ms (target %.1f ms)", static_cast<long long>(time.frameCount),
-                    frameSeconds * 1000.0, time.headlessFrameDelta() * 1000.0);
+        ImGui::Text("frame %lld  %.1f ms (target %.1f ms)%s", static_cast<long long>(time.frameCount),
+                    frameSeconds * 1000.0, time.headlessFrameDelta() * 1000.0, controls.paused() ? "  paused" : "");
         const game::GameManager* level = game::GameManager::Instance();
         if (!level) {
             ImGui::TextUnformatted("no level");
@@ -79,21 +83,37 @@ int playInWindow(PlaySession& session, Window& window, const PlayOptions& option
             [recorder](const WindowInputEvent& input) { recorder->record(replayEvent(input)); });
 
     Engine& engine = session.engine();
+    PlayControls controls;
+    Inspector inspector(engine, session.contentRoot());
+    HotReload reload(engine, options.build, session.contentRoot());
+    reload.resetVariables = options.reloadResets;
+    if (std::string error; !reload.watch(error)) std::cerr << "seaside: no hot reload: " << error << '\n';
+    inspector.setControls([&] { drawPlayControls(controls, reload); });
+    window.setTools(workbenchTools(window, inspector, controls, reload));
+    if (options.inspector) showInspector(window, inspector, true);
+
     double realSeconds = 0;
     double frameSeconds = 0; // the last frame's, shown in the overlay
     Clock::time_point frameStart = Clock::now();
     Clock::time_point deadline = frameStart;
     while (session.running(/*untilClosed=*/true) && window.pollEvents()) {
-        session.beforeFrame();
-        engine.frame();
-        sound.feed();
-        session.afterFrame();
-        window.present([&] { drawOverlay(engine, frameSeconds); });
+        const bool restarted = controls.restartIfAsked(engine);
+        if (controls.frameDue()) {
+            session.beforeFrame();
+            engine.frame();
+            sound.feed();
+            session.afterFrame();
+        }
+        const bool reloaded = reload.poll() == HotReload::Outcome::Reloaded;
+        if ((restarted || reloaded) && session.recorder())
+            std::cerr << "seaside: the scene started again in the middle of the recording; it will not replay\n";
+        window.present([&] { drawOverlay(engine, frameSeconds, controls); });
 
         // Each frame is one frame length of game time: wait for the wall clock to catch up, and
-        // when the machine falls behind, go on from now instead of hurrying to make it up.
-        const auto frameLength =
-            std::chrono::duration_cast<Clock::duration>(Seconds(engine.time().headlessFrameDelta()));
+        // when the machine falls behind, go on from now instead of hurrying to make it up. The
+        // workbench's speed stretches the wait, never the game time.
+        const auto frameLength = std::chrono::duration_cast<Clock::duration>(
+            Seconds(engine.time().headlessFrameDelta() / controls.speed()));
         deadline += frameLength;
         const Clock::time_point now = Clock::now();
         if (now < deadline)
@@ -106,6 +126,7 @@ int playInWindow(PlaySession& session, Window& window, const PlayOptions& option
         frameStart = frameEnd;
     }
     window.setInputListener({});
+    window.setTools({});
 
     bool shot = true;
     if (!options.screenshot.empty()) {
