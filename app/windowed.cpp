@@ -1,14 +1,11 @@
 #include "app/windowed.h"
 
 #include "app/headless.h"
-#include "app/workbench/hot_reload.h"
-#include "app/workbench/play_controls.h"
-#include "app/workbench/workbench_panels.h"
+#include "app/workbench/workbench.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerController.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
-#include "platform/window/inspector.h"
 #include "platform/window/sdl_audio.h"
 #include "platform/window/window.h"
 
@@ -83,30 +80,20 @@ int playInWindow(PlaySession& session, Window& window, const PlayOptions& option
             [recorder](const WindowInputEvent& input) { recorder->record(replayEvent(input)); });
 
     Engine& engine = session.engine();
-    PlayControls controls;
-    Inspector inspector(engine, session.contentRoot());
-    HotReload reload(engine, options.build, session.contentRoot());
-    reload.resetVariables = options.reloadResets;
-    if (std::string error; !reload.watch(error)) std::cerr << "seaside: no hot reload: " << error << '\n';
-    inspector.setControls([&] { drawPlayControls(controls, reload); });
-    window.setTools(workbenchTools(window, inspector, controls, reload));
-    if (options.inspector) showInspector(window, inspector, true);
+    Workbench bench(session, window, options);
+    const PlayControls& controls = bench.controls();
 
     double realSeconds = 0;
     double frameSeconds = 0; // the last frame's, shown in the overlay
     Clock::time_point frameStart = Clock::now();
     Clock::time_point deadline = frameStart;
     while (session.running(/*untilClosed=*/true) && window.pollEvents()) {
-        const bool restarted = controls.restartIfAsked(engine);
-        if (controls.frameDue()) {
+        bench.turn([&] {
             session.beforeFrame();
             engine.frame();
             sound.feed();
             session.afterFrame();
-        }
-        const bool reloaded = reload.poll() == HotReload::Outcome::Reloaded;
-        if ((restarted || reloaded) && session.recorder())
-            std::cerr << "seaside: the scene started again in the middle of the recording; it will not replay\n";
+        });
         window.present([&] { drawOverlay(engine, frameSeconds, controls); });
 
         // Each frame is one frame length of game time: wait for the wall clock to catch up, and
@@ -126,7 +113,6 @@ int playInWindow(PlaySession& session, Window& window, const PlayOptions& option
         frameStart = frameEnd;
     }
     window.setInputListener({});
-    window.setTools({});
 
     bool shot = true;
     if (!options.screenshot.empty()) {
