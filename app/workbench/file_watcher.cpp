@@ -12,6 +12,8 @@
 namespace seaside {
 namespace {
 
+// The folder is read at most this often: a frame's look costs a clock read, not a system call.
+constexpr std::chrono::milliseconds kReadEvery(50);
 constexpr uint32_t kFileEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_CREATE;
 
 } // namespace
@@ -76,8 +78,12 @@ void FileWatcher::read() {
 }
 
 std::vector<std::filesystem::path> FileWatcher::poll(std::chrono::milliseconds quiet) {
-    read();
-    if (changed_.empty() || Clock::now() - lastChange_ < quiet) return {};
+    const Clock::time_point now = Clock::now();
+    if (now - lastRead_ >= kReadEvery) {
+        read();
+        lastRead_ = now;
+    }
+    if (changed_.empty() || now - lastChange_ < quiet) return {};
     return std::exchange(changed_, {});
 }
 

@@ -21,7 +21,7 @@ public:
     FileWatcher& operator=(const FileWatcher&) = delete;
 
     // The JSON files written, moved in or removed since the last hand-over, once none has changed
-    // for `quiet`; empty meanwhile. Never waits.
+    // for `quiet`; empty meanwhile. Never waits; looks at the folder at most every 50 ms.
     std::vector<std::filesystem::path> poll(std::chrono::milliseconds quiet = std::chrono::milliseconds(150));
 
 private:
@@ -34,6 +34,7 @@ private:
     std::map<int, std::filesystem::path> folders_; // by watch descriptor
     std::vector<std::filesystem::path> changed_;
     Clock::time_point lastChange_;
+    Clock::time_point lastRead_;
 };
 
 } // namespace seaside

@@ -43,6 +43,15 @@ Json defaultValue(const ValueOps& ops, const FieldInfo& field) {
     return nullptr;
 }
 
+// Puts the next checkbox on the same line while it fits there.
+void flowCheckbox(bool first, const char* label) {
+    if (first) return;
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float width = ImGui::GetFrameHeight() + style.ItemInnerSpacing.x + ImGui::CalcTextSize(label).x;
+    const float right = ImGui::GetItemRectMax().x + style.ItemSpacing.x + width;
+    if (right < ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x) ImGui::SameLine();
+}
+
 float number(const Json& value, float otherwise = 0) {
     return value.is_number() ? value.get<float>() : otherwise;
 }
@@ -104,7 +113,7 @@ bool enumValue(const char* label, const FieldInfo& field, Json& value) {
     ImGui::TextUnformatted(label);
     for (size_t bit = 0; bit < names.size() && bit < 32; ++bit) {
         bool on = bits >> bit & 1u;
-        if (bit % 3 != 0) ImGui::SameLine();
+        flowCheckbox(bit == 0, names[bit].c_str());
         if (ImGui::Checkbox(names[bit].c_str(), &on)) {
             bits ^= 1u << bit;
             changed = true;
