@@ -28,11 +28,12 @@ bool containsNoCase(std::string_view text, std::string_view part) {
            }) != text.end();
 }
 
-// A text box over a std::string; true when Enter stored a new text.
-bool editText(const char* label, std::string& text) {
+// A text box over a std::string; true when Enter (or, when `live`, any edit) stored a new text.
+bool editText(const char* label, std::string& text, bool live = false) {
     std::vector<char> buffer(text.begin(), text.end());
     buffer.resize(text.size() + 256, '\0');
-    if (!ImGui::InputText(label, buffer.data(), buffer.size(), ImGuiInputTextFlags_EnterReturnsTrue)) return false;
+    const ImGuiInputTextFlags flags = live ? ImGuiInputTextFlags_None : ImGuiInputTextFlags_EnterReturnsTrue;
+    if (!ImGui::InputText(label, buffer.data(), buffer.size(), flags)) return false;
     text = buffer.data();
     return true;
 }
@@ -82,7 +83,10 @@ SceneObject* Inspector::selected() const {
     return object && !object->destroyed() ? object : nullptr;
 }
 
-void Inspector::select(SceneObject* object) { selected_ = object; }
+void Inspector::select(SceneObject* object) {
+    if (object != selected()) fields_->forgetRefusals();
+    selected_ = object;
+}
 
 bool Inspector::pick(Vector2 screen) {
     if (!shown_ || !picking_) return false;
@@ -175,8 +179,8 @@ void Inspector::drawTree(SceneObject& object) {
 }
 
 void Inspector::drawHierarchy() {
-    editText("filter", filter_);
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("name or tag; Enter to apply");
+    editText("filter", filter_, /*live=*/true);
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("objects whose name or tag holds this text");
     ImGui::BeginChild("hierarchy", ImVec2(0, ImGui::GetTextLineHeightWithSpacing() * 12), true);
     if (!filter_.empty()) {
         // A flat list of the matches, each with its path.
@@ -224,9 +228,9 @@ void Inspector::drawSelected(SceneObject& object) {
     ImGui::SameLine();
     ImGui::TextDisabled(object.activeInHierarchy() ? "(in the hierarchy)" : "(not in the hierarchy)");
     std::string tag = object.tag();
-    if (editText("tag", tag)) object.setTag(tag);
+    if (editText("tag", tag) && !tag.empty()) object.setTag(tag);
     int layer = object.layer();
-    if (ImGui::SliderInt("layer", &layer, 0, 31)) object.setLayer(layer);
+    if (ImGui::SliderInt("layer", &layer, 0, 31, "%d", ImGuiSliderFlags_AlwaysClamp)) object.setLayer(layer);
 
     Transform& transform = object.transform();
     Vector3 position = transform.localPosition(), rotation = transform.localEulerAngles(),

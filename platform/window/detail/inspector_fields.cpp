@@ -239,8 +239,10 @@ bool valueWidget(const char* label, const ValueOps& ops, const FieldInfo& field,
     }
     case ValueKind::Int: {
         int n = value.is_number() ? value.get<int>() : 0;
+        // A number typed into a slider is clamped to the range, as the loader would refuse it.
         const bool changed = field.hasRange ? ImGui::SliderInt(label, &n, static_cast<int>(field.rangeMin),
-                                                               static_cast<int>(field.rangeMax))
+                                                               static_cast<int>(field.rangeMax), "%d",
+                                                               ImGuiSliderFlags_AlwaysClamp)
                                             : ImGui::DragInt(label, &n);
         if (changed) value = n;
         return changed;
@@ -249,7 +251,8 @@ bool valueWidget(const char* label, const ValueOps& ops, const FieldInfo& field,
         // Not finite reads as null: shown as 0 until set.
         float n = number(value);
         const float speed = 0.01f * std::max(1.0f, std::abs(n));
-        const bool changed = field.hasRange ? ImGui::SliderFloat(label, &n, field.rangeMin, field.rangeMax, "%.4g")
+        const bool changed = field.hasRange ? ImGui::SliderFloat(label, &n, field.rangeMin, field.rangeMax, "%.4g",
+                                                                 ImGuiSliderFlags_AlwaysClamp)
                                             : ImGui::DragFloat(label, &n, speed, 0, 0, "%.4g");
         if (changed) value = n;
         return changed;
@@ -294,6 +297,8 @@ bool FieldEditor::set(Identified& owner, const FieldInfo& field, const std::stri
     refused_[key] = error;
     return false;
 }
+
+void FieldEditor::forgetRefusals() { refused_.clear(); }
 
 void FieldEditor::draw(Identified& owner, const FieldInfo& field) {
     ImGui::PushID(&field);

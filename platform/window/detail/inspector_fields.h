@@ -23,6 +23,8 @@ public:
     void draw(Identified& owner, const FieldInfo& field);
     // Stores scene-file JSON into the field; false with the reason, also shown under the field.
     bool set(Identified& owner, const FieldInfo& field, const std::string& json, std::string& error);
+    // Drops the reasons shown (another selection: their owners may be gone).
+    void forgetRefusals();
 
 private:
     Engine& engine_;
