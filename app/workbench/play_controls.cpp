@@ -38,7 +38,6 @@ bool PlayControls::restartIfAsked(Engine& engine) {
     restartAsked_ = false;
     const int scene = engine.activeSceneIndex();
     if (scene < 0) return false;
-    changedTheRun_ = true;
     Log::info("Workbench: scene " + engine.buildScene(scene).name + " restarted");
     return engine.loadSceneNow(scene);
 }

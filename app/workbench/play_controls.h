@@ -32,14 +32,11 @@ public:
     bool frameDue();
     // Does the restart asked for, outside a frame. True when one was done.
     bool restartIfAsked(Engine& engine);
-    // Frames and restarts that a recording of the session's input cannot hold (steps, restarts).
-    bool changedTheRun() const { return changedTheRun_; }
 
 private:
     bool paused_ = false;
     bool stepAsked_ = false;
     bool restartAsked_ = false;
-    bool changedTheRun_ = false;
     float speed_ = 1;
 };
 

@@ -84,8 +84,10 @@ SceneObject* Inspector::selected() const {
 }
 
 void Inspector::select(SceneObject* object) {
-    if (object != selected()) fields_->forgetRefusals();
+    if (object == selected()) return;
+    fields_->forgetRefusals();
     selected_ = object;
+    revealSelection_ = object != nullptr;
 }
 
 bool Inspector::pick(Vector2 screen) {
@@ -168,10 +170,18 @@ void Inspector::drawTree(SceneObject& object) {
     const Transform& transform = object.transform();
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
     if (transform.childCount() == 0) flags |= ImGuiTreeNodeFlags_Leaf;
-    if (&object == selected()) flags |= ImGuiTreeNodeFlags_Selected;
+    const SceneObject* chosen = selected();
+    if (&object == chosen) flags |= ImGuiTreeNodeFlags_Selected;
+    // A selection made in the game view opens the tree down to it and scrolls it into view.
+    if (revealSelection_ && chosen && chosen != &object && chosen->transform().isChildOf(transform))
+        ImGui::SetNextItemOpen(true);
     if (!object.activeInHierarchy()) ImGui::PushStyleColor(ImGuiCol_Text, kInactiveColor);
     const bool open = ImGui::TreeNodeEx(&object, flags, "%s", objectLabel(object).c_str());
     if (!object.activeInHierarchy()) ImGui::PopStyleColor();
+    if (revealSelection_ && &object == chosen) {
+        ImGui::SetScrollHereY(0.5f);
+        revealSelection_ = false;
+    }
     if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) select(&object);
     if (!open) return;
     for (Transform* child : transform.children()) drawTree(child->object());

@@ -116,6 +116,7 @@ private:
     bool shown_ = false;
     bool picking_ = true;
     Ref<SceneObject> selected_; // reads as none once the object is destroyed (a scene load)
+    bool revealSelection_ = false;
     std::string filter_;
     std::vector<Overlay> overlays_;
     std::function<void()> controls_;
