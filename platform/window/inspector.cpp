@@ -183,6 +183,12 @@ void Inspector::drawTree(SceneObject& object) {
         revealSelection_ = false;
     }
     if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) select(&object);
+    if (ImGui::BeginDragDropSource()) {
+        const DraggedObject dragged{&object, object.liveId()};
+        ImGui::SetDragDropPayload(kObjectPayload, &dragged, sizeof dragged);
+        ImGui::TextUnformatted(object.name().c_str());
+        ImGui::EndDragDropSource();
+    }
     if (!open) return;
     for (Transform* child : transform.children()) drawTree(child->object());
     ImGui::TreePop();

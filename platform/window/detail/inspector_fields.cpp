@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace seaside {
@@ -276,7 +277,6 @@ bool valueWidget(const char* label, const ValueOps& ops, const FieldInfo& field,
         // Objects are named by the scene file's ids, which only a scene file can resolve.
         const std::string shown = value.is_string() ? value.get<std::string>() : value.dump();
         ImGui::LabelText(label, "%s", shown.c_str());
-        if (ImGui::IsItemHovered()) ImGui::SetTooltip("an object of the scene: set it in the scene file");
         return false;
     }
     case ValueKind::ResponseList: responseList(label, value); return false;
@@ -284,6 +284,31 @@ bool valueWidget(const char* label, const ValueOps& ops, const FieldInfo& field,
     case ValueKind::List: return listWidget(label, ops, field, value, engine);
     }
     return false;
+}
+
+// An object or component field takes an object dragged from the hierarchy (for a component
+// field, that object's component of the field's type; an object without one changes nothing),
+// and "x" empties it.
+void objectDrop(Identified& owner, const FieldInfo& field) {
+    const ValueOps& ops = *field.ops;
+    void* address = field.address(&owner);
+    if (ImGui::BeginDragDropTarget()) {
+        if (const ImGuiPayload* payload = ImGui::AcceptDragDropPayload(kObjectPayload)) {
+            DraggedObject dragged;
+            std::memcpy(&dragged, payload->Data, sizeof dragged);
+            if (LiveSlots::alive(dragged.id)) {
+                Identified* target = dragged.object;
+                if (ops.kind == ValueKind::Component) target = dragged.object->getComponent(ops.targetType());
+                if (target) ops.setTarget(address, target);
+            }
+        }
+        ImGui::EndDragDropTarget();
+    }
+    if (ops.getTarget(address)) {
+        ImGui::SameLine();
+        if (ImGui::SmallButton("x")) ops.setTarget(address, nullptr);
+        if (ImGui::IsItemHovered()) ImGui::SetTooltip("none");
+    }
 }
 
 } // namespace
@@ -308,6 +333,8 @@ void FieldEditor::draw(Identified& owner, const FieldInfo& field) {
     if (field.runtimeOnly) ImGui::EndDisabled();
     if (!field.hint.empty() && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
         ImGui::SetTooltip("%s%s", field.hint.c_str(), field.runtimeOnly ? " (runtime state)" : "");
+    const ValueKind kind = field.kind();
+    if ((kind == ValueKind::Object || kind == ValueKind::Component) && !field.runtimeOnly) objectDrop(owner, field);
     std::string error;
     if (changed && !field.runtimeOnly) set(owner, field, value.dump(), error);
     const auto refused = refused_.find({&owner, &field});

@@ -3,6 +3,8 @@
 // an edit in place follows the same ranges, member names and asset names as a file.
 #pragma once
 
+#include "platform/core/handle.h"
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -11,8 +13,15 @@
 namespace seaside {
 
 class Engine;
-class Identified;
+class SceneObject;
 struct FieldInfo;
+
+// An object dragged from the hierarchy onto an object or component field: the ImGui payload.
+inline constexpr const char* kObjectPayload = "seaside.object";
+struct DraggedObject {
+    SceneObject* object;
+    LiveSlots::Id id; // the object may be gone by the time it is dropped
+};
 
 class FieldEditor {
 public:
