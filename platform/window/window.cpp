@@ -261,13 +261,15 @@ bool Window::pollEvents() {
         }
         // While the overlay or the tools are up they keep the presses and key strokes aimed at them.
         const bool toolsCapturing = s.tools.capturing && s.tools.capturing();
-        const bool uiHasMouse = (s.overlayShown || toolsCapturing) && io.WantCaptureMouse;
+        bool uiHasMouse = (s.overlayShown || toolsCapturing) && io.WantCaptureMouse;
         if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT &&
-            event.button.which != SDL_TOUCH_MOUSEID && !uiHasMouse && s.tools.pointerPressed) {
+            event.button.which != SDL_TOUCH_MOUSEID) {
             const Vector2 screen{(static_cast<float>(event.button.x) + 0.5f) * s.pixelsPerPoint.x,
                                  static_cast<float>(s.drawableHeight) -
                                      (static_cast<float>(event.button.y) + 0.5f) * s.pixelsPerPoint.y};
-            s.pressTaken = s.tools.pointerPressed(screen);
+            // The side panel is the tools' whatever ImGui knew of the pointer before the press.
+            uiHasMouse = uiHasMouse || screen.x >= static_cast<float>(s.gameWidth);
+            if (!uiHasMouse && s.tools.pointerPressed) s.pressTaken = s.tools.pointerPressed(screen);
         }
         // A taken press reads to the router as one the interface has: its moves and release go nowhere.
         s.input.handle(event, uiHasMouse || s.pressTaken, (s.overlayShown || toolsCapturing) && io.WantCaptureKeyboard);

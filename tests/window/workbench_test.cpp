@@ -150,6 +150,12 @@ TEST_F(WorkbenchTest, F2OpensTheInspectorBesideTheGameAndAClickOnTheCarSelectsIt
     EXPECT_TRUE(selected == &player || selected->transform().isChildOf(player.transform())) << selected->name();
     EXPECT_FALSE(engine.input().pointerPressedThisFrame()) << "the click was the inspector's, not the game's";
 
+    // A press on the panel is the panel's, even before ImGui has seen the pointer there.
+    click({kWidth + 40.0f, 40.0f});
+    turn();
+    EXPECT_EQ(inspector.selected(), selected);
+    EXPECT_FALSE(engine.input().pointerPressedThisFrame());
+
     // Its components, with copy as JSON giving what a scene file holds.
     game::PlayerController& controller = *player.getComponent<game::PlayerController>();
     const std::string json = Inspector::componentJson(controller);
