@@ -252,8 +252,10 @@ bool Window::pollEvents() {
                 if (!event.key.repeat) s.overlayShown = !s.overlayShown;
                 continue;
             }
-            if (s.tools.keyPressed && !event.key.repeat && !io.WantTextInput &&
-                s.tools.keyPressed(SDL_GetKeyName(event.key.keysym.sym)))
+            // Function keys reach the tools even while a text box has the keyboard.
+            if (const SDL_Keycode key = event.key.keysym.sym;
+                s.tools.keyPressed && !event.key.repeat && (!io.WantTextInput || (key >= SDLK_F1 && key <= SDLK_F12)) &&
+                s.tools.keyPressed(SDL_GetKeyName(key)))
                 continue;
             break;
         default:

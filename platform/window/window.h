@@ -41,8 +41,8 @@ struct WindowInputEvent {
 
 // The player's own tools over the game (workbench keys, the inspector). Every member may be empty.
 struct WindowTools {
-    // A key pressed (SDL's key name: "P", "F2", ...) while no text field has the keyboard; true
-    // keeps it from the game.
+    // A key pressed (SDL's key name: "P", "F2", ...) while no text field has the keyboard (function
+    // keys always); true keeps it from the game.
     std::function<bool(std::string_view key)> keyPressed;
     // The left mouse button pressed at a screen pixel (from the bottom-left) outside the tools'
     // windows; true keeps the press, its moves and its release from the game.
