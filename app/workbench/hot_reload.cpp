@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace seaside {
