@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 class WorkbenchTest : public ::testing::Test {
 public:
     static constexpr int kWidth = 270;
-    static constexpr int kHeight = 480;
+    static constexpr int kHeight = 800;
 
     void SetUp() override {
         Log::setQuiet(true);
@@ -105,6 +105,16 @@ public:
         }
     }
 
+    // Pixels of the panel's lower part (window points 560 to 780 from the top) unlike its empty
+    // background: the widgets drawn there.
+    static int panelWidgetPixels(const Picture& picture, const Pixel& background) {
+        int count = 0;
+        for (int top = 560; top < 780; top += 2)
+            for (int x = kWidth + 10; x < kWidth + Inspector::kPanelWidth - 10; x += 2)
+                count += !within(picture.at(x, picture.height - 1 - top), background, 6);
+        return count;
+    }
+
     SceneObject& car() {
         game::PlayerController* controller = session->engine().findFirst<game::PlayerController>();
         EXPECT_NE(controller, nullptr);
@@ -135,6 +145,10 @@ TEST_F(WorkbenchTest, F2OpensTheInspectorBesideTheGameAndAClickOnTheCarSelectsIt
     EXPECT_EQ(opened.width, kWidth + Inspector::kPanelWidth) << "the panel is beside the game view";
     EXPECT_EQ(opened.height, closed.height);
 
+    // Below the panel's section headers there is nothing yet.
+    const Pixel background = opened.at(kWidth + Inspector::kPanelWidth / 2, 10);
+    EXPECT_LT(panelWidgetPixels(opened, background), 20);
+
     // The car's middle, as the main camera sees it.
     SceneObject& player = car();
     const Camera* camera = Camera::main(engine);
@@ -149,6 +163,9 @@ TEST_F(WorkbenchTest, F2OpensTheInspectorBesideTheGameAndAClickOnTheCarSelectsIt
     ASSERT_NE(selected, nullptr) << "the click hit nothing";
     EXPECT_TRUE(selected == &player || selected->transform().isChildOf(player.transform())) << selected->name();
     EXPECT_FALSE(engine.input().pointerPressedThisFrame()) << "the click was the inspector's, not the game's";
+
+    // Its transform and components fill the panel.
+    EXPECT_GT(panelWidgetPixels(screenshotOf(*window), background), 500);
 
     // A press on the panel is the panel's, even before ImGui has seen the pointer there.
     click({kWidth + 40.0f, 40.0f});
