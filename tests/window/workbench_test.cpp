@@ -16,7 +16,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace seaside::test {
@@ -31,14 +33,22 @@ public:
 
     void SetUp() override {
         Log::setQuiet(true);
-        prefs_ = fs::temp_directory_path() / ("seaside-workbench-" + std::to_string(::getpid()) + ".db");
-        fs::remove(prefs_);
+        // The session's store and analytics stay in a folder of the test's own.
+        data_ = fs::temp_directory_path() / ("seaside-workbench-" + std::to_string(::getpid()));
+        fs::remove_all(data_);
+        fs::create_directories(data_);
+        prefs_ = data_ / "prefs.db";
+        const char* home = std::getenv("XDG_DATA_HOME");
+        oldDataHome_ = home ? std::optional<std::string>(home) : std::nullopt;
+        setenv("XDG_DATA_HOME", data_.c_str(), 1);
     }
     void TearDown() override {
         bench.reset();
         window.reset();
         session.reset();
-        fs::remove(prefs_);
+        if (oldDataHome_) setenv("XDG_DATA_HOME", oldDataHome_->c_str(), 1);
+        else unsetenv("XDG_DATA_HOME");
+        fs::remove_all(data_);
         Log::setQuiet(false);
     }
 
@@ -125,7 +135,8 @@ public:
     std::unique_ptr<PlaySession> session;
     std::unique_ptr<Window> window;
     std::unique_ptr<Workbench> bench;
-    fs::path prefs_;
+    fs::path data_, prefs_;
+    std::optional<std::string> oldDataHome_;
 };
 
 TEST_F(WorkbenchTest, F2OpensTheInspectorBesideTheGameAndAClickOnTheCarSelectsIt) {
