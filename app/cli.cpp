@@ -181,6 +181,17 @@ int runCommandLine(int argc, char** argv) {
                             "Record the session's input to FILE as a replay (docs/replay-format.md)")
         ->excludes("--input");
 
+    auto* loopFlag = playCommand->add_flag("--loop", play.loop)
+                         ->description("Headless: play on until interrupted (or --frames/--seconds), at the game's pace");
+    playCommand->add_flag("--watch", play.watch)
+        ->description("Headless loops: lint changed scene, template and asset files at once and reload the "
+                      "scene when they are clean, printing the faults otherwise (a window always does)")
+        ->needs(loopFlag);
+    playCommand->add_flag("--inspector", play.inspector)
+        ->description("In a window: open the inspector from the start (F2 shows and hides it)");
+    playCommand->add_flag("--reload-resets", play.reloadResets)
+        ->description("Hot reloads set the variables back to their files' values (default: they keep the run's)");
+
     std::vector<std::filesystem::path> lintFiles;
     CLI::App* lintCommand = app.add_subcommand("lint", "Load and resolve content; report every fault (exit 1 if any)");
     lintCommand->add_option("FILES", lintFiles, "Build manifests (or their folders) and scene files (default: the sample game)");

@@ -54,6 +54,10 @@ struct PlayOptions {
     uint32_t dump = 0;                // DumpSection bits of the report (--dump)
     std::vector<DumpMoment> dumpAt;   // snapshots of the report (--dump-at)
     std::vector<PrefSetting> setPrefs; // stored before the first scene loads (--set-pref)
+    bool loop = false;          // headless: until interrupted, paced to the wall clock (--loop)
+    bool watch = false;         // headless loops: hot reload of changed content (--watch)
+    bool reloadResets = false;  // hot reloads set the variables back to their files' values
+    bool inspector = false;     // windowed: the inspector is open from the start (--inspector)
 };
 
 class PlaySession {
@@ -61,6 +65,8 @@ public:
     explicit PlaySession(const PlayOptions& options);
 
     Engine& engine() { return engine_; }
+    // The build's folder, once started.
+    const std::filesystem::path& contentRoot() const { return content_.root(); }
     // The recording, while recording.
     SessionRecorder* recorder() { return recorder_.get(); }
 

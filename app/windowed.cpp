@@ -2,6 +2,7 @@
 
 #include "app/headless.h"
 #include "app/navigation_overlay.h"
+#include "app/workbench/workbench.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerController.h"
 #include "platform/core/scene_object.h"
@@ -36,7 +37,7 @@ ReplayEvent replayEvent(const WindowInputEvent& input) {
 }
 
 // F1: the frame time, the level's state and the car's seats.
-void drawOverlay(const Engine& engine, double frameSeconds) {
+void drawOverlay(const Engine& engine, double frameSeconds, const PlayControls& controls) {
     ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_Always);
     ImGui::SetNextWindowBgAlpha(0.6f);
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
@@ -44,8 +45,8 @@ void drawOverlay(const Engine& engine, double frameSeconds) {
                                    ImGuiWindowFlags_NoInputs;
     if (ImGui::Begin("Seaside overlay", nullptr, flags)) {
         const Time& time = engine.time();
-        ImGui::Text("frame %lld  %.1f ms (target %.1f ms)", static_cast<long long>(time.frameCount),
-                    frameSeconds * 1000.0, time.headlessFrameDelta() * 1000.0);
+        ImGui::Text("frame %lld  %.1f ms (target %.1f ms)%s", static_cast<long long>(time.frameCount),
+                    frameSeconds * 1000.0, time.headlessFrameDelta() * 1000.0, controls.paused() ? "  paused" : "");
         const game::GameManager* level = game::GameManager::Instance();
         if (!level) {
             ImGui::TextUnformatted("no level");
@@ -81,24 +82,30 @@ int playInWindow(PlaySession& session, Window& window, const PlayOptions& option
 
     Engine& engine = session.engine();
     NavigationOverlay navigationOverlay;
+    Workbench bench(session, window, options);
+    const PlayControls& controls = bench.controls();
+
     double realSeconds = 0;
     double frameSeconds = 0; // the last frame's, shown in the overlay
     Clock::time_point frameStart = Clock::now();
     Clock::time_point deadline = frameStart;
     while (session.running(/*untilClosed=*/true) && window.pollEvents()) {
-        session.beforeFrame();
-        engine.frame();
-        sound.feed();
-        session.afterFrame();
+        bench.turn([&] {
+            session.beforeFrame();
+            engine.frame();
+            sound.feed();
+            session.afterFrame();
+        });
         window.present([&] {
-            drawOverlay(engine, frameSeconds);
+            drawOverlay(engine, frameSeconds, controls);
             navigationOverlay.draw(engine);
         });
 
         // Each frame is one frame length of game time: wait for the wall clock to catch up, and
-        // when the machine falls behind, go on from now instead of hurrying to make it up.
-        const auto frameLength =
-            std::chrono::duration_cast<Clock::duration>(Seconds(engine.time().headlessFrameDelta()));
+        // when the machine falls behind, go on from now instead of hurrying to make it up. The
+        // workbench's speed stretches the wait, never the game time.
+        const auto frameLength = std::chrono::duration_cast<Clock::duration>(
+            Seconds(engine.time().headlessFrameDelta() / controls.speed()));
         deadline += frameLength;
         const Clock::time_point now = Clock::now();
         if (now < deadline)

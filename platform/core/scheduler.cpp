@@ -131,6 +131,19 @@ void Scheduler::cancelAll(const Component& component) {
     });
 }
 
+std::vector<Scheduler::PendingCall> Scheduler::pendingFor(const Component& component) const {
+    std::vector<const Entry*> entries;
+    for (const Entry& entry : heap_) {
+        if (entry.component.get() != &component) continue;
+        const Record* record = records_.find(keyOf(component, entry.method->id));
+        if (record && record->epoch == entry.epoch) entries.push_back(&entry);
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry* a, const Entry* b) { return Later{}(*b, *a); });
+    std::vector<PendingCall> calls;
+    for (const Entry* entry : entries) calls.push_back({entry->method, entry->due, entry->repeating, entry->interval});
+    return calls;
+}
+
 void Scheduler::settle(const Key& key, Record& record) {
     if (record.entries == 0) records_.erase(key);
 }
@@ -349,6 +362,17 @@ void RoutineRunner::compact() {
     freshFrom_ = keptFresh;
     firstLive_ = 0;
     holes_ = 0;
+}
+
+std::vector<RoutineRunner::Waiting> RoutineRunner::waitingFor(const Component& owner) const {
+    std::vector<Waiting> waiting;
+    for (size_t i = firstLive_; i < running_.size(); ++i) {
+        const Running& running = running_[i];
+        if (!running.handle || running.owner.get() != &owner) continue;
+        const Routine::promise_type& promise = Routine::Handle::from_address(running.handle).promise();
+        waiting.push_back({promise.wait, promise.wakeTime});
+    }
+    return waiting;
 }
 
 void RoutineRunner::stopFor(Component& owner) {

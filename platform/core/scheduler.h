@@ -27,6 +27,15 @@ public:
     // Calls still waiting (cancelled ones excluded).
     size_t pendingCount() const { return pendingTotal_; }
 
+    // The component's waiting calls, soonest first (tools; walks every waiting call).
+    struct PendingCall {
+        const MethodInfo* method = nullptr;
+        double due = 0;
+        bool repeating = false;
+        float interval = 0;
+    };
+    std::vector<PendingCall> pendingFor(const Component& component) const;
+
 private:
     struct Key {
         uint32_t slot = 0, generation = 0;
@@ -98,6 +107,13 @@ public:
     // waits or ends.
     void stopFor(Component& owner);
     size_t count() const { return running_.size() - holes_; }
+
+    // What each of the owner's routines waits for, in starting order (tools).
+    struct Waiting {
+        RoutineWait wait = RoutineWait::NextFrame;
+        double wakeTime = 0; // seconds on the clock the wait counts
+    };
+    std::vector<Waiting> waitingFor(const Component& owner) const;
 
 private:
     struct Running {

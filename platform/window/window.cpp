@@ -38,9 +38,13 @@ struct Window::State {
     bool framePresented = false;
 
     int drawableWidth = 0, drawableHeight = 0;
+    int panelPoints = 0; // kept beside the game view for the tools
+    int gameWidth = 0;   // the game view: the drawable's left part, less the panel
     Vector2 pixelsPerPoint{1, 1};
     bool overlayShown = false;
     bool closed = false;
+    WindowTools tools;
+    bool pressTaken = false; // the tools took the left button's current press
 
     explicit State(Engine& e) : engine(e), input(e) {}
     ~State();
@@ -87,10 +91,11 @@ void Window::State::updateScreenSize() {
     drawableHeight = height;
     pixelsPerPoint = {static_cast<float>(width) / static_cast<float>(windowWidth),
                       static_cast<float>(height) / static_cast<float>(windowHeight)};
-    input.setScreen(width, height, pixelsPerPoint);
+    gameWidth = std::max(1, width - static_cast<int>(static_cast<float>(panelPoints) * pixelsPerPoint.x + 0.5f));
+    input.setScreen(gameWidth, height, pixelsPerPoint);
     Input& engineInput = engine.input();
-    if (engineInput.screenWidth() != width || engineInput.screenHeight() != height)
-        engineInput.setScreenSize(width, height);
+    if (engineInput.screenWidth() != gameWidth || engineInput.screenHeight() != height)
+        engineInput.setScreenSize(gameWidth, height);
 }
 
 void Window::State::prepareFrameBuffer() {
@@ -248,13 +253,30 @@ bool Window::pollEvents() {
                 if (!event.key.repeat) s.overlayShown = !s.overlayShown;
                 continue;
             }
+            // Function keys reach the tools even while a text box has the keyboard.
+            if (const SDL_Keycode key = event.key.keysym.sym;
+                s.tools.keyPressed && !event.key.repeat && (!io.WantTextInput || (key >= SDLK_F1 && key <= SDLK_F12)) &&
+                s.tools.keyPressed(SDL_GetKeyName(key)))
+                continue;
             break;
         default:
             break;
         }
-        // While the overlay is up it keeps the presses and key strokes aimed at it.
-        s.input.handle(event, s.overlayShown && io.WantCaptureMouse,
-                       s.overlayShown && io.WantCaptureKeyboard);
+        // While the overlay or the tools are up they keep the presses and key strokes aimed at them.
+        const bool toolsCapturing = s.tools.capturing && s.tools.capturing();
+        bool uiHasMouse = (s.overlayShown || toolsCapturing) && io.WantCaptureMouse;
+        if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT &&
+            event.button.which != SDL_TOUCH_MOUSEID) {
+            const Vector2 screen{(static_cast<float>(event.button.x) + 0.5f) * s.pixelsPerPoint.x,
+                                 static_cast<float>(s.drawableHeight) -
+                                     (static_cast<float>(event.button.y) + 0.5f) * s.pixelsPerPoint.y};
+            // The side panel is the tools' whatever ImGui knew of the pointer before the press.
+            uiHasMouse = uiHasMouse || screen.x >= static_cast<float>(s.gameWidth);
+            if (!uiHasMouse && s.tools.pointerPressed) s.pressTaken = s.tools.pointerPressed(screen);
+        }
+        // A taken press reads to the router as one the interface has: its moves and release go nowhere.
+        s.input.handle(event, uiHasMouse || s.pressTaken, (s.overlayShown || toolsCapturing) && io.WantCaptureKeyboard);
+        if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT) s.pressTaken = false;
     }
     s.updateScreenSize();
     return !s.closed;
@@ -268,13 +290,14 @@ void Window::present(const std::function<void()>& overlay) {
     s.makeCurrent();
     s.prepareFrameBuffer();
     glBindFramebuffer(GL_FRAMEBUFFER, s.frameBuffer);
-    s.scene.draw(s.engine, s.frameWidth, s.frameHeight);
+    s.scene.draw(s.engine, std::min(s.gameWidth, s.frameWidth), s.frameHeight);
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     s.interface.draw(s.engine, *ImGui::GetBackgroundDrawList(), s.frameHeight, s.pixelsPerPoint);
     if (s.overlayShown && overlay) overlay();
+    if (s.tools.draw) s.tools.draw();
     ImGui::Render();
     glViewport(0, 0, s.frameWidth, s.frameHeight);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -315,8 +338,19 @@ bool Window::saveScreenshot(const std::filesystem::path& file, std::string& erro
     return true;
 }
 
+void Window::setSidePanel(int points) {
+    State& s = *state_;
+    points = std::max(points, 0);
+    if (points == s.panelPoints) return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(s.window, &width, &height);
+    SDL_SetWindowSize(s.window, std::max(1, width - s.panelPoints + points), height);
+    s.panelPoints = points;
+    s.updateScreenSize();
+}
+
 int Window::drawableWidth() const {
-    return state_->drawableWidth;
+    return state_->gameWidth;
 }
 
 int Window::drawableHeight() const {
@@ -325,6 +359,10 @@ int Window::drawableHeight() const {
 
 bool Window::overlayShown() const {
     return state_->overlayShown;
+}
+
+void Window::setTools(WindowTools tools) {
+    state_->tools = std::move(tools);
 }
 
 void Window::setInputListener(std::function<void(const WindowInputEvent&)> listener) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace seaside {
 
@@ -38,6 +39,20 @@ struct WindowInputEvent {
     float value = 0;  // Axis
 };
 
+// The player's own tools over the game (workbench keys, the inspector). Every member may be empty.
+struct WindowTools {
+    // A key pressed (SDL's key name: "P", "F2", ...) while no text field has the keyboard (function
+    // keys always); true keeps it from the game.
+    std::function<bool(std::string_view key)> keyPressed;
+    // The left mouse button pressed at a screen pixel (from the bottom-left) outside the tools'
+    // windows; true keeps the press, its moves and its release from the game.
+    std::function<bool(Vector2 screen)> pointerPressed;
+    // ImGui calls made every frame, after the overlay.
+    std::function<void()> draw;
+    // While true, presses and key strokes aimed at the tools' windows stay with them.
+    std::function<bool()> capturing;
+};
+
 class Window {
 public:
     // Null, with `error` saying why, when no window can open (no display, no OpenGL 3.3). One
@@ -60,9 +75,18 @@ public:
     // the file cannot be written.
     bool saveScreenshot(const std::filesystem::path& file, std::string& error) const;
 
+    // Keeps `points` (window units) of the width on the right for the tools' panel: the window
+    // grows by as much, so the game view keeps its size where the window system allows; the
+    // engine's screen is the game view. 0 gives the width back.
+    void setSidePanel(int points);
+
+    // The game view in pixels: the drawable, less the side panel.
     int drawableWidth() const;
     int drawableHeight() const;
     bool overlayShown() const;
+
+    // The tools handled and drawn from now on; empty members do nothing.
+    void setTools(WindowTools tools);
 
     // Receives every input event handed to the engine from now on; empty detaches.
     void setInputListener(std::function<void(const WindowInputEvent&)> listener);

@@ -262,3 +262,24 @@ TEST_F(RoutineTest, StartingARoutineOnAnInactiveObjectIsRefused) {
 
 } // namespace
 } // namespace seaside::test
+
+namespace seaside::test {
+namespace {
+
+TEST_F(RoutineTest, TheWaitsOfAComponentsRoutinesAreListed) {
+    Runner& other = engine.createObject("Other").addComponent<Runner>();
+    runner.startRoutine(runner.wait(seconds(2)));
+    runner.startRoutine(runner.ticks(3));
+    other.startRoutine(other.wait(realSeconds(1)));
+    const std::vector<RoutineRunner::Waiting> waits = engine.routines().waitingFor(runner);
+    ASSERT_EQ(waits.size(), 2u);
+    EXPECT_EQ(waits[0].wait, RoutineWait::Seconds);
+    EXPECT_NEAR(waits[0].wakeTime, engine.time().time + 2, 1e-6);
+    EXPECT_EQ(waits[1].wait, RoutineWait::NextFrame);
+    const std::vector<RoutineRunner::Waiting> others = engine.routines().waitingFor(other);
+    ASSERT_EQ(others.size(), 1u);
+    EXPECT_EQ(others[0].wait, RoutineWait::RealSeconds);
+}
+
+} // namespace
+} // namespace seaside::test

@@ -243,3 +243,36 @@ TEST_F(SchedulerTest, SchedulingANameTheTypeDidNotRegisterLogsAnError) {
 
 } // namespace
 } // namespace seaside::test
+
+namespace seaside::test {
+namespace {
+
+// What tools list: the component's waiting calls soonest first, cancelled ones and other
+// components' left out, repeating calls with their interval.
+TEST_F(SchedulerTest, PendingCallsOfAComponentAreListedSoonestFirst) {
+    Caller& other = engine.createObject("Y").addComponent<Caller>();
+    caller.schedule("TriggerB", 2);
+    caller.scheduleRepeating("TriggerC", 0.5f, 0.25f);
+    caller.schedule("TriggerA", 1);
+    other.schedule("TriggerA", 0.1f);
+    caller.schedule("TriggerAgain", 3);
+    caller.cancel("TriggerAgain");
+    const double now = engine.time().time;
+    const std::vector<Scheduler::PendingCall> calls = engine.scheduler().pendingFor(caller);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].method->name, "TriggerC");
+    EXPECT_TRUE(calls[0].repeating);
+    EXPECT_FLOAT_EQ(calls[0].interval, 0.25f);
+    EXPECT_NEAR(calls[0].due - now, 0.5, 1e-6);
+    EXPECT_EQ(calls[1].method->name, "TriggerA");
+    EXPECT_EQ(calls[2].method->name, "TriggerB");
+    EXPECT_FALSE(calls[2].repeating);
+    runUntil(now + 1.5);
+    const std::vector<Scheduler::PendingCall> later = engine.scheduler().pendingFor(caller);
+    ASSERT_EQ(later.size(), 2u) << "TriggerA ran; TriggerC repeats";
+    EXPECT_EQ(later[0].method->name, "TriggerC");
+    EXPECT_EQ(later[1].method->name, "TriggerB");
+}
+
+} // namespace
+} // namespace seaside::test
