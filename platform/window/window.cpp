@@ -55,7 +55,7 @@ struct Window::State {
 };
 
 Window::State::~State() {
-    const UntrackedSystemAllocations untracked;
+    [[maybe_unused]] const UntrackedSystemAllocations untracked;
     engine.haptics().setRumbleBackend({});
     if (context) {
         makeCurrent();
@@ -131,7 +131,7 @@ Window::Window(std::unique_ptr<State> state) : state_(std::move(state)) {}
 Window::~Window() = default;
 
 std::unique_ptr<Window> Window::open(Engine& engine, const WindowOptions& options, std::string& error) {
-    const UntrackedSystemAllocations untracked;
+    [[maybe_unused]] const UntrackedSystemAllocations untracked;
     auto state = std::make_unique<State>(engine);
     const auto fail = [&](const std::string& why) {
         error = why + ": " + SDL_GetError();
@@ -286,7 +286,7 @@ void Window::present(const std::function<void()>& overlay) {
     State& s = *state_;
     if (s.closed || s.drawableWidth < 1 || s.drawableHeight < 1) return;
     // The driver compiles and caches its pipelines as it draws.
-    const UntrackedSystemAllocations untracked;
+    [[maybe_unused]] const UntrackedSystemAllocations untracked;
     s.makeCurrent();
     s.prepareFrameBuffer();
     glBindFramebuffer(GL_FRAMEBUFFER, s.frameBuffer);

@@ -49,7 +49,9 @@ TEST_F(GameRunTest, AutopilotCompletesLevelsInARowTheSameWayTwice) {
     ASSERT_GE(kinds.size(), 2 * (loaded.size() - 1));
     for (size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(kinds[i], i % 2 == 0 ? "gameStarted" : "gameFinished") << i;
     for (const nlohmann::json& entry : first["analytics"])
-        if (entry["report"] == "gameFinished") EXPECT_EQ(entry["score"], 0.0);
+        if (entry["report"] == "gameFinished") {
+            EXPECT_EQ(entry["score"], 0.0);
+        }
 
     EXPECT_EQ(first["prefs"]["loadScene_index"], loaded.back());
     EXPECT_GE(first["prefs"]["display_index"].get<int>(), static_cast<int>(loaded.size()));

@@ -440,7 +440,7 @@ std::vector<int> blobs(const Picture& picture, const Rect& area, const std::func
                 const auto [px, py] = open.back();
                 open.pop_back();
                 ++size;
-                for (const auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
                     const int nx = px + dx, ny = py + dy;
                     if (nx < x0 || nx >= x1 || ny < y0 || ny >= y1) continue;
                     char& mark = seen[size_t(ny) * picture.width + nx];

@@ -132,7 +132,9 @@ TEST_F(KitNavigation, ATargetExactlyAtTheStoppingDistanceCountsAsArrived) {
         engine.frame();
         EXPECT_FALSE(agentOf(c).hasPath());
         EXPECT_EQ(agentOf(c).isStopped(), condition == Condition::NoCondition);
-        if (condition == Condition::UseCondition) EXPECT_EQ(c.GetDistance(), 2.0f);
+        if (condition == Condition::UseCondition) {
+            EXPECT_EQ(c.GetDistance(), 2.0f);
+        }
         engine.destroy(c.object());
         engine.frame();
     }
@@ -289,7 +291,9 @@ TEST_F(KitNavigation, ARandomSpawnLandsOnTheMeshOrStaysPut) {
         EXPECT_EQ(spawn.transform().position(), p);
         spawn.selectEvent = G_AddAgentRandomSpawn::EventType::OnTrigger;
         spawn.OnTriggerSpawnAtRandomPos();
-        if (k.at.y < 1) EXPECT_NEAR(spawn.transform().position().y, 0.0f, 0.25f);
+        if (k.at.y < 1) {
+            EXPECT_NEAR(spawn.transform().position().y, 0.0f, 0.25f);
+        }
         engine.destroy(spawn.object());
         engine.frame();
     }

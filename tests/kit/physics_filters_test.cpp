@@ -341,7 +341,9 @@ TEST_F(KitPhysicsFilters, FallingBoxLandingOnTheGroundFiresForSelectedLayersOnly
         RigidBody& box = fallingBox(std::string("Box ") + c.name, c.layer, {0, 3, 0});
         run(2.0);
         EXPECT_EQ(probe.count(), c.expectedCalls);
-        if (c.expectedCalls > 0) EXPECT_NEAR(hitPosition.Value.y, 1.0f, 0.1f);
+        if (c.expectedCalls > 0) {
+            EXPECT_NEAR(hitPosition.Value.y, 1.0f, 0.1f);
+        }
         engine.destroy(box.object());
         engine.destroy(f.object());
         engine.frame();

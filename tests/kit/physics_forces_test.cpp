@@ -139,7 +139,9 @@ TEST_F(KitPhysicsForces, EachTypeAndModePushesAsThePhysicsDoes) {
 
         expectNear(pushed.velocity(), twin.velocity());
         expectNear(pushed.angularVelocity(), twin.angularVelocity());
-        if (c.type != Type::Nothing) EXPECT_GT(pushed.velocity().length(), 0.0f);
+        if (c.type != Type::Nothing) {
+            EXPECT_GT(pushed.velocity().length(), 0.0f);
+        }
     }
 }
 
@@ -207,7 +209,9 @@ TEST_F(KitPhysicsForces, ResponseFollowsAcceptedCallsOnlyAtMostOncePerDelay) {
         run(0.3);
         EXPECT_EQ(probe.count(), c.responses);
         if (c.responses > 0) expectDueAt(probe.times[0], calledAt, 0.1);
-        if (c.mode == Mode::Nothing || c.direction == Direction::Nothing) EXPECT_EQ(b.velocity(), Vector3::zero());
+        if (c.mode == Mode::Nothing || c.direction == Direction::Nothing) {
+            EXPECT_EQ(b.velocity(), Vector3::zero());
+        }
     }
 }
 

@@ -154,8 +154,12 @@ TEST_F(ParticlesTest, PiecesLeaveWithinTheConeAroundTheObjectsUpAxis) {
             lowestZ = std::min(lowestZ, p.velocity.z);
         }
         EXPECT_LE(widest, cone + 0.1f) << cone;
-        if (cone == 180.0f) EXPECT_LT(lowestZ, -0.5f) << "a full cone reaches backwards";
-        if (cone == 0.0f) EXPECT_NEAR(widest, 0, 0.1f);
+        if (cone == 180.0f) {
+            EXPECT_LT(lowestZ, -0.5f) << "a full cone reaches backwards";
+        }
+        if (cone == 0.0f) {
+            EXPECT_NEAR(widest, 0, 0.1f);
+        }
     }
 }
 

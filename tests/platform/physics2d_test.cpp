@@ -449,7 +449,9 @@ TEST_F(Physics2DTest, overlapPointFindsTheColliderAtAPointOnTheMasksLayers) {
         SCOPED_TRACE(testing::Message() << c.point.x << ", " << c.point.y);
         const PointHit2D hit = engine.physics2D().overlapPoint(c.point, LayerMask{c.layers});
         EXPECT_EQ(hit ? &hit.collider->object() : nullptr, c.expected);
-        if (hit) EXPECT_EQ(hit.point, c.point);
+        if (hit) {
+            EXPECT_EQ(hit.point, c.point);
+        }
     }
 }
 
