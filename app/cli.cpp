@@ -14,7 +14,6 @@
 #include "platform/core/engine.h"
 #include "platform/render/texture.h"
 #include "platform/render/model.h"
-#include "platform/ui/picture.h"
 
 #include <CLI/CLI.hpp>
 
@@ -44,8 +43,7 @@ int lint(const std::vector<std::filesystem::path>& files) {
         if (clean && isManifest) {
             const size_t broken = engine.audio().loadClips(content.root()) +
                                   loadTextures(engine.assets(), content.root()) +
-                                  Model::loadAll(engine.assets(), content.root()) +
-                                  Picture::loadAll(engine.assets(), content.root());
+                                  Model::loadAll(engine.assets(), content.root());
             faults += broken;
             clean = broken == 0;
         }

@@ -9,7 +9,6 @@
 #include "platform/render/texture.h"
 #include "platform/navigation/navigation.h"
 #include "platform/render/model.h"
-#include "platform/ui/picture.h"
 
 #include <charconv>
 #include <cmath>
@@ -101,8 +100,7 @@ bool PlaySession::start(ScreenSize screen) {
         return false;
     }
     if (const size_t broken = loadTextures(engine_.assets(), content_.root()) +
-                              Model::loadAll(engine_.assets(), content_.root()) +
-                              Picture::loadAll(engine_.assets(), content_.root());
+                              Model::loadAll(engine_.assets(), content_.root());
         broken > 0) {
         std::cerr << "seaside: " << options_.build.string() << ": " << broken
                   << " model(s) or picture(s) cannot be read; nothing was played\n";

@@ -33,7 +33,6 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/mesh_text.h"
-#include "platform/ui/picture.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/physics/vehicle_controller.h"
@@ -93,7 +92,6 @@ void registerPlatformTypes() {
     Registry::typeOf<Canvas>();
     Registry::typeOf<RectTransform>();
     Registry::typeOf<Image>();
-    Registry::typeOf<Picture>();
     Registry::typeOf<Button>();
     Registry::typeOf<Text>();
     Registry::typeOf<MeshText>();

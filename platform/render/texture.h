@@ -1,5 +1,6 @@
 // Texture: a picture asset, a PNG file under the content root decoded once into RGBA8 pixels
-// (stb_image), or pixels made in code. Sprites measure it headless; the window backend draws it.
+// (stb_image), or pixels made in code. Sprites and interface images show it; sprites measure it
+// headless; the window uploads its pixels as they are.
 #pragma once
 
 #include "platform/core/asset.h"

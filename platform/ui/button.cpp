@@ -28,7 +28,7 @@ void Button::onDeactivate() {
 void Button::reflect(TypeBuilder<Button>& type) {
     type.name("Seaside.UI.Button").menu("UI/Button");
     type.field("interactable", &Button::interactable).hint("Takes taps; off: shown greyed, ignores taps");
-    type.field("picture", &Button::picture).hint("Picture asset name the button shows");
+    type.field("picture", &Button::picture).hint("Texture asset name the button shows");
     type.field("onClick", &Button::onClick).hint("Calls made when the button is clicked");
 }
 

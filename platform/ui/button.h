@@ -14,7 +14,7 @@ namespace seaside {
 class Button : public Component, public PointerHandler {
 public:
     bool interactable = true;
-    // Name of the picture asset the button shows; kit toggles swap it.
+    // Name of the Texture asset the button shows; kit toggles swap it.
     std::string picture;
     ResponseList onClick;
 

@@ -17,7 +17,7 @@ void Image::setFillAmount(float amount) {
 
 void Image::reflect(TypeBuilder<Image>& type) {
     type.name("Seaside.UI.Image").menu("UI/Image");
-    type.field("picture", &Image::picture).hint("Picture asset name; empty: the plain colour");
+    type.field("picture", &Image::picture).hint("Texture asset name; empty: the plain colour");
     type.field("color", &Image::color).hint("Tint and opacity");
     type.field("fillAmount", &Image::fillAmount_).range(0, 1).hint("Part of the picture drawn, 0..1");
     type.field("fillMethod", &Image::fillMethod)

@@ -13,7 +13,7 @@ enum class ImageFillMethod : int32_t { Horizontal, Vertical, Radial360 };
 
 class Image : public Component {
 public:
-    // Name of the picture asset; empty draws the plain colour.
+    // Name of the Texture asset; empty draws the plain colour.
     std::string picture;
     Color color;
     ImageFillMethod fillMethod = ImageFillMethod::Horizontal;

@@ -122,6 +122,16 @@ TEST_F(TextureFileTest, ATextureDecodesItsFileOnceAndMovesItsVersionOn) {
     EXPECT_EQ(dot.version(), 2u);
 }
 
+// The sample's button face, which interface images draw, is a picture like any sprite's.
+TEST_F(TextureFileTest, TheSamplesButtonFaceDecodes) {
+    Texture& face = texture("P_Button", "pictures/button.png");
+    std::string error;
+    ASSERT_TRUE(face.load(SEASIDE_SOURCE_DIR "/content", error)) << error;
+    EXPECT_GT(face.width(), 1);
+    EXPECT_GT(face.height(), 1);
+    EXPECT_EQ(face.pixels().size(), static_cast<size_t>(face.width()) * face.height() * 4);
+}
+
 TEST_F(TextureFileTest, PathsKeepInsideTheRootAndFaultsNameTheFile) {
     write("outside.png", png(1, 1, 3, {1, 2, 3}), base);
     write("pictures/bad.png", {'n', 'o', 'p', 'e'});

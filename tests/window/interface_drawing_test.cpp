@@ -2,12 +2,9 @@
 // buttons, drawing order, partial fills, texts placed by their alignment, and immediate labels.
 #include "window_fixture.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "platform/render/texture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "platform/ui/picture.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 
@@ -131,18 +128,21 @@ TEST_F(InterfaceDrawingTest, ImagesShowTheirFillAmount) {
 
 // An image with a picture draws the picture tinted by its colour: the rounded button face of the
 // sample, white, shows red, its transparent corners show what lies behind; fills cut it as they
-// cut a plain colour; a picture whose bytes do not decode leaves the plain colour.
+// cut a plain colour; a texture holding no pixels (its file did not load) leaves the plain colour;
+// pixels set anew are drawn the next frame.
 TEST_F(InterfaceDrawingTest, AnImageDrawsItsPictureTintedByItsColour) {
-    std::ifstream file(SEASIDE_SOURCE_DIR "/content/pictures/button.png", std::ios::binary);
-    seaside::Picture& face = engine.assets().create<seaside::Picture>("P_Button");
-    face.setBytes({std::istreambuf_iterator<char>(file), {}});
+    Texture& face = engine.assets().create<Texture>("P_Button");
+    face.path = "pictures/button.png";
+    std::string error;
+    ASSERT_TRUE(face.load(SEASIDE_SOURCE_DIR "/content", error)) << error;
     SceneObject& root = canvas();
     constexpr Color kRedTint{1, 0, 0, 1};
     Image& button = imageOn(element("Button", root, {40, 40, 320, 100}), kRedTint);
     button.picture = "P_Button";
 
-    seaside::Picture& broken = engine.assets().create<seaside::Picture>("P_Broken");
-    broken.setBytes({0x89, 'P', 'N', 'G', 1, 2, 3});
+    Texture& broken = engine.assets().create<Texture>("P_Broken");
+    broken.path = "pictures/missing.png";
+    EXPECT_FALSE(broken.load(SEASIDE_SOURCE_DIR "/content", error));
     Image& plain = imageOn(element("Plain", root, {40, 180, 100, 40}), kGreen);
     plain.picture = "P_Broken";
 
@@ -158,6 +158,13 @@ TEST_F(InterfaceDrawingTest, AnImageDrawsItsPictureTintedByItsColour) {
     picture = draw();
     EXPECT_GT(picture.at(120, 90).r, 200);
     EXPECT_TRUE(near(picture.at(300, 90), pixelOf(kSkyColor))) << "the right half is not drawn";
+
+    ASSERT_TRUE(face.setPixels({1, 1, {0, 0, 255, 255}}));
+    button.setFillAmount(1);
+    button.color = {1, 1, 1, 1};
+    picture = draw();
+    EXPECT_TRUE(near(picture.at(200, 110), Pixel{0, 0, 255}));
+    EXPECT_TRUE(near(picture.at(41, 41), Pixel{0, 0, 255})) << "one blue pixel fills the whole face";
 }
 
 // Text in a 300 by 200 rectangle: its ink sits in the third of the rectangle its alignment names.

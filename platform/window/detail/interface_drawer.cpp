@@ -2,11 +2,11 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
+#include "platform/render/texture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/mesh_text.h"
-#include "platform/ui/picture.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/window/detail/gl.h"
@@ -259,11 +259,11 @@ void InterfaceDrawer::drawImage(const Image& image, const Rect& rect, const Affi
     const float fill = image.fillAmount();
     if (!(fill > 0)) return;
     const auto corner = [&](float x, float y) { return im(toImGui(plane.point({x, y, 0}))); };
-    // Its picture, tinted by its colour; the plain colour without one (or one that does not decode).
+    // Its picture, tinted by its colour; the plain colour without one (or one holding no pixels).
     unsigned texture = 0;
     if (!image.picture.empty() && engine_)
-        if (const Picture* picture = engine_->assets().find<Picture>(image.picture); picture && picture->loaded())
-            texture = pictures_.textureOf(*picture);
+        if (const Texture* picture = engine_->assets().find<Texture>(image.picture))
+            texture = pictures_.nameOf(*picture);
     // A point of the rectangle and where it lies in the picture (rows from the top).
     const auto uv = [&](float x, float y) {
         return ImVec2((x - rect.x) / rect.width, 1 - (y - rect.y) / rect.height);

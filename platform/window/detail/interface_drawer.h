@@ -5,7 +5,7 @@
 
 #include "platform/core/math.h"
 #include "platform/ui/ui.h"
-#include "platform/window/detail/picture_textures.h"
+#include "platform/window/detail/texture_uploads.h"
 
 #include <vector>
 
@@ -52,7 +52,8 @@ private:
     Vector2 toImGui(const Vector3& screen) const { return toImGui(Vector2{screen.x, screen.y}); }
 
     std::vector<ImFont*> fonts_; // by size, smallest first
-    PictureTextures pictures_;
+    // Kept while the window lives: a canvas shown again needs no new upload.
+    TextureUploads pictures_{TextureSampling::Mipmapped};
     Engine* engine_ = nullptr; // while drawing
     ImDrawList* list_ = nullptr;
     float height_ = 0;

@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/particle_system.h"
 #include "platform/window/detail/gl.h"
+#include "platform/window/detail/gl_objects.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -36,44 +37,11 @@ void main() {
 
 constexpr int kFloatsPerPiece = 8;
 
-GLuint compile(GLenum kind, const char* source, std::string& error) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string("the particle shader does not compile: ") + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 } // namespace
 
 bool ParticleDrawer::create(std::string& error) {
-    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader, error);
-    if (!vertex) return false;
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
-    if (!fragment) {
-        glDeleteShader(vertex);
-        return false;
-    }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vertex);
-    glAttachShader(program_, fragment);
-    glLinkProgram(program_);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        error = "the particle shader does not link";
-        return false;
-    }
+    program_ = linkProgram(kVertexShader, kFragmentShader, "particle", error);
+    if (!program_) return false;
     viewProjectionLocation_ = glGetUniformLocation(program_, "viewProjection");
     rightLocation_ = glGetUniformLocation(program_, "right");
     upLocation_ = glGetUniformLocation(program_, "up");

@@ -9,6 +9,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/window/detail/gl.h"
+#include "platform/window/detail/gl_objects.h"
 #include "platform/window/detail/shape_meshes.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -180,48 +181,6 @@ glm::mat3 normalToWorld(const Quaternion& rotation, const Vector3& scale) {
            glm::mat3(glm::scale(glm::mat4(1), {inverse(scale.x), inverse(scale.y), inverse(scale.z)}));
 }
 
-GLuint compile(GLenum kind, const char* source, std::string& error) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string("the scene shader does not compile: ") + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-GLuint link(const char* vertexSource, const char* fragmentSource, std::string& error) {
-    const GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource, error);
-    if (!vertex) return 0;
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
-    if (!fragment) {
-        glDeleteShader(vertex);
-        return 0;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        error = std::string("the scene shader does not link: ") + log;
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
-
 } // namespace
 
 struct SceneDrawer::Item {
@@ -238,9 +197,9 @@ struct SceneDrawer::Item {
 };
 
 bool SceneDrawer::create(std::string& error) {
-    program_ = link(kVertexShader, kFragmentShader, error);
+    program_ = linkProgram(kVertexShader, kFragmentShader, "scene", error);
     if (!program_) return false;
-    depthProgram_ = link(kDepthVertexShader, kDepthFragmentShader, error);
+    depthProgram_ = linkProgram(kDepthVertexShader, kDepthFragmentShader, "scene", error);
     if (!depthProgram_) return false;
     for (const char* name : {"model", "viewProjection", "normalToWorld", "color", "towardLight", "lit", "linearLight",
                              "hemisphere", "skyLight", "groundLight", "shadowed", "shadowMap", "shadowTexel", "fog",
@@ -483,15 +442,7 @@ unsigned SceneDrawer::textureOf(const Model& model, int image) {
     if (texture) return texture;
     const ModelImage& picture = model.images()[static_cast<size_t>(image)];
     glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 picture.rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    uploadRgba8(texture, picture.width, picture.height, picture.rgba.data(), TextureSampling::MipmappedRepeat);
     return texture;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/window/detail/gl.h"
+#include "platform/window/detail/gl_objects.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -49,32 +50,6 @@ bool finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-GLuint compile(GLenum kind, const char* source, std::string& error) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string("the sprite shader does not compile: ") + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-void upload(GLuint name, int width, int height, const void* pixels) {
-    glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-}
-
 struct Item {
     glm::mat4 model{1};
     Color color;
@@ -86,27 +61,8 @@ struct Item {
 } // namespace
 
 bool SpriteDrawer::create(std::string& error) {
-    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader, error);
-    if (!vertex) return false;
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
-    if (!fragment) {
-        glDeleteShader(vertex);
-        return false;
-    }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vertex);
-    glAttachShader(program_, fragment);
-    glLinkProgram(program_);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-        error = std::string("the sprite shader does not link: ") + log;
-        return false;
-    }
+    program_ = linkProgram(kVertexShader, kFragmentShader, "sprite", error);
+    if (!program_) return false;
     modelLocation_ = glGetUniformLocation(program_, "model");
     viewProjectionLocation_ = glGetUniformLocation(program_, "viewProjection");
     colorLocation_ = glGetUniformLocation(program_, "color");
@@ -125,15 +81,12 @@ bool SpriteDrawer::create(std::string& error) {
 
     const unsigned char white[] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
-    upload(white_, 1, 1, white);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    uploadRgba8(white_, 1, 1, white, TextureSampling::Linear);
     return true;
 }
 
 void SpriteDrawer::destroy() {
-    for (auto& [texture, gpu] : textures_)
-        glDeleteTextures(1, &gpu.name);
-    textures_.clear();
+    textures_.destroy();
     glDeleteTextures(1, &white_);
     glDeleteBuffers(1, &quadBuffer_);
     glDeleteVertexArrays(1, &quadArray_);
@@ -141,23 +94,12 @@ void SpriteDrawer::destroy() {
     white_ = quadBuffer_ = quadArray_ = program_ = 0;
 }
 
-// Pictures change only through Texture::setPixels, which moves the version on.
 unsigned SpriteDrawer::textureFor(const Texture* texture) {
-    if (!texture || !texture->loaded()) return white_;
-    GpuTexture& gpu = textures_[texture];
-    gpu.used = true;
-    if (!gpu.name || !(gpu.asset == texture->liveId()) || gpu.version != texture->version()) {
-        if (!gpu.name) glGenTextures(1, &gpu.name);
-        upload(gpu.name, texture->width(), texture->height(), texture->pixels().data());
-        gpu.asset = texture->liveId();
-        gpu.version = texture->version();
-    }
-    return gpu.name;
+    const unsigned name = texture ? textures_.nameOf(*texture) : 0;
+    return name ? name : white_;
 }
 
 void SpriteDrawer::draw(Engine& engine, const Camera& camera, const glm::mat4& viewProjection) {
-    for (auto& [texture, gpu] : textures_)
-        gpu.used = false;
     const Vector3 eye = camera.transform().position();
     std::vector<Item> items;
     for (SpriteRenderer* sprite : engine.findAll<SpriteRenderer>()) {
@@ -180,14 +122,7 @@ void SpriteDrawer::draw(Engine& engine, const Camera& camera, const glm::mat4& v
         items.push_back(item);
     }
     // Pictures no sprite showed this frame (gone, hidden) are freed.
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.used) {
-            ++it;
-        } else {
-            glDeleteTextures(1, &it->second.name);
-            it = textures_.erase(it);
-        }
-    }
+    textures_.freeUnused();
     if (items.empty()) return;
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         return a.order != b.order ? a.order < b.order : a.distance > b.distance;

@@ -2,13 +2,11 @@
 // scene drawer left, depth-tested against it, blended by alpha, in sorting order.
 #pragma once
 
-#include "platform/core/handle.h"
+#include "platform/window/detail/texture_uploads.h"
 
 #include <glm/mat4x4.hpp>
 
-#include <cstdint>
 #include <string>
-#include <unordered_map>
 
 namespace seaside {
 
@@ -28,14 +26,6 @@ public:
     void draw(Engine& engine, const Camera& camera, const glm::mat4& viewProjection);
 
 private:
-    struct GpuTexture {
-        unsigned name = 0;
-        // A texture made later at the same address is another asset: its identity tells them apart.
-        LiveSlots::Id asset;
-        uint64_t version = 0;
-        bool used = false;
-    };
-
     unsigned textureFor(const Texture* texture);
 
     unsigned program_ = 0;
@@ -43,8 +33,8 @@ private:
     unsigned quadArray_ = 0, quadBuffer_ = 0;
     // A white pixel: what a sprite without a picture shows, tinted by its colour.
     unsigned white_ = 0;
-    // Uploaded pictures by asset; those no sprite drew in a frame are freed after it.
-    std::unordered_map<const Texture*, GpuTexture> textures_;
+    // Uploaded pictures; those no sprite drew in a frame are freed after it.
+    TextureUploads textures_{TextureSampling::Linear};
 };
 
 } // namespace seaside
