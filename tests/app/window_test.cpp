@@ -262,16 +262,16 @@ TEST_F(WindowTest, AMouseClickOnStartAndADragSteerTheCarAndTheSessionReplaysHead
         // Other test programs may show windows on the same display: keep this one on top.
         << "xdotool windowraise $wid mousemove --sync --window $wid " << windowPoint(layout.start)
         << " click 1\n"
-        << "sleep 1\n" // the level starts
+        << "sleep 2\n" // the level starts, however slowly this machine draws
         << "xdotool windowraise $wid mousemove --sync --window $wid " << dragX << ' ' << dragY
         << " mousedown 1\n"
         << "for step in 1 2 3 4 5 6 7 8; do\n"
-        << "  sleep 0.05; xdotool mousemove --sync --window $wid $((" << dragX << " + 16 * step)) " << dragY
+        << "  sleep 0.15; xdotool mousemove --sync --window $wid $((" << dragX << " + 16 * step)) " << dragY
         << "\n"
         << "done\n"
         << "xdotool mouseup 1\n"
         << "xdotool key --window $wid F1\n"
-        << "sleep 1.5\n"
+        << "sleep 2\n"
         << "kill -TERM $pid\n"
         // A run that does not end on the signal fails the test instead of hanging it.
         << "for tick in $(seq 300); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done\n"
