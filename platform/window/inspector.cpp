@@ -158,6 +158,9 @@ void Inspector::draw() {
         if (ImGui::CollapsingHeader("Variables")) drawVariables();
         if (ImGui::CollapsingHeader("Saved values")) drawSavedValues();
         if (ImGui::CollapsingHeader("Log")) drawLog();
+        // Open at first when an overlay is shown from the start, so its box is seen ticked.
+        if (std::any_of(overlays_.begin(), overlays_.end(), [](const Overlay& overlay) { return overlay.shown; }))
+            ImGui::SetNextItemOpen(true, ImGuiCond_Once);
         if (ImGui::CollapsingHeader("Overlays"))
             for (Overlay& overlay : overlays_) ImGui::Checkbox(overlay.name.c_str(), &overlay.shown);
     }
