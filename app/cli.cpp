@@ -187,6 +187,12 @@ int runCommandLine(int argc, char** argv) {
         ->needs(loopFlag);
     playCommand->add_flag("--inspector", play.inspector)
         ->description("In a window: open the inspector from the start (F2 shows and hides it)");
+    playCommand->add_option("--overlay", play.overlays,
+                            "In a window: show the inspector's overlay NAME from the start (repeatable): \"physics "
+                            "colliders\", \"camera frustums\", \"navigation mesh\", \"agent paths\", "
+                            "\"field-of-view meshes\"")
+        ->type_name("NAME")
+        ->allow_extra_args(false);
     playCommand->add_flag("--reload-resets", play.reloadResets)
         ->description("Hot reloads set the variables back to their files' values (default: they keep the run's)");
 

@@ -58,6 +58,7 @@ struct PlayOptions {
     bool watch = false;         // headless loops: hot reload of changed content (--watch)
     bool reloadResets = false;  // hot reloads set the variables back to their files' values
     bool inspector = false;     // windowed: the inspector is open from the start (--inspector)
+    std::vector<std::string> overlays; // windowed: the inspector's overlays shown from the start (--overlay)
 };
 
 class PlaySession {

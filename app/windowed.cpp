@@ -1,12 +1,12 @@
 #include "app/windowed.h"
 
 #include "app/headless.h"
-#include "app/navigation_overlay.h"
 #include "app/workbench/workbench.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerController.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
+#include "platform/navigation/navigation.h"
 #include "platform/window/sdl_audio.h"
 #include "platform/window/window.h"
 
@@ -36,8 +36,8 @@ ReplayEvent replayEvent(const WindowInputEvent& input) {
     return {.kind = ReplayEvent::Kind::Axis, .name = input.axis, .value = input.value};
 }
 
-// F1: the frame time, the level's state and the car's seats.
-void drawOverlay(const Engine& engine, double frameSeconds, const PlayControls& controls) {
+// F1: the frame time, the navigation mesh's tiles, the level's state and the car's seats.
+void drawOverlay(Engine& engine, double frameSeconds, const PlayControls& controls) {
     ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_Always);
     ImGui::SetNextWindowBgAlpha(0.6f);
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
@@ -47,6 +47,10 @@ void drawOverlay(const Engine& engine, double frameSeconds, const PlayControls& 
         const Time& time = engine.time();
         ImGui::Text("frame %lld  %.1f ms (target %.1f ms)%s", static_cast<long long>(time.frameCount),
                     frameSeconds * 1000.0, time.headlessFrameDelta() * 1000.0, controls.paused() ? "  paused" : "");
+        Navigation& navigation = engine.navigation();
+        if (navigation.hasMesh())
+            ImGui::Text("navigation: %d tile(s)%s", navigation.tileCount(),
+                        navigation.meshFromBakedFile() ? ", baked" : "");
         const game::GameManager* level = game::GameManager::Instance();
         if (!level) {
             ImGui::TextUnformatted("no level");
@@ -81,7 +85,6 @@ int playInWindow(PlaySession& session, Window& window, const PlayOptions& option
             [recorder](const WindowInputEvent& input) { recorder->record(replayEvent(input)); });
 
     Engine& engine = session.engine();
-    NavigationOverlay navigationOverlay;
     Workbench bench(session, window, options);
     const PlayControls& controls = bench.controls();
 
@@ -96,10 +99,7 @@ int playInWindow(PlaySession& session, Window& window, const PlayOptions& option
             sound.feed();
             session.afterFrame();
         });
-        window.present([&] {
-            drawOverlay(engine, frameSeconds, controls);
-            navigationOverlay.draw(engine);
-        });
+        window.present([&] { drawOverlay(engine, frameSeconds, controls); });
 
         // Each frame is one frame length of game time: wait for the wall clock to catch up, and
         // when the machine falls behind, go on from now instead of hurrying to make it up. The

@@ -1,5 +1,6 @@
 #include "app/workbench/workbench.h"
 
+#include "app/workbench/overlays.h"
 #include "app/workbench/workbench_panels.h"
 #include "platform/window/window.h"
 
@@ -12,6 +13,13 @@ Workbench::Workbench(PlaySession& session, Window& window, const PlayOptions& op
       window_(window),
       inspector_(session.engine(), session.contentRoot()),
       reload_(session.engine(), options.build, session.contentRoot()) {
+    addSubsystemOverlays(inspector_, session.engine());
+    for (const std::string& name : options.overlays)
+        if (!inspector_.setOverlayShown(name, true)) {
+            std::cerr << "seaside: no overlay \"" << name << "\"; the overlays:";
+            for (const std::string& known : inspector_.overlayNames()) std::cerr << " \"" << known << '"';
+            std::cerr << '\n';
+        }
     reload_.resetVariables = options.reloadResets;
     if (std::string error; !reload_.watch(error)) std::cerr << "seaside: no hot reload: " << error << '\n';
     inspector_.setControls([this] { drawPlayControls(controls_, reload_); });

@@ -114,6 +114,21 @@ void Inspector::addOverlay(std::string name, std::function<void(const InspectorV
     overlays_.push_back({std::move(name), std::move(draw)});
 }
 
+bool Inspector::setOverlayShown(std::string_view name, bool shown) {
+    for (Overlay& overlay : overlays_)
+        if (overlay.name == name) {
+            overlay.shown = shown;
+            return true;
+        }
+    return false;
+}
+
+std::vector<std::string> Inspector::overlayNames() const {
+    std::vector<std::string> names;
+    for (const Overlay& overlay : overlays_) names.push_back(overlay.name);
+    return names;
+}
+
 void Inspector::keepLogLines() {
     for (const LogLine& line : capture_.lines()) {
         lines_.push_back({line.level, line.text});
@@ -143,6 +158,9 @@ void Inspector::draw() {
         if (ImGui::CollapsingHeader("Variables")) drawVariables();
         if (ImGui::CollapsingHeader("Saved values")) drawSavedValues();
         if (ImGui::CollapsingHeader("Log")) drawLog();
+        // Open at first when an overlay is shown from the start, so its box is seen ticked.
+        if (std::any_of(overlays_.begin(), overlays_.end(), [](const Overlay& overlay) { return overlay.shown; }))
+            ImGui::SetNextItemOpen(true, ImGuiCond_Once);
         if (ImGui::CollapsingHeader("Overlays"))
             for (Overlay& overlay : overlays_) ImGui::Checkbox(overlay.name.c_str(), &overlay.shown);
     }

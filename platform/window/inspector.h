@@ -82,6 +82,9 @@ public:
     // A named overlay of the game view, listed with a box to show it (off at first). The
     // navigation mesh and paths and the field-of-view meshes are added by their subsystems here.
     void addOverlay(std::string name, std::function<void(const InspectorView&)> draw);
+    // Shows or hides the overlay of that name, as its box does; false when there is none.
+    bool setOverlayShown(std::string_view name, bool shown);
+    std::vector<std::string> overlayNames() const;
     // Drawn at the top of the panel: the player's own controls (pause, step, speed, restart).
     void setControls(std::function<void()> controls) { controls_ = std::move(controls); }
 

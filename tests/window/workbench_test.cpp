@@ -1,6 +1,7 @@
 // The windowed player as a workbench, on the sample game in a real window: F2 opens the inspector
 // beside the game view, a click on the car selects it (and stays out of the game), an edit of a
-// float field changes how the car drives, P stops the world and N steps it one frame, R restarts.
+// float field changes how the car drives, P stops the world and N steps it one frame, R restarts,
+// and the navigation mesh and field-of-view overlays draw their tints over the kit's samples.
 #include "app/workbench/workbench.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerController.h"
@@ -53,8 +54,8 @@ public:
     }
 
     // The sample game in a window; false (the test skips) where no window opens.
-    bool open(bool autopilot) {
-        options.build = fs::path(SEASIDE_SOURCE_DIR) / "content/build.json";
+    bool open(bool autopilot, const char* build = "content/build.json") {
+        options.build = fs::path(SEASIDE_SOURCE_DIR) / build;
         options.prefs = prefs_;
         options.seed = 7;
         options.autopilot = autopilot;
@@ -268,6 +269,55 @@ TEST_F(WorkbenchTest, PStopsTheWorldNStepsItOneFrameRRestartsTheScene) {
     EXPECT_EQ(engine.scenesLoaded().size(), loads + 1);
     EXPECT_EQ(engine.scenesLoaded().back(), 0);
 }
+
+// An overlay shown from the start tints the game view with its own colour: the pixels of the
+// paused game with it against the same frame without it.
+struct OverlayCase {
+    const char* build;
+    const char* overlay;
+    // How much the overlay's colour is in a pixel: blue over red for the navigation mesh's
+    // floor tint, red over green for the view meshes' pink.
+    int (*tint)(const Pixel&);
+    friend void PrintTo(const OverlayCase& c, std::ostream* out) { *out << '"' << c.overlay << '"'; }
+};
+
+class OverlayTest : public WorkbenchTest, public ::testing::WithParamInterface<OverlayCase> {};
+
+TEST_P(OverlayTest, ItsTintShowsInTheGameViewWhileItIsOn) {
+    const OverlayCase& overlay = GetParam();
+    options.inspector = true;
+    options.overlays = {overlay.overlay};
+    if (!open(/*autopilot=*/false, overlay.build)) GTEST_SKIP() << "no window opens here";
+    settle();
+    for (int i = 0; i < 30; ++i) turn(); // the view meshes are built after the first frames
+    bench->controls().setPaused(true);
+    turn();
+    const Picture on = screenshotOf(*window);
+    ASSERT_TRUE(bench->inspector().setOverlayShown(overlay.overlay, false));
+    turn();
+    const Picture off = screenshotOf(*window);
+    ASSERT_EQ(on.width, off.width);
+    ASSERT_EQ(on.height, off.height);
+
+    int tinted = 0, pixels = 0;
+    for (int y = 0; y < on.height; y += 2)
+        for (int x = 0; x < kWidth; x += 2) {
+            ++pixels;
+            tinted += overlay.tint(on.at(x, y)) > overlay.tint(off.at(x, y)) + 8;
+        }
+    EXPECT_GT(tinted, pixels / 20) << "the overlay's tint covers little of the game view";
+    EXPECT_FALSE(bench->inspector().setOverlayShown("no such overlay", true));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Workbench, OverlayTest,
+    ::testing::Values(OverlayCase{"content/kit/navigation.build.json", "navigation mesh",
+                                  [](const Pixel& p) { return p.b - p.r; }},
+                      OverlayCase{"content/kit/watchtower.build.json", "field-of-view meshes",
+                                  [](const Pixel& p) { return p.r - p.g; }}),
+    [](const ::testing::TestParamInfo<OverlayCase>& info) {
+        return info.index == 0 ? std::string("NavigationMesh") : std::string("FieldOfViewMeshes");
+    });
 
 } // namespace
 } // namespace seaside::test
