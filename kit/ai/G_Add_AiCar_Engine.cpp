@@ -17,7 +17,7 @@ namespace {
 constexpr float kLaunchSpeed = 10;
 // Widens the sensors' bounding sphere beyond the rays, so the overlap test never misses a collider
 // a ray would touch.
-constexpr float kOverlapMargin = 0.1f;
+constexpr float kBoxMargin = 0.1f;
 
 // The object's forward axis in the world, turned level by level up the parents: rotations of a
 // vector only, without the product and normalisation of every ancestor's rotation.
@@ -100,33 +100,23 @@ bool G_Add_AiCar_Engine::castSensor(const SensorRay& ray, Vector3* normal) const
     return hit.has_value();
 }
 
-// One overlap test round all five rays: on an open road (the common case) none of them can hit,
-// and the pass ends as five misses would end it. The sphere holds every ray's two ends (so the
-// whole rays), centred in the box around them.
+// One bounds test round all five rays: on an open road (the common case) no collider's bounds lie
+// in the box around them, none of them can hit, and the pass ends as five misses would end it.
 bool G_Add_AiCar_Engine::sensorsMayHit(const SensorRay (&rays)[kSensorCount]) const {
     if (!(sensorLength > 0)) return false;
-    Vector3 ends[2 * kSensorCount];
-    int count = 0;
-    for (const SensorRay& ray : rays)
-        if (ray.present) {
-            ends[count++] = ray.origin;
-            ends[count++] = ray.origin + ray.direction * sensorLength;
+    bool any = false;
+    Vector3 low, high;
+    for (const SensorRay& ray : rays) {
+        if (!ray.present) continue;
+        for (const Vector3& end : {ray.origin, ray.origin + ray.direction * sensorLength}) {
+            low = any ? Vector3{std::min(low.x, end.x), std::min(low.y, end.y), std::min(low.z, end.z)} : end;
+            high = any ? Vector3{std::max(high.x, end.x), std::max(high.y, end.y), std::max(high.z, end.z)} : end;
+            any = true;
         }
-    if (count == 0) return false;
-    Vector3 low = ends[0], high = ends[0];
-    for (int i = 1; i < count; ++i) {
-        low = {std::min(low.x, ends[i].x), std::min(low.y, ends[i].y), std::min(low.z, ends[i].z)};
-        high = {std::max(high.x, ends[i].x), std::max(high.y, ends[i].y), std::max(high.z, ends[i].z)};
     }
-    const Vector3 centre = (low + high) * 0.5f;
-    float radius = 0;
-    for (int i = 0; i < count; ++i)
-        radius = std::max(radius, Vector3::distance(centre, ends[i]));
-    radius += kOverlapMargin;
-    if (!std::isfinite(radius) || !std::isfinite(centre.x) || !std::isfinite(centre.y) ||
-        !std::isfinite(centre.z))
-        return true;
-    return !engine().physics().overlapSphere(centre, radius, sensorDetectableLayers).empty();
+    if (!any) return false;
+    const Vector3 margin{kBoxMargin, kBoxMargin, kBoxMargin};
+    return engine().physics().anyBoundsInBox(low - margin, high + margin, sensorDetectableLayers);
 }
 
 // Negative avoidance steers left, positive right. The angled sensor of a side is cast only when

@@ -51,6 +51,11 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const Vector3& center, float 
     return backend_->overlapSphere(center, radius, mask, seesTriggers(triggers));
 }
 
+bool PhysicsWorld::anyBoundsInBox(const Vector3& min, const Vector3& max, LayerMask mask,
+                                  QueryTriggers triggers) const {
+    return backend_->anyBoundsInBox(min, max, mask, seesTriggers(triggers));
+}
+
 void PhysicsWorld::step(float seconds) {
     backend_->step(seconds);
 }

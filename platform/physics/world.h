@@ -107,6 +107,10 @@ public:
     // The colliders overlapping the sphere, in the order they joined the world.
     std::vector<Collider*> overlapSphere(const Vector3& center, float radius, LayerMask mask = kAllLayers,
                                          QueryTriggers triggers = QueryTriggers::UseDefault) const;
+    // Whether the bounds of a collider on a layer of the mask overlap the box: a cheap test that
+    // errs towards true, so a caller may skip queries inside a box where nothing can be hit.
+    bool anyBoundsInBox(const Vector3& min, const Vector3& max, LayerMask mask = kAllLayers,
+                        QueryTriggers triggers = QueryTriggers::UseDefault) const;
 
 private:
     friend class Engine;

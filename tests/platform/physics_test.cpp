@@ -322,6 +322,34 @@ TEST_F(PhysicsTest, SphereCastsAndOverlapsFilterByLayer) {
     EXPECT_EQ(onNine[0]->object().name(), "far");
 }
 
+TEST_F(PhysicsTest, ABoxWithoutBoundsInItHoldsNothingARayCouldHit) {
+    box("wall", {5, 0, 0}).setLayer(8);
+    box("gate", {0, 0, 5}).getComponent<BoxCollider>()->setIsTrigger(true);
+    struct Case {
+        const char* what;
+        Vector3 min, max;
+        LayerMask mask;
+        QueryTriggers triggers;
+        bool expected;
+    } cases[] = {
+        {"the wall's box", {4, -1, -1}, {6, 1, 1}, kAllLayers, QueryTriggers::UseDefault, true},
+        {"touching the wall's face", {0, -1, -1}, {4.5f, 1, 1}, kAllLayers, QueryTriggers::UseDefault, true},
+        {"open ground between", {1, -1, -1}, {3, 1, 1}, kAllLayers, QueryTriggers::UseDefault, false},
+        {"the wall off the mask", {4, -1, -1}, {6, 1, 1}, LayerMask{1u << 9}, QueryTriggers::UseDefault, false},
+        {"the gate seen", {-1, -1, 4}, {1, 1, 6}, kAllLayers, QueryTriggers::Collide, true},
+        {"the gate ignored", {-1, -1, 4}, {1, 1, 6}, kAllLayers, QueryTriggers::Ignore, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine.physics().anyBoundsInBox(c.min, c.max, c.mask, c.triggers), c.expected) << c.what;
+        // Never false where a ray inside the box finds something.
+        const Vector3 from = c.min + Vector3{0, 0.5f, 0} * (c.max.y - c.min.y);
+        const Vector3 to = c.max - Vector3{0, 0.5f, 0} * (c.max.y - c.min.y);
+        if (engine.physics().raycast(from, to - from, Vector3::distance(from, to), c.mask, c.triggers)) {
+            EXPECT_TRUE(c.expected) << c.what;
+        }
+    }
+}
+
 TEST_F(PhysicsTest, ShortRaysFindTheTopOfALongBoxEverywhere) {
     // A road: wheel-length rays cast down onto it must hit wherever they start above it, whether
     // the box stands alone or is part of a body's compound shape (with a centre offset).

@@ -297,4 +297,26 @@ std::vector<Collider*> PhysicsBackend::overlapSphere(const Vector3& center, floa
     return colliders;
 }
 
+// The broadphase's own bounds: what ray tests and overlaps look through first, so a box in which
+// no bounds lie holds nothing they could find.
+bool PhysicsBackend::anyBoundsInBox(const Vector3& min, const Vector3& max, LayerMask mask, bool triggers) const {
+    if (!finite(min) || !finite(max)) return true;
+    struct Probe final : btBroadphaseAabbCallback {
+        Probe(const PhysicsBackend& backend, LayerMask mask, bool triggers)
+            : backend(backend), mask(mask), triggers(triggers) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (!found)
+                found = backend.mayQuery(*static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
+                                         triggers);
+            return !found;
+        }
+        const PhysicsBackend& backend;
+        LayerMask mask;
+        bool triggers;
+        bool found = false;
+    } probe(*this, mask, triggers);
+    const_cast<btDiscreteDynamicsWorld&>(world_).getBroadphase()->aabbTest(toBt(min), toBt(max), probe);
+    return probe.found;
+}
+
 } // namespace seaside

@@ -208,6 +208,7 @@ public:
                                          float maxDistance, LayerMask mask, bool triggers) const;
     std::vector<Collider*> overlapSphere(const Vector3& center, float radius, LayerMask mask,
                                          bool triggers) const;
+    bool anyBoundsInBox(const Vector3& min, const Vector3& max, LayerMask mask, bool triggers) const;
 
     // The collider a Bullet object stands for (child: the compound child or -1); null if none.
     static ColliderRecord* colliderOf(const btCollisionObject* object, int child);
