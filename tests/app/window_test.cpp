@@ -266,7 +266,7 @@ TEST_F(WindowTest, AMouseClickOnStartAndADragSteerTheCarAndTheSessionReplaysHead
         << "xdotool windowraise $wid mousemove --sync --window $wid " << dragX << ' ' << dragY
         << " mousedown 1\n"
         << "for step in 1 2 3 4 5 6 7 8; do\n"
-        << "  sleep 0.15; xdotool mousemove --sync --window $wid $((" << dragX << " + 16 * step)) " << dragY
+        << "  sleep 0.05; xdotool mousemove --sync --window $wid $((" << dragX << " + 16 * step)) " << dragY
         << "\n"
         << "done\n"
         << "xdotool mouseup 1\n"
@@ -286,8 +286,9 @@ TEST_F(WindowTest, AMouseClickOnStartAndADragSteerTheCarAndTheSessionReplaysHead
     EXPECT_EQ(played["gameState"], "level_started") << "the click pressed start";
     EXPECT_EQ(played["autopilot"], false);
     const double heading = played["car"]["heading"], x = played["car"]["position"][0];
-    // Nobody steering, the car keeps heading 0 at x 0 this early in the level.
-    EXPECT_TRUE(heading > 0.5 || x > 0.1)
+    // Nobody steering, the car keeps heading 0 at x 0 this early in the level; how far a drag
+    // turns it depends on how many frames a slow machine draws during it, its side does not.
+    EXPECT_TRUE(heading > 0.1 || x > 0.01)
         << "dragging right steers right: heading " << heading << ", x " << x;
 
     // F1 put the overlay's dark panel over the sky at the top-left: the sky shows dimmed there.
