@@ -286,9 +286,10 @@ TEST_F(WindowTest, AMouseClickOnStartAndADragSteerTheCarAndTheSessionReplaysHead
     EXPECT_EQ(played["gameState"], "level_started") << "the click pressed start";
     EXPECT_EQ(played["autopilot"], false);
     const double heading = played["car"]["heading"], x = played["car"]["position"][0];
-    // Nobody steering, the car keeps heading 0 at x 0 this early in the level; how far a drag
-    // turns it depends on how many frames a slow machine draws during it, its side does not.
-    EXPECT_TRUE(heading > 0.1 || x > 0.01)
+    // Nobody steering, the car keeps heading 0 at x 0 this early in the level (a left turn reads
+    // just under 360). How far a drag turns it depends on how many frames a slow machine draws
+    // during it; its side does not.
+    EXPECT_TRUE(heading > 0.01 && heading < 180 && x > 0)
         << "dragging right steers right: heading " << heading << ", x " << x;
 
     // F1 put the overlay's dark panel over the sky at the top-left: the sky shows dimmed there.
