@@ -6,7 +6,9 @@
 #include "kit/kit_types.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/input/input.h"
 #include "platform/reflect/platform_types.h"
+#include "platform/ui/ui.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +85,23 @@ protected:
         Log::setQuiet(true);
         registerPlatformTypes();
         registerKitTypes();
+    }
+
+    // One frame after each pointer event, given to the input and the interface alike.
+    void press(Vector2 at) {
+        engine.input().pointerDown(at);
+        engine.ui().pointerDown(at);
+        engine.frame();
+    }
+    void move(Vector2 to) {
+        engine.input().pointerMove(to);
+        engine.ui().pointerMove(to);
+        engine.frame();
+    }
+    void release(Vector2 at) {
+        engine.input().pointerUp(at);
+        engine.ui().pointerUp(at);
+        engine.frame();
     }
 
     // A dormant object holding a T: set the component up, then wake() it.

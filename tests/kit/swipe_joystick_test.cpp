@@ -43,24 +43,8 @@ TEST(SwipeJoystickShapes, AreRegisteredUnderTheirNamesWithTheirFieldsInOrder) {
     for (const TypeShape& shape : shapes) expectShape(shape, "_Tarvell/Inputs/");
 }
 
-class PointerTest : public KitTest {
-protected:
-    void press(Vector2 at) {
-        engine.input().pointerDown(at);
-        engine.ui().pointerDown(at);
-        engine.frame();
-    }
-    void move(Vector2 to) {
-        engine.input().pointerMove(to);
-        engine.ui().pointerMove(to);
-        engine.frame();
-    }
-    void release(Vector2 at) {
-        engine.input().pointerUp(at);
-        engine.ui().pointerUp(at);
-        engine.frame();
-    }
-};
+// Pointer gestures through the input and the interface alike (KitTest::press, move, release).
+class PointerTest : public KitTest {};
 
 enum Mark : int32_t { Left = 1, Right, Up, Down, Released };
 

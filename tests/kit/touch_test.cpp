@@ -92,21 +92,6 @@ protected:
         const Vector3 s = camera->worldToScreenPoint(world);
         return {s.x, s.y};
     }
-    void press(Vector2 at) {
-        engine.input().pointerDown(at);
-        engine.ui().pointerDown(at);
-        engine.frame();
-    }
-    void move(Vector2 to) {
-        engine.input().pointerMove(to);
-        engine.ui().pointerMove(to);
-        engine.frame();
-    }
-    void release(Vector2 at) {
-        engine.input().pointerUp(at);
-        engine.ui().pointerUp(at);
-        engine.frame();
-    }
     void tap(Vector2 at) {
         press(at);
         release(at);
