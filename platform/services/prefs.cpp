@@ -13,6 +13,8 @@
 #include <optional>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace seaside {
 namespace {
 
@@ -118,14 +120,27 @@ int queryInt(sqlite3* db, const char* sql, int64_t& result) {
     return rc;
 }
 
-// False for a file that exists and is plainly no database. Judged before SQLite opens it, because
-// opening resets the "-wal" and "-shm" files beside anything SQLite might take for a database.
-bool mayBeDatabase(const std::filesystem::path& file) {
-    constexpr std::string_view kMagic("SQLite format 3\0", 16);
+// What lies at a store's path, judged before SQLite opens it, because opening resets the "-wal"
+// and "-shm" files beside anything SQLite might take for a database. SQLite would take an empty
+// file for a new database; this store never leaves one (see createFile), so it is damage.
+enum class Found { Nothing, Empty, NoDatabase, MaybeDatabase };
+
+Found inspect(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return Found::Nothing;
+    // Folders, devices and files that cannot be read are left to SQLite, which says why it cannot
+    // open them; they are no damage to move aside.
+    if (ec || status.type() != std::filesystem::file_type::regular) return Found::MaybeDatabase;
     std::ifstream in(file, std::ios::binary);
+    if (!in) return Found::MaybeDatabase;
+    constexpr std::string_view kMagic("SQLite format 3\0", 16);
     char header[kMagic.size()];
-    if (!in || !in.read(header, sizeof header)) return !in.is_open() || in.gcount() == 0;
-    return std::string_view(header, sizeof header) == kMagic;
+    in.read(header, sizeof header);
+    if (in.gcount() == 0) return in.eof() ? Found::Empty : Found::MaybeDatabase;
+    return in.gcount() == sizeof header && std::string_view(header, sizeof header) == kMagic
+               ? Found::MaybeDatabase
+               : Found::NoDatabase;
 }
 
 bool hasShape(sqlite3* db, int& rc) {
@@ -200,8 +215,13 @@ private:
         std::string reason;
     };
 
-    // Opens, checks and if new initialises the store at `target`, which may be ":memory:".
-    static Opened open(const std::filesystem::path& file, const std::string& target);
+    // Opens, checks and if new initialises the store at `target`, which may be ":memory:";
+    // `create` lets SQLite make a missing file. Messages name `file`.
+    static Opened open(const std::filesystem::path& file, const std::string& target, bool create);
+    // Opens the store file, first making it with createFile when there is none.
+    static Opened openOrCreate(const std::filesystem::path& file);
+    // The reason when no whole store could be put at `file`.
+    static std::optional<std::string> createFile(const std::filesystem::path& file);
     static std::unique_ptr<Connection> openInMemory(const std::filesystem::path& file);
     Opened fail(int rc);
     Opened damaged(std::string reason);
@@ -215,13 +235,18 @@ private:
 };
 
 PreferenceStore::Connection::Opened PreferenceStore::Connection::open(const std::filesystem::path& file,
-                                                                      const std::string& target) {
+                                                                      const std::string& target, bool create) {
     auto connection = std::make_unique<Connection>();
     Connection& c = *connection;
     c.file_ = file.string();
-    if (target != kInMemory && !mayBeDatabase(file)) return c.damaged("it is not a database file");
+    if (target != kInMemory) {
+        const Found found = inspect(target);
+        if (found == Found::Empty) return c.damaged("it is empty");
+        if (found == Found::NoDatabase) return c.damaged("it is not a database file");
+    }
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(target.c_str(), &raw, flags, nullptr);
     c.db_.reset(raw);
     if (!raw) throw std::bad_alloc();
     if (rc != SQLITE_OK) return c.fail(rc);
@@ -287,7 +312,7 @@ PreferenceStore::Connection::Opened PreferenceStore::Connection::open(const std:
 
 std::unique_ptr<PreferenceStore::Connection>
 PreferenceStore::Connection::openInMemory(const std::filesystem::path& file) {
-    Opened opened = open(file, std::string(kInMemory));
+    Opened opened = open(file, std::string(kInMemory), true);
     // A fresh in-memory database fails only when memory runs out.
     if (!opened.connection) throw std::bad_alloc();
     return std::move(opened.connection);
@@ -371,6 +396,46 @@ void PreferenceStore::Connection::removeAll() {
     finishWrite(use, [] { return std::string("delete all keys"); });
 }
 
+PreferenceStore::Connection::Opened PreferenceStore::Connection::openOrCreate(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!occupied(file, ec) && !ec)
+        if (std::optional<std::string> failure = createFile(file))
+            return {nullptr, Fault::Unavailable, std::move(*failure)};
+    return open(file, file.string(), false);
+}
+
+// A new store is built whole under a name of this process's own beside the file and then linked
+// into place, so a second process opening the same store at the same moment finds either no file
+// or a whole store, never the empty file SQLite starts a database with.
+std::optional<std::string> PreferenceStore::Connection::createFile(const std::filesystem::path& file) {
+    // A short name, so that any name the store's own can have fits beside it.
+    const std::string building = (file.parent_path() / (".seaside-new-store-" + std::to_string(getpid()))).string();
+    auto removeBuilding = [&] {
+        std::error_code ignored;
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(building + suffix, ignored);
+    };
+    // Left over when a process of the same number died here.
+    removeBuilding();
+    Opened made = open(file, building, true);
+    if (!made.connection) {
+        removeBuilding();
+        return made.reason;
+    }
+    made.connection.reset(); // closing moves the write-ahead log into the file
+
+    std::error_code ec;
+    std::filesystem::create_hard_link(building, file, ec);
+    if (ec && ec != std::errc::file_exists && !occupied(file, ec) && !ec)
+        // A file system without hard links: the same move, without the guard against a second maker.
+        std::filesystem::rename(building, file, ec);
+    // Another process put its store in place first: that one is opened.
+    if (ec == std::errc::file_exists) ec.clear();
+    const std::string failure = ec ? ec.message() : std::string();
+    removeBuilding();
+    if (!failure.empty()) return fmt::format("cannot put a new store in place: {}", failure);
+    return std::nullopt;
+}
+
 std::unique_ptr<PreferenceStore::Connection>
 PreferenceStore::Connection::openStore(const std::filesystem::path& file) {
     const std::string name = file.string();
@@ -384,7 +449,7 @@ PreferenceStore::Connection::openStore(const std::filesystem::path& file) {
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     if (ec) return keepInMemory(fmt::format("cannot create its folder ({})", ec.message()));
 
-    Opened opened = open(file, name);
+    Opened opened = openOrCreate(file);
     if (opened.fault == Fault::Unavailable)
         return keepInMemory(fmt::format("cannot be opened ({})", opened.reason));
     if (opened.fault == Fault::None) return std::move(opened.connection);
@@ -393,7 +458,7 @@ PreferenceStore::Connection::openStore(const std::filesystem::path& file) {
     const std::optional<std::filesystem::path> moved = moveAside(file, failure);
     if (!moved) return keepInMemory(fmt::format("is damaged ({}) and {}", opened.reason, failure));
     const std::string damage = opened.reason;
-    opened = open(file, name);
+    opened = openOrCreate(file);
     if (!opened.connection)
         return keepInMemory(fmt::format("is damaged ({}), was moved to \"{}\", and a fresh store cannot "
                                         "be made ({})",

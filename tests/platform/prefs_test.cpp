@@ -374,6 +374,7 @@ struct Damage {
 };
 
 const Damage kDamages[] = {
+    {"empty file", [](const fs::path& f) { writeFile(f, ""); }},
     {"random bytes", [](const fs::path& f) { writeFile(f, randomBytes(8192, 7)); }},
     {"text file", [](const fs::path& f) { writeFile(f, "volume=0.5\nname=Mira\n"); }},
     {"truncated store",
