@@ -68,8 +68,8 @@ void UiController::OnTrigger_ReloadCurrentLevel() {
 void UiController::showLevelCaption() {
     Text* caption = display_text.get();
     if (!caption) return;
-    const int32_t plays = engine().prefs().getInt(kDisplayIndexKey) + 1;
-    engine().prefs().setInt(kDisplayIndexKey, plays);
+    // One add, not a read and a write: copies of the game sharing the store lose no play.
+    const int32_t plays = engine().prefs().addInt(kDisplayIndexKey, 1);
     caption->text = "LEVEL " + std::to_string(plays);
     caption->object().setActive(true);
 }

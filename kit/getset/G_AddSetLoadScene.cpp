@@ -60,19 +60,16 @@ void G_AddSetLoadScene::TriggerLoadScene() {
 void G_AddSetLoadScene::restartLevels() {
     const int32_t restartIndex = restartScene_ID.Value();
     PreferenceStore& prefs = engine().prefs();
-    const int32_t completions = prefs.getInt(kCompletionKey);
-    const int32_t passes = wrapping(int64_t{completions} + 1);
+    const int32_t passes = prefs.addInt(kCompletionKey, 1);
     if (selectSceneMode == SceneMode::Single) {
         const int32_t shownLevel = prefs.getInt(kDisplayLevelKey);
         prefs.setInt(kRecycleKey, 1);
-        prefs.setInt(kCompletionKey, passes);
         prefs.setInt(kDisplayLevelKey, shownLevel != 0 ? shownLevel : 1);
         scene_ID.Value(restartIndex);
         prefs.setInt(kCurrentLevelKey, restartIndex);
         engine().loadScene(restartIndex, LoadMode::Single);
     } else {
         prefs.setInt(kRecycleKey, 1);
-        prefs.setInt(kCompletionKey, passes);
         prefs.setInt(kDisplayLevelKey, wrapping(int64_t{passes} * (sceneBuildCount - 1) + 1));
         engine().loadScene(restartIndex, LoadMode::Additive);
     }

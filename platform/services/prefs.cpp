@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <new>
@@ -22,7 +23,8 @@ using Kind = PreferenceStore::Kind;
 using Entry = PreferenceStore::Entry;
 
 constexpr int kSchemaVersion = 1;
-constexpr int kBusyTimeoutMs = 2000;
+// How long a write waits for another process's write to end before it fails.
+constexpr std::chrono::milliseconds kBusyTimeout{5000};
 constexpr std::string_view kInMemory = ":memory:";
 
 // The stored text of the table is its shape (SQLite keeps "CREATE TABLE " and this body as written):
@@ -143,6 +145,19 @@ Found inspect(const std::filesystem::path& file) {
                : Found::NoDatabase;
 }
 
+// While another process writes: SQLite's own busy handler sleeps ever longer between tries, up to
+// 100 ms, and a waiter that sleeps that long rarely finds the lock free while other copies write
+// one after another, so it could wait out its timeout and lose its write. Short steady tries give
+// every waiter its turn.
+int waitForLock(void* started, int tries) {
+    auto& since = *static_cast<std::chrono::steady_clock::time_point*>(started);
+    const auto now = std::chrono::steady_clock::now();
+    if (tries == 0) since = now;
+    if (now - since >= kBusyTimeout) return 0;
+    sqlite3_sleep(1);
+    return 1;
+}
+
 bool hasShape(sqlite3* db, int& rc) {
     std::string shape;
     rc = queryText(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", shape);
@@ -203,6 +218,7 @@ public:
     std::optional<Entry> find(std::string_view key);
     std::vector<Entry> list();
     void putNumber(std::string_view key, Kind kind, int64_t value);
+    int32_t add(std::string_view key, int32_t amount);
     void putText(std::string_view key, std::string_view value);
     void remove(std::string_view key);
     void removeAll();
@@ -226,10 +242,12 @@ private:
     Opened fail(int rc);
     Opened damaged(std::string reason);
     int prepare(const char* sql, StatementPtr& statement);
-    template <class Describe> void finishWrite(Use& use, Describe describe);
+    template <class Describe> bool finishWrite(Use& use, Describe describe);
+    bool run(const char* sql, std::string_view what);
     void readFailed(std::string_view what);
 
     std::string file_; // for messages
+    std::chrono::steady_clock::time_point waitStarted_; // of the busy handler
     DatabasePtr db_;
     StatementPtr get_, put_, remove_, removeAll_, list_;
 };
@@ -252,7 +270,7 @@ PreferenceStore::Connection::Opened PreferenceStore::Connection::open(const std:
     if (rc != SQLITE_OK) return c.fail(rc);
     sqlite3* db = raw;
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_handler(db, waitForLock, &c.waitStarted_);
     // Nothing done through this connection may corrupt the file, whatever the file holds.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     // Until the file is known to be ours, nothing may write to it: not even a closing checkpoint.
@@ -335,10 +353,17 @@ int PreferenceStore::Connection::prepare(const char* sql, StatementPtr& statemen
     return rc;
 }
 
-template <class Describe> void PreferenceStore::Connection::finishWrite(Use& use, Describe describe) {
-    if (use.step() != SQLITE_DONE)
-        Log::error(fmt::format("preference store \"{}\": cannot {}: {}", file_, describe(),
-                               sqlite3_errmsg(db_.get())));
+template <class Describe> bool PreferenceStore::Connection::finishWrite(Use& use, Describe describe) {
+    if (use.step() == SQLITE_DONE) return true;
+    Log::error(fmt::format("preference store \"{}\": cannot {}: {}", file_, describe(),
+                           sqlite3_errmsg(db_.get())));
+    return false;
+}
+
+bool PreferenceStore::Connection::run(const char* sql, std::string_view what) {
+    if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    Log::error(fmt::format("preference store \"{}\": cannot {}: {}", file_, what, sqlite3_errmsg(db_.get())));
+    return false;
 }
 
 void PreferenceStore::Connection::readFailed(std::string_view what) {
@@ -377,6 +402,22 @@ void PreferenceStore::Connection::putNumber(std::string_view key, Kind kind, int
     Use use(put_.get());
     use.bindText(1, key).bindInt(2, static_cast<int>(kind)).bindInt(3, value);
     finishWrite(use, [&] { return fmt::format("set \"{}\"", key); });
+}
+
+// BEGIN IMMEDIATE takes the write lock before the read (waiting up to the busy timeout), so no
+// other process can write between the read and the write.
+int32_t PreferenceStore::Connection::add(std::string_view key, int32_t amount) {
+    const std::string what = fmt::format("add to \"{}\"", key);
+    const bool locked = run("BEGIN IMMEDIATE", what);
+    const std::optional<Entry> entry = find(key);
+    const int32_t before = entry && entry->kind == Kind::Integer ? entry->intValue : 0;
+    const auto sum = static_cast<int32_t>(static_cast<uint32_t>(before) + static_cast<uint32_t>(amount));
+    if (!locked) return sum;
+    Use use(put_.get());
+    use.bindText(1, key).bindInt(2, static_cast<int>(Kind::Integer)).bindInt(3, sum);
+    if (finishWrite(use, [&] { return what; }) && run("COMMIT", what)) return sum;
+    if (!sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    return sum;
 }
 
 void PreferenceStore::Connection::putText(std::string_view key, std::string_view value) {
@@ -509,6 +550,10 @@ void PreferenceStore::setFloat(std::string_view key, float value) {
 
 void PreferenceStore::setString(std::string_view key, std::string_view value) {
     connection_->putText(key, value);
+}
+
+int32_t PreferenceStore::addInt(std::string_view key, int32_t amount) {
+    return connection_->add(key, amount);
 }
 
 bool PreferenceStore::hasKey(std::string_view key) const {

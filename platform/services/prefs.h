@@ -36,6 +36,13 @@ public:
     void setFloat(std::string_view key, float value);
     void setString(std::string_view key, std::string_view value);
 
+    // Adds `amount` to the integer under `key` (absent, or of another kind: 0), wrapping like a
+    // 32-bit integer, and returns the sum. The read and the write are one transaction that holds
+    // the file's write lock throughout, so adds made by other processes sharing the file are never
+    // lost. When the store cannot write, the error is logged, nothing is stored, and the sum with
+    // the value it read is returned.
+    int32_t addInt(std::string_view key, int32_t amount);
+
     bool hasKey(std::string_view key) const;
     void deleteKey(std::string_view key);
     void deleteAll();

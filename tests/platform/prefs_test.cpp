@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -312,6 +313,32 @@ TEST_F(PrefsTest, HostileKeysAreJustKeys) {
     EXPECT_EQ(log.count(LogLevel::Error), 0);
 }
 
+TEST_F(PrefsTest, AddIntSumsIntegersAndStartsOtherKindsFromZero) {
+    struct Case {
+        const char* name;
+        std::optional<Value> stored;
+        int32_t amount;
+        int32_t sum;
+    };
+    const Case cases[] = {
+        {"absent key", std::nullopt, 1, 1},
+        {"integer", integer(41), 1, 42},
+        {"negative amount", integer(5), -7, -2},
+        {"wraps past the largest", integer(std::numeric_limits<int32_t>::max()), 1,
+         std::numeric_limits<int32_t>::min()},
+        {"float", real(2.5f), 1, 1},
+        {"text", text("7"), 1, 1},
+    };
+    PreferenceStore store(file_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.deleteAll();
+        if (c.stored) c.stored->setIn(store, "k");
+        EXPECT_EQ(store.addInt("k", c.amount), c.sum);
+        EXPECT_EQ(read(store, "k"), integer(c.sum).expected());
+    }
+}
+
 TEST_F(PrefsTest, EntriesAreCompleteAndSortedByKeyBytes) {
     PreferenceStore store(file_);
     store.setString("z", "last ascii");
@@ -509,6 +536,7 @@ TEST_F(PrefsTest, FailedWritesAreLoggedAndKeepTheOldValue) {
         {"setInt on a new key", [](PreferenceStore& s) { s.setInt("new", 2); }},
         {"deleteKey", [](PreferenceStore& s) { s.deleteKey("kept"); }},
         {"deleteAll", [](PreferenceStore& s) { s.deleteAll(); }},
+        {"addInt", [](PreferenceStore& s) { EXPECT_EQ(s.addInt("kept", 2), 3); }},
     };
     PreferenceStore store(file_);
     store.setInt("kept", 1);
@@ -526,6 +554,39 @@ TEST_F(PrefsTest, FailedWritesAreLoggedAndKeepTheOldValue) {
         EXPECT_EQ(store.getInt("kept"), 1);
         EXPECT_FALSE(store.hasKey("new"));
     }
+}
+
+// Copies of the game sharing one store: each process adds through its own connection, all starting
+// at once on a store none of them has made yet.
+TEST_F(PrefsTest, AddsFromManyProcessesAreNeverLost) {
+    constexpr int kProcesses = 10;
+    constexpr int kAdds = 100;
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            LogCapture log;
+            {
+                PreferenceStore store(file_);
+                for (int i = 0; i < kAdds; ++i) store.addInt("plays", 1);
+            }
+            _exit(log.count(LogLevel::Error) == 0 ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (const pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a process logged an error";
+    }
+    LogCapture log;
+    PreferenceStore store(file_);
+    EXPECT_EQ(store.getInt("plays"), kProcesses * kAdds);
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
+    EXPECT_FALSE(fs::exists(moved(1)));
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir_))
+        EXPECT_TRUE(entry.path().filename().string().starts_with("prefs.db")) << entry.path() << " left behind";
 }
 
 // Sets or clears an environment variable for one scope.
