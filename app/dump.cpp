@@ -190,9 +190,8 @@ bool parseDumpMoments(const std::string& text, std::vector<DumpMoment>& moments,
 }
 
 void RunLog::stamp(const Time& time) {
-    const std::vector<LogLine>& captured = capture_.lines();
-    for (size_t i = lines_.size(); i < captured.size(); ++i)
-        lines_.push_back({time.frameCount, time.time, captured[i].level, captured[i].text});
+    for (const LogLine& line : capture_.lines()) lines_.push({time.frameCount, time.time, line.level, line.text});
+    capture_.clear();
 }
 
 void addDumpSections(Engine& engine, uint32_t sections, const RunLog* log, nlohmann::json& out) {

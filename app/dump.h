@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/log.h"
+#include "platform/core/recent_entries.h"
 
 #include <nlohmann/json.hpp>
 
@@ -40,7 +41,8 @@ struct DumpMoment {
 // "60,120,2.5s" into moments; false with the error.
 bool parseDumpMoments(const std::string& text, std::vector<DumpMoment>& moments, std::string& error);
 
-// Every log line of a run with the frame and game time it was written at.
+// The log lines of a run with the frame and game time each was written at: the last
+// `kRecentEntries`, with the number of earlier lines no longer kept.
 class RunLog {
 public:
     struct Line {
@@ -52,11 +54,11 @@ public:
 
     // Gives the lines written since the last call the current frame and time.
     void stamp(const Time& time);
-    const std::vector<Line>& lines() const { return lines_; }
+    const RecentEntries<Line>& lines() const { return lines_; }
 
 private:
     LogCapture capture_;
-    std::vector<Line> lines_;
+    RecentEntries<Line> lines_;
 };
 
 // The chosen sections as members of `out`: "variables", "objects", "ui", and the log's lines as

@@ -6,6 +6,7 @@
 #include "game/flow/UiController.h"
 #include "game/player/PlayerController.h"
 #include "platform/services/analytics.h"
+#include "platform/services/animator.h"
 #include "platform/core/engine.h"
 #include "platform/audio/audio.h"
 #include "platform/services/haptics.h"
@@ -109,6 +110,19 @@ void addGameJson(nlohmann::json& report) {
 
 nlohmann::json logCounts() { return {{"info", Log::infoCount()}, {"error", Log::errorCount()}}; }
 
+// Each record of the run keeps its latest entries only: how many earlier ones each no longer holds.
+nlohmann::json recordsDroppedJson(Engine& engine, const RunLog* log) {
+    const Haptics& haptics = engine.haptics();
+    return {{"scenesLoaded", engine.scenesLoaded().dropped()},
+            {"analytics", engine.analytics().reports().dropped()},
+            {"animations", engine.animations().dropped()},
+            {"sounds", engine.audio().record().dropped()},
+            {"hapticPulses", haptics.pulses().dropped()},
+            {"hapticFeedback", haptics.plugin().calls().dropped()},
+            {"vibrator", haptics.vibrator().calls().dropped()},
+            {"logLines", log ? log->lines().dropped() : 0}};
+}
+
 } // namespace
 
 nlohmann::json snapshotJson(Engine& engine, const std::string& at, uint32_t sections, const RunLog* log) {
@@ -118,7 +132,8 @@ nlohmann::json snapshotJson(Engine& engine, const std::string& at, uint32_t sect
     snapshot["gameSeconds"] = engine.time().time;
     Scene* active = engine.activeScene();
     snapshot["activeScene"] = {{"index", engine.activeSceneIndex()}, {"name", active ? active->name : ""}};
-    snapshot["scenesLoaded"] = engine.scenesLoaded();
+    snapshot["scenesLoaded"] = engine.scenesLoaded().toVector();
+    snapshot["recordsDropped"] = recordsDroppedJson(engine, log);
     snapshot["log"] = logCounts();
     snapshot["prefs"] = prefsJson(engine.prefs());
     addGameJson(snapshot);
@@ -137,7 +152,8 @@ nlohmann::json runReport(Engine& engine, const ReportSource& source) {
     report["realSeconds"] = source.realSeconds;
     Scene* active = engine.activeScene();
     report["activeScene"] = {{"index", engine.activeSceneIndex()}, {"name", active ? active->name : ""}};
-    report["scenesLoaded"] = engine.scenesLoaded();
+    report["scenesLoaded"] = engine.scenesLoaded().toVector();
+    report["recordsDropped"] = recordsDroppedJson(engine, source.log);
     report["log"] = logCounts();
     report["prefs"] = prefsJson(engine.prefs());
     report["worldHash"] = worldHashText(worldHash(engine));

@@ -115,8 +115,7 @@ void Audio::note(std::string_view object, std::string_view clip, SoundAction act
     auto it = counts_.find(clip);
     if (it == counts_.end()) it = counts_.emplace(std::string(clip), SoundCount{}).first;
     ++(action == SoundAction::Play ? it->second.plays : it->second.stops);
-    if (record_.size() < kRecordCapacity)
-        record_.push_back({time_->frameCount, std::string(object), std::string(clip), action});
+    record_.push({time_->frameCount, std::string(object), std::string(clip), action});
 }
 
 SoundCount Audio::count(std::string_view clip) const {

@@ -4,6 +4,7 @@
 
 #include "platform/audio/clip.h"
 #include "platform/core/handle.h"
+#include "platform/core/recent_entries.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -78,9 +79,8 @@ public:
     void mix(std::span<float> stereo, int outputRate);
     void mix(std::span<int16_t> stereo, int outputRate);
 
-    // The first `kRecordCapacity` plays and stops in order; the counts go on after it is full.
-    const std::vector<SoundEvent>& record() const { return record_; }
-    static constexpr size_t kRecordCapacity = 100000;
+    // The last `kRecentEntries` plays and stops in order, with the number no longer kept.
+    const RecentEntries<SoundEvent>& record() const { return record_; }
     // Plays and stops by clip name.
     const std::map<std::string, SoundCount, std::less<>>& counts() const { return counts_; }
     SoundCount count(std::string_view clip) const;
@@ -96,7 +96,7 @@ private:
     AssetLibrary* assets_;
     std::vector<Voice> voices_;
     uint64_t nextVoice_ = 1;
-    std::vector<SoundEvent> record_;
+    RecentEntries<SoundEvent> record_;
     std::map<std::string, SoundCount, std::less<>> counts_;
     std::vector<float> mixBuffer_;
 };

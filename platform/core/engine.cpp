@@ -229,7 +229,7 @@ bool Engine::performLoad(int buildIndex, LoadMode mode) {
     // The new scene is already active, so objects the old scenes' hooks make land in it.
     for (const auto& old : replaced)
         unloadScene(*old);
-    loadHistory_.push_back(buildIndex);
+    loadHistory_.push(buildIndex);
     if (mode == LoadMode::Single) time_.sceneLoadTime = time_.time;
 
     // Every object of the scene is created before any is activated.

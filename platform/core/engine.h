@@ -8,6 +8,7 @@
 #include "platform/core/asset.h"
 #include "platform/core/component.h"
 #include "platform/core/random.h"
+#include "platform/core/recent_entries.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -87,8 +88,9 @@ public:
     Scene* activeScene() const { return activeScene_; }
     int activeSceneIndex() const { return activeScene_ ? activeScene_->buildIndex : -1; }
     const std::vector<std::unique_ptr<Scene>>& loadedScenes() const { return scenes_; }
-    // Build indices of every scene loaded, in order.
-    const std::vector<int>& scenesLoaded() const { return loadHistory_; }
+    // Build indices of the scenes loaded, in order: the last `kRecentEntries`, with the number of
+    // earlier loads no longer kept.
+    const RecentEntries<int>& scenesLoaded() const { return loadHistory_; }
     // An empty scene made in code; it becomes the active scene when there is none.
     Scene& createScene(std::string name);
 
@@ -236,7 +238,7 @@ private:
     std::unique_ptr<Scene> keptScene_;
     std::unique_ptr<Scene> templates_;
     Scene* activeScene_ = nullptr;
-    std::vector<int> loadHistory_;
+    RecentEntries<int> loadHistory_;
     struct LoadRequest {
         int buildIndex;
         LoadMode mode;

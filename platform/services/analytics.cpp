@@ -38,8 +38,26 @@ void Analytics::gameFinished(float score) {
 void Analytics::add(AnalyticsReport report) {
     report.frame = time_->frameCount;
     report.time = time_->time;
-    reports_.push_back(std::move(report));
+    reports_.push(std::move(report));
     if (!file_.empty()) append(jsonLine(reports_.back()));
+}
+
+std::filesystem::path Analytics::olderFile() const {
+    return file_.string() + ".1";
+}
+
+// A file that would grow past the limit moves aside first; a file of one report longer than the
+// limit is still written whole. Several copies of the game may share the file: a rename is atomic,
+// and each report opens the file anew, so none is written to a file that was moved long ago.
+void Analytics::rotateFor(uintmax_t lineBytes) {
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(file_, error);
+    if (error || size == 0 || size + lineBytes <= rotationBytes_) return;
+    std::filesystem::rename(file_, olderFile(), error);
+    if (error && !rotationFailing_)
+        Log::error(fmt::format("analytics file \"{}\" cannot be moved to \"{}\" ({}); it grows past {} bytes",
+                               file_.string(), olderFile().string(), error.message(), rotationBytes_));
+    rotationFailing_ = static_cast<bool>(error);
 }
 
 bool Analytics::append(const std::string& line) {
@@ -47,6 +65,7 @@ bool Analytics::append(const std::string& line) {
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), error);
     std::ofstream out;
     if (!error) {
+        rotateFor(line.size() + 1);
         const bool breakFirst = endsMidLine(file_);
         out.open(file_, std::ios::app | std::ios::binary);
         if (out) out << (breakFirst ? "\n" : "") << line << '\n' << std::flush;

@@ -1,7 +1,9 @@
-// Analytics: the publisher's reports of a play's start and finish. Each report is kept in memory
-// in order (the run report) and appended as one JSON line to the analytics file, which is opened
-// only when a report is made.
+// Analytics: the publisher's reports of a play's start and finish. The latest reports are kept in
+// memory in order (the run report) and each is appended as one JSON line to the analytics file,
+// which is opened only when a report is made and rotated when it reaches its size limit.
 #pragma once
+
+#include "platform/core/recent_entries.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -30,8 +32,17 @@ public:
     void gameStarted(std::optional<std::string> level = std::nullopt);
     void gameFinished(float score);
 
-    const std::vector<AnalyticsReport>& reports() const { return reports_; }
+    // The last `kRecentEntries` reports in order, with the number no longer kept.
+    const RecentEntries<AnalyticsReport>& reports() const { return reports_; }
     const std::filesystem::path& file() const { return file_; }
+
+    // A report that would take the file past this size first renames it to "<file>.1", replacing
+    // the older one, and starts the file anew: the newest reports and one older file are kept.
+    static constexpr uintmax_t kRotationBytes = uintmax_t{1} << 20;
+    uintmax_t rotationBytes() const { return rotationBytes_; }
+    void setRotationBytes(uintmax_t bytes) { rotationBytes_ = bytes; }
+    // "<file>.1".
+    std::filesystem::path olderFile() const;
 
     // "gameStarted" or "gameFinished".
     static const char* kindName(AnalyticsReport::Kind kind);
@@ -45,10 +56,13 @@ public:
 private:
     void add(AnalyticsReport report);
     bool append(const std::string& line);
+    void rotateFor(uintmax_t lineBytes);
 
     const Time* time_;
     std::filesystem::path file_;
-    std::vector<AnalyticsReport> reports_;
+    RecentEntries<AnalyticsReport> reports_;
+    uintmax_t rotationBytes_ = kRotationBytes;
+    bool rotationFailing_ = false; // likewise for a file that cannot be moved aside
     // Set after a failed write, so a missing disk logs one error, not one per report.
     bool failing_ = false;
 };

@@ -7,16 +7,7 @@
 namespace seaside {
 
 void AnimationRecord::add(std::string_view object, std::string_view trigger, bool set) {
-    if (entries_.size() >= capacity_) {
-        ++dropped_;
-        return;
-    }
-    entries_.push_back({time_->frameCount, std::string(object), std::string(trigger), set});
-}
-
-void AnimationRecord::clear() {
-    entries_.clear();
-    dropped_ = 0;
+    entries_.push({time_->frameCount, std::string(object), std::string(trigger), set});
 }
 
 void Animator::SetTrigger(const std::string& name) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/component.h"
+#include "platform/core/recent_entries.h"
 
 #include <cstdint>
 #include <string>
@@ -13,8 +14,8 @@ namespace seaside {
 
 struct Time;
 
-// Every trigger call of every animator, in call order. It keeps the first `capacity()` calls and
-// counts the rest, so a trigger set on every frame of a long run cannot use up memory.
+// Every trigger call of every animator, in call order. It keeps the last `capacity()` calls and
+// counts them all, so a trigger set on every frame of a long run cannot use up memory.
 class AnimationRecord {
 public:
     struct Entry {
@@ -28,21 +29,18 @@ public:
     explicit AnimationRecord(const Time& time) : time_(&time) {}
 
     void add(std::string_view object, std::string_view trigger, bool set);
-    const std::vector<Entry>& entries() const { return entries_; }
-    // Calls made after the record was full.
-    int64_t dropped() const { return dropped_; }
-    size_t capacity() const { return capacity_; }
-    // Lowering it below the entries kept drops none of them; it only stops new ones.
-    void setCapacity(size_t capacity) { capacity_ = capacity; }
-    void clear();
-
-    static constexpr size_t kDefaultCapacity = 100000;
+    const RecentEntries<Entry>& entries() const { return entries_; }
+    // Calls made, and those no longer kept.
+    int64_t total() const { return entries_.total(); }
+    int64_t dropped() const { return entries_.dropped(); }
+    size_t capacity() const { return entries_.capacity(); }
+    // Lowering it forgets the oldest calls beyond it.
+    void setCapacity(size_t capacity) { entries_.setCapacity(capacity); }
+    void clear() { entries_.clear(); }
 
 private:
     const Time* time_;
-    std::vector<Entry> entries_;
-    int64_t dropped_ = 0;
-    size_t capacity_ = kDefaultCapacity;
+    RecentEntries<Entry> entries_;
 };
 
 // No states or transitions run headless: a trigger stays set until it is reset, where a state

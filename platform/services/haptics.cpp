@@ -25,9 +25,6 @@ constexpr Rumble kRumbles[] = {
 };
 static_assert(std::size(kRumbles) == kHapticKindCount);
 
-// Vibrator calls kept in order; later ones are only passed on.
-constexpr size_t kVibratorCallCapacity = 100000;
-
 // The plugin's calls feel like the package's nearest kinds.
 constexpr HapticKind kFeedbackFeel[] = {HapticKind::Selection, HapticKind::Failure, HapticKind::Success,
                                         HapticKind::Heavy,     HapticKind::Warning, HapticKind::Selection,
@@ -54,7 +51,7 @@ std::optional<HapticKind> hapticKindFromName(std::string_view name) {
 
 void Vibrator::record(Call call) {
     call.frame = time_->frameCount;
-    if (calls_.size() < kVibratorCallCapacity) calls_.push_back(std::move(call));
+    calls_.push(std::move(call));
 }
 
 void Vibrator::vibrate(int64_t milliseconds) {
@@ -97,7 +94,7 @@ void HapticPlugin::feedback(HapticFeedback kind) {
     const auto index = static_cast<uint32_t>(kind);
     if (!enabled_ || index >= kHapticFeedbackCount) return;
     ++counts_[index];
-    if (calls_.size() < Haptics::kPulseCapacity) calls_.push_back({time_->frameCount, kind});
+    calls_.push({time_->frameCount, kind});
     if (*rumble_) (*rumble_)(Haptics::rumbleOf(kFeedbackFeel[index]));
 }
 
@@ -116,7 +113,7 @@ void HapticPlugin::clear() {
 void Haptics::play(HapticKind kind, const HapticOptions& options) {
     if (kind == HapticKind::None || !isKind(kind)) return;
     ++counts_[static_cast<size_t>(kind)];
-    if (pulses_.size() < kPulseCapacity) pulses_.push_back({time_->frameCount, kind, options});
+    pulses_.push({time_->frameCount, kind, options});
     if (rumble_ && options.controllerRumble) rumble_(rumbleOf(kind));
 }
 

@@ -2,6 +2,8 @@
 // and passed to a rumble backend when one is attached (a gamepad in the window player).
 #pragma once
 
+#include "platform/core/recent_entries.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -95,15 +97,15 @@ public:
     // Recorded and rumbled while enabled; a value outside the kinds does nothing.
     void feedback(HapticFeedback kind);
     int64_t count(HapticFeedback kind) const;
-    // The first Haptics::kPulseCapacity calls in order; the counts go on after it is full.
-    const std::vector<Call>& calls() const { return calls_; }
+    // The last `kRecentEntries` calls in order, with the number no longer kept.
+    const RecentEntries<Call>& calls() const { return calls_; }
     void clear();
 
 private:
     const Time* time_;
     const RumbleBackend* rumble_;
     bool enabled_ = false;
-    std::vector<Call> calls_;
+    RecentEntries<Call> calls_;
     std::array<int64_t, kHapticFeedbackCount> counts_{};
 };
 
@@ -132,7 +134,8 @@ public:
     // Every device this runs on answers as having a vibrator.
     bool hasVibrator() const { return true; }
 
-    const std::vector<Call>& calls() const { return calls_; }
+    // The last `kRecentEntries` calls in order, with the number no longer kept.
+    const RecentEntries<Call>& calls() const { return calls_; }
     void clear() { calls_.clear(); }
 
 private:
@@ -140,7 +143,7 @@ private:
 
     const Time* time_;
     const RumbleBackend* rumble_;
-    std::vector<Call> calls_;
+    RecentEntries<Call> calls_;
 };
 
 class Haptics {
@@ -156,9 +159,8 @@ public:
 
     int64_t count(HapticKind kind) const;
     int64_t total() const;
-    // The first `kPulseCapacity` pulses in order; the counts go on after it is full.
-    const std::vector<HapticPulse>& pulses() const { return pulses_; }
-    static constexpr size_t kPulseCapacity = 100000;
+    // The last `kRecentEntries` pulses in order, with the number no longer kept.
+    const RecentEntries<HapticPulse>& pulses() const { return pulses_; }
 
     // The strength and length a pulse of the kind rumbles with.
     static Rumble rumbleOf(HapticKind kind);
@@ -176,7 +178,7 @@ public:
 private:
     const Time* time_;
     RumbleBackend rumble_;
-    std::vector<HapticPulse> pulses_;
+    RecentEntries<HapticPulse> pulses_;
     std::array<int64_t, kHapticKindCount> counts_{};
     Vibrator vibrator_;
     HapticPlugin plugin_;

@@ -58,6 +58,12 @@ TEST_F(GameRunTest, AutopilotCompletesLevelsInARowTheSameWayTwice) {
     for (const char* kind : {"light", "medium", "success"}) EXPECT_GT(first["haptics"][kind].get<int>(), 0) << kind;
     EXPECT_EQ(first["log"]["error"], 0);
     EXPECT_EQ(first["autopilot"], true);
+    // The girls' animators set triggers on every frame: five minutes fill that record only.
+    nlohmann::json dropped = first["recordsDropped"];
+    EXPECT_GT(dropped["animations"].get<int64_t>(), 0);
+    dropped["animations"] = 0;
+    EXPECT_EQ(dropped, nlohmann::json({{"scenesLoaded", 0}, {"analytics", 0}, {"animations", 0}, {"sounds", 0},
+                                       {"hapticPulses", 0}, {"hapticFeedback", 0}, {"vibrator", 0}, {"logLines", 0}}));
 }
 
 TEST_F(GameRunTest, ReplayThatFailsALevelAndRetriesReloadsTheSameScene) {

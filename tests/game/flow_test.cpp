@@ -53,7 +53,7 @@ protected:
     SwipeDetector& swipe() { return *SwipeDetector::Instance(); }
     VehicleInputController& vehicle() { return *engine.findFirst<VehicleInputController>(); }
     PreferenceStore& prefs() { return engine.prefs(); }
-    const std::vector<AnalyticsReport>& reports() { return engine.analytics().reports(); }
+    const RecentEntries<AnalyticsReport>& reports() { return engine.analytics().reports(); }
 
     void expectPanels(bool play, bool complete, bool failed) {
         EXPECT_EQ(ui().gamePlay_UI->activeSelf(), play);

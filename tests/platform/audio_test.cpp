@@ -538,14 +538,18 @@ TEST_F(AudioSourceTest, ACloneSoundsOnItsOwn) {
                             stop(0, "Join Effect(Clone)", chirp.name())));
 }
 
-TEST_F(AudioSourceTest, TheRecordKeepsItsFirstEntriesAndCountsOn) {
+TEST_F(AudioSourceTest, TheRecordKeepsItsLatestEntriesAndCountsThemAll) {
     AudioClip& tick = clip({0.1f}, 100);
-    for (size_t i = 0; i < Audio::kRecordCapacity + 5; ++i)
-        audio().play(tick, "Ticker");
-    EXPECT_EQ(audio().record().size(), Audio::kRecordCapacity);
-    EXPECT_EQ(audio().count(tick.name()).plays, static_cast<int64_t>(Audio::kRecordCapacity) + 5);
+    for (size_t i = 0; i < kRecentEntries + 5; ++i)
+        audio().play(tick, "Ticker " + std::to_string(i));
+    EXPECT_EQ(audio().record().size(), kRecentEntries);
+    EXPECT_EQ(audio().record().dropped(), 5);
+    EXPECT_EQ(audio().record().front().object, "Ticker 5");
+    EXPECT_EQ(audio().record().back().object, "Ticker " + std::to_string(kRecentEntries + 4));
+    EXPECT_EQ(audio().count(tick.name()).plays, static_cast<int64_t>(kRecentEntries) + 5);
     audio().clear();
     EXPECT_TRUE(audio().record().empty());
+    EXPECT_EQ(audio().record().dropped(), 0);
     EXPECT_TRUE(audio().counts().empty());
     EXPECT_TRUE(audio().voices().empty());
 }

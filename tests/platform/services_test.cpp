@@ -345,6 +345,53 @@ TEST_F(ServicesAnalyticsTest, ALineLeftUnfinishedIsNotJoinedToTheNext) {
     EXPECT_TRUE(nlohmann::json::accept(written[1]));
 }
 
+// Reports are numbered by their level text, so the files show which reports they hold.
+TEST_F(ServicesAnalyticsTest, AFullFileMovesAsideAndOnlyTheNewestAndOneOlderAreKept) {
+    struct Case {
+        const char* name;
+        uintmax_t limit;
+        int reports;
+        std::vector<std::string> newest, older;
+    };
+    // Each line is {"report":"gameStarted","frame":0,"time":0.0,"level":"N"} and its break: 58 bytes.
+    const Case cases[] = {
+        {"under the limit", 200, 3, {"0", "1", "2"}, {}},
+        {"three lines a file", 200, 7, {"6"}, {"3", "4", "5"}},
+        {"exactly full", 174, 6, {"3", "4", "5"}, {"0", "1", "2"}},
+        {"a line longer than the limit is written whole", 10, 3, {"2"}, {"1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = root_ / c.name / "analytics.jsonl";
+        Engine engine(config(file));
+        engine.analytics().setRotationBytes(c.limit);
+        for (int i = 0; i < c.reports; ++i) engine.analytics().gameStarted(std::to_string(i));
+        auto levels = [&](const fs::path& f) {
+            std::vector<std::string> out;
+            for (const nlohmann::json& line : parsed(f)) out.push_back(line["level"]);
+            return out;
+        };
+        EXPECT_EQ(levels(file), c.newest);
+        EXPECT_EQ(levels(engine.analytics().olderFile()), c.older);
+        EXPECT_EQ(engine.analytics().olderFile(), file.string() + ".1");
+        EXPECT_FALSE(fs::exists(file.string() + ".2"));
+        EXPECT_EQ(engine.analytics().reports().size(), static_cast<size_t>(c.reports));
+    }
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
+}
+
+TEST_F(ServicesAnalyticsTest, AFileThatCannotMoveAsideLogsOnceAndKeepsGrowing) {
+    const fs::path file = root_ / "analytics.jsonl";
+    // A folder stands where the older file would go.
+    fs::create_directories(root_ / "analytics.jsonl.1" / "occupied");
+    Engine engine(config(file));
+    engine.analytics().setRotationBytes(100);
+    for (int i = 0; i < 4; ++i) engine.analytics().gameFinished(0);
+    EXPECT_EQ(log.count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.contains(LogLevel::Error, file.string()));
+    EXPECT_EQ(lines(file).size(), 4u) << "no report is lost";
+}
+
 TEST_F(ServicesAnalyticsTest, AFileThatCannotBeWrittenLogsOnceAndKeepsTheReports) {
     // A plain file stands where the folder should be.
     std::ofstream(root_ / "blocked") << "x";
