@@ -438,6 +438,7 @@ void PreferenceStore::Connection::removeAll() {
 }
 
 PreferenceStore::Connection::Opened PreferenceStore::Connection::openOrCreate(const std::filesystem::path& file) {
+    if (file.native() == kInMemory) return open(file, file.string(), true);
     std::error_code ec;
     if (!occupied(file, ec) && !ec)
         if (std::optional<std::string> failure = createFile(file))

@@ -217,6 +217,18 @@ TEST_F(PrefsTest, CreatesFoldersAndAWriteAheadStoreWithSchemaVersion) {
     EXPECT_EQ(log.count(LogLevel::Error), 0);
 }
 
+TEST_F(PrefsTest, AStoreInMemoryTouchesNoFile) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_);
+    {
+        PreferenceStore store(":memory:");
+        store.setInt("k", 1);
+        EXPECT_EQ(store.addInt("k", 1), 2);
+    }
+    fs::current_path(before);
+    EXPECT_TRUE(fs::is_empty(dir_));
+}
+
 TEST_F(PrefsTest, ValuesSurviveReopening) {
     {
         PreferenceStore store(file_);
