@@ -3,6 +3,7 @@
 #include "app/bake.h"
 #include "app/content_paths.h"
 #include "app/headless.h"
+#include "app/kit_reference.h"
 #include "app/level_test.h"
 #include "app/test_runner.h"
 #ifdef SEASIDE_WINDOW
@@ -212,6 +213,11 @@ int runCommandLine(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     testCommand->add_option("--junit", tests.junit, "Write the results as JUnit XML to FILE");
 
+    std::filesystem::path docsDir = "docs/kit";
+    CLI::App* docsCommand = app.add_subcommand(
+        "docs", "Write the reference of every component and asset type (Markdown, one page per family)");
+    docsCommand->add_option("DIR", docsDir, "Folder of the pages (default: docs/kit)");
+
     std::filesystem::path bakeBuild;
     CLI::App* bakeCommand =
         app.add_subcommand("bake", "Write the navigation mesh of each scene with a NavMeshSurface beside the scene");
@@ -253,6 +259,10 @@ int runCommandLine(int argc, char** argv) {
         if (tests.paths.empty()) tests.paths.push_back(defaultBuildManifest().parent_path() / "tests");
         tests.executable = ownExecutable(argv[0]);
         return runLevelTests(tests);
+    }
+    if (docsCommand->parsed()) {
+        registerEveryLayer();
+        return writeReference(docsDir);
     }
     if (bakeCommand->parsed()) return bakeNavigation(bakeBuild.empty() ? defaultBuildManifest() : bakeBuild);
     return schema(testsSchemaFlag->count() > 0);
