@@ -92,10 +92,27 @@ bool loadReplay(const std::filesystem::path& file, bool seedGiven, PlayOptions& 
     return true;
 }
 
-int schema(bool tests) {
+// With a build, asset fields list the names of its assets of their type (for completion).
+int schema(bool tests, const std::filesystem::path& build) {
     registerEveryLayer();
-    if (tests) std::cout << levelTestSchema().dump(2) << '\n';
-    else std::cout << contentSchema() << '\n';
+    if (tests) {
+        std::cout << levelTestSchema().dump(2) << '\n';
+        return 0;
+    }
+    if (build.empty()) {
+        std::cout << contentSchema();
+        return 0;
+    }
+    EngineConfig config;
+    config.memoryPrefs = true;
+    Engine engine(config);
+    Content content(engine);
+    if (!content.loadBuild(build)) {
+        for (const ContentIssue& issue : content.issues()) std::cerr << issue.text() << '\n';
+        std::cerr << "schema: the build has " << content.issues().size() << " fault(s); lint it first\n";
+        return 1;
+    }
+    std::cout << contentSchema(&engine.assets());
     return 0;
 }
 
@@ -203,6 +220,9 @@ int runCommandLine(int argc, char** argv) {
 
     CLI::App* schemaCommand = app.add_subcommand("schema", "Print the JSON Schema of scene and asset files");
     auto* testsSchemaFlag = schemaCommand->add_flag("--tests")->description("Print the JSON Schema of level test files instead");
+    std::filesystem::path schemaBuild;
+    schemaCommand->add_option("BUILD", schemaBuild, "A build manifest: asset fields then list the names of its assets")
+        ->excludes(testsSchemaFlag);
 
     TestRunOptions tests;
     tests.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -265,7 +285,7 @@ int runCommandLine(int argc, char** argv) {
         return writeReference(docsDir);
     }
     if (bakeCommand->parsed()) return bakeNavigation(bakeBuild.empty() ? defaultBuildManifest() : bakeBuild);
-    return schema(testsSchemaFlag->count() > 0);
+    return schema(testsSchemaFlag->count() > 0, schemaBuild);
 }
 
 } // namespace seaside

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, when they are missing.
+# Installs the Debian packages the build needs, when they are missing, and the JSON Schema
+# validators the schema tests use (python3-jsonschema; ajv from npm, under the user's cache).
 set -euo pipefail
 
 packages=(
@@ -9,7 +10,22 @@ packages=(
     libbullet-dev libbox2d-dev librecast-dev libtinygltf-dev
     libsdl2-dev libimgui-dev libstb-dev
     xvfb xauth libgl1-mesa-dri xdotool
+    python3-jsonschema
 )
+# npm only when no node with npm is there already (a node from elsewhere brings its own).
+command -v npm >/dev/null || packages+=(npm)
+
+# ajv for tests/support/ajv_validate.js, outside the source tree (the schema tests look here).
+install_ajv() {
+    local modules="${XDG_CACHE_HOME:-$HOME/.cache}/seaside/node"
+    if [ -f "$modules/node_modules/ajv/dist/2020.js" ]; then
+        return 0
+    fi
+    echo "setup: installing ajv into $modules"
+    mkdir -p "$modules"
+    npm install --silent --no-audit --no-fund --prefix "$modules" ajv@8 >/dev/null ||
+        echo "setup: could not install ajv; the ajv schema tests will be skipped" >&2
+}
 
 missing=()
 for package in "${packages[@]}"; do
@@ -20,6 +36,7 @@ done
 
 if [ ${#missing[@]} -eq 0 ]; then
     echo "setup: all build packages are installed"
+    install_ajv
     exit 0
 fi
 
@@ -32,3 +49,4 @@ fi
 echo "setup: installing ${missing[*]}"
 apt-get update -qq
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+install_ajv
