@@ -15,16 +15,19 @@ packages=(
 # npm only when no node with npm is there already (a node from elsewhere brings its own).
 command -v npm >/dev/null || packages+=(npm)
 
-# ajv for tests/support/ajv_validate.js, outside the source tree (the schema tests look here).
+# ajv and the JSON language service of VS Code for tests/support/*.js, outside the source tree
+# (the schema tests look here).
 install_ajv() {
     local modules="${XDG_CACHE_HOME:-$HOME/.cache}/seaside/node"
-    if [ -f "$modules/node_modules/ajv/dist/2020.js" ]; then
+    if [ -f "$modules/node_modules/ajv/dist/2020.js" ] &&
+        [ -d "$modules/node_modules/vscode-json-languageservice" ]; then
         return 0
     fi
-    echo "setup: installing ajv into $modules"
+    echo "setup: installing ajv and vscode-json-languageservice into $modules"
     mkdir -p "$modules"
-    npm install --silent --no-audit --no-fund --prefix "$modules" ajv@8 >/dev/null ||
-        echo "setup: could not install ajv; the ajv schema tests will be skipped" >&2
+    npm install --silent --no-audit --no-fund --prefix "$modules" ajv@8 vscode-json-languageservice@5 \
+        vscode-languageserver-textdocument@1 >/dev/null ||
+        echo "setup: could not install them; the schema tests that need them will be skipped" >&2
 }
 
 missing=()

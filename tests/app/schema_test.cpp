@@ -21,7 +21,8 @@ using seaside::test::readFile;
 const fs::path kSource = SEASIDE_SOURCE_DIR;
 const char* const kRegenerate = "regenerate it in the source tree with: scripts/authoring-files.sh";
 
-// The folder holding ajv, as scripts/setup.sh installs it; empty when it is not there.
+// The folder holding ajv (and the JSON language service), as scripts/setup.sh installs them; empty
+// when it is not there.
 fs::path ajvModules() {
     std::vector<fs::path> candidates;
     if (const char* given = std::getenv("SEASIDE_NODE_MODULES")) candidates.emplace_back(given);
@@ -208,6 +209,46 @@ TEST_F(SchemaTest, ABuildsSchemaOffersItsAssetNamesByType) {
     EXPECT_EQ(broken.status, 1);
     EXPECT_NE(broken.err.find("build.json:1: missing \"scenes\""), std::string::npos) << broken.err;
     EXPECT_EQ(broken.out, "");
+}
+
+// In an editor on VS Code's JSON language service, under the kit samples' committed schema: a
+// call completes to entry points, a component to its authored fields, a variable to the build's
+// assets of its type, and a misspelt field is one diagnostic.
+TEST_F(SchemaTest, AnEditorCompletesCallsFieldsAndAssetNames) {
+    const fs::path modules = ajvModules();
+    if (modules.empty() || !fs::exists(modules / "vscode-json-languageservice") ||
+        std::system("node --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "node with vscode-json-languageservice is not installed (scripts/setup.sh installs it)";
+    const json requests = json::array({
+        {{"complete", R"({"format": 1, "objects": [{"id": "a", "components": [{"type": "Button", "onClick": [{"target": "a", "call": "|"}]}]}]})"}},
+        {{"complete", R"({"format": 1, "objects": [{"id": "a", "components": [{"type": "UI_AddDisplayTimer", |}]}]})"}},
+        {{"complete", R"({"format": 1, "objects": [{"id": "a", "components": [{"type": "UI_AddDisplayTimer", "targetTime": {"variable": |}}]}]})"}},
+        {{"complete", R"({ | })"}},
+        {{"diagnose", R"({"format": 1, "objects": [{"id": "a", "components": [{"type": "UI_AddDisplayTimer", "targetTme": 3}]}]})"}},
+    });
+    const fs::path file = write("requests.json", requests.dump());
+    Outcome outcome = seaside::test::runCommand(
+        "NODE_PATH='" + modules.string() + "' node '" + (kSource / "tests/support/editor_completion.js").string() + "' '" +
+            (kSource / "content/kit/seaside.schema.json").string() + "' '" + file.string() + "'",
+        dir_ / "editor.out", dir_ / "editor.err");
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    std::vector<json> answers;
+    std::istringstream lines(outcome.out);
+    for (std::string line; std::getline(lines, line);) answers.push_back(json::parse(line));
+    ASSERT_EQ(answers.size(), requests.size()) << outcome.out;
+    auto offers = [](const json& labels, const std::string& label) {
+        return std::find(labels.begin(), labels.end(), label) != labels.end();
+    };
+    EXPECT_TRUE(offers(answers[0]["labels"], "UI_AddDisplayTimer.OnTriggerStartTimer")) << answers[0];
+    EXPECT_TRUE(offers(answers[0]["labels"], "SetActive")) << answers[0];
+    EXPECT_TRUE(offers(answers[1]["labels"], "targetTime")) << answers[1];
+    EXPECT_FALSE(offers(answers[1]["labels"], "timer")) << "runtime state is not offered";
+    EXPECT_TRUE(offers(answers[2]["labels"], "F_Score")) << answers[2];
+    EXPECT_FALSE(offers(answers[2]["labels"], "I_Ticks")) << "an integer is no float";
+    for (const char* key : {"objects", "object", "scenes", "assets", "format", "$schema"})
+        EXPECT_TRUE(offers(answers[3]["labels"], key)) << key << " in " << answers[3];
+    ASSERT_EQ(answers[4]["diagnostics"].size(), 1u) << answers[4];
+    EXPECT_NE(answers[4]["diagnostics"][0].get<std::string>().find("targetTme"), std::string::npos) << answers[4];
 }
 
 // "$schema" is taken at the top of every content file, and must be a text.
