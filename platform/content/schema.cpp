@@ -103,6 +103,7 @@ Schema typeSchema(const TypeInfo& type, Schema properties, std::vector<std::stri
             Schema value = Schema::parse(fieldJson(field, *defaults), nullptr, false);
             if (!value.is_discarded()) schema["default"] = std::move(value);
         }
+        if (!field.example.empty()) schema["examples"] = Schema::array({Schema::parse(field.example)});
         properties[field.name] = std::move(schema);
     }
     std::string description = type.qualifiedName;

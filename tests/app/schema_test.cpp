@@ -251,6 +251,39 @@ TEST_F(SchemaTest, AnEditorCompletesCallsFieldsAndAssetNames) {
     EXPECT_NE(answers[4]["diagnostics"][0].get<std::string>().find("targetTme"), std::string::npos) << answers[4];
 }
 
+// Every default the schema gives, written into a file, is taken by lint and by the schema itself:
+// one object per component type and one asset per asset type, each field at its default (or at the
+// schema's example, for a path a file must name).
+TEST_F(SchemaTest, EveryDefaultIsAuthorable) {
+    const fs::path schemaFile = schema("");
+    const json defs = json::parse(readFile(schemaFile))["$defs"];
+    json objects = json::array(), assets = json::array();
+    for (const auto& [key, def] : defs.items()) {
+        const bool isAsset = key.starts_with("asset:");
+        if (!isAsset && !key.starts_with("component:")) continue;
+        json entry = {{"type", def["properties"]["type"]["enum"][0]}};
+        if (isAsset) entry["name"] = "A" + std::to_string(assets.size());
+        for (const auto& [field, property] : def["properties"].items()) {
+            if (property.contains("examples")) entry[field] = property["examples"][0];
+            else if (property.contains("default")) entry[field] = property["default"];
+        }
+        if (isAsset) assets.push_back(entry);
+        else objects.push_back({{"id", "o" + std::to_string(objects.size())}, {"components", json::array({entry})}});
+    }
+    ASSERT_GT(objects.size(), 150u);
+    fs::create_directories(dir_ / "defaults");
+    for (const char* folder : {"sounds", "models", "pictures"})
+        fs::copy(kSource / "content" / folder, dir_ / "defaults" / folder, fs::copy_options::recursive);
+    const fs::path scene = write("defaults/scenes/all.scene.json", json{{"format", 1}, {"objects", objects}}.dump(1));
+    const fs::path assetFile = write("defaults/assets/all.asset.json", json{{"format", 1}, {"assets", assets}}.dump(1));
+    const fs::path manifest = write("defaults/build.json", R"({ "format": 1, "scenes": ["scenes/all.scene.json"], "assets": ["assets/"] })");
+    Outcome lint = run("lint '" + manifest.string() + "'");
+    EXPECT_EQ(lint.status, 0) << lint.err;
+    if (!hasPythonJsonschema()) GTEST_SKIP() << "python3 with jsonschema is not installed (scripts/setup.sh installs it)";
+    for (const Verdict& verdict : validate(python(), schemaFile, {scene, assetFile, manifest}))
+        EXPECT_TRUE(verdict.errors.empty()) << verdict.output;
+}
+
 // "$schema" is taken at the top of every content file, and must be a text.
 TEST_F(SchemaTest, EveryContentFileMayNameItsSchema) {
     const std::string named = "\"$schema\": \"../seaside.schema.json\", ";
