@@ -20,7 +20,8 @@ using seaside::test::Outcome;
 using seaside::test::readFile;
 
 const fs::path kCommitted = SEASIDE_SOURCE_DIR "/docs/kit";
-const char* const kRegenerate = "regenerate them in the source tree with: build/release/app/seaside docs docs/kit";
+const char* const kRegenerate =
+    "regenerate them in the source tree with: scripts/authoring-files.sh (or build/release/app/seaside docs docs/kit)";
 
 std::vector<ReferencePage> pages() {
     seaside::registerEveryLayer();
