@@ -3,6 +3,7 @@
 #include "app/bake.h"
 #include "app/content_paths.h"
 #include "app/headless.h"
+#include "app/kit_reference.h"
 #include "app/level_test.h"
 #include "app/test_runner.h"
 #ifdef SEASIDE_WINDOW
@@ -91,10 +92,27 @@ bool loadReplay(const std::filesystem::path& file, bool seedGiven, PlayOptions& 
     return true;
 }
 
-int schema(bool tests) {
+// With a build, asset fields list the names of its assets of their type (for completion).
+int schema(bool tests, const std::filesystem::path& build) {
     registerEveryLayer();
-    if (tests) std::cout << levelTestSchema().dump(2) << '\n';
-    else std::cout << contentSchema() << '\n';
+    if (tests) {
+        std::cout << levelTestSchema().dump(2) << '\n';
+        return 0;
+    }
+    if (build.empty()) {
+        std::cout << contentSchema();
+        return 0;
+    }
+    EngineConfig config;
+    config.memoryPrefs = true;
+    Engine engine(config);
+    Content content(engine);
+    if (!content.loadBuild(build)) {
+        for (const ContentIssue& issue : content.issues()) std::cerr << issue.text() << '\n';
+        std::cerr << "schema: the build has " << content.issues().size() << " fault(s); lint it first\n";
+        return 1;
+    }
+    std::cout << contentSchema(&engine.assets());
     return 0;
 }
 
@@ -202,6 +220,9 @@ int runCommandLine(int argc, char** argv) {
 
     CLI::App* schemaCommand = app.add_subcommand("schema", "Print the JSON Schema of scene and asset files");
     auto* testsSchemaFlag = schemaCommand->add_flag("--tests")->description("Print the JSON Schema of level test files instead");
+    std::filesystem::path schemaBuild;
+    schemaCommand->add_option("BUILD", schemaBuild, "A build manifest: asset fields then list the names of its assets")
+        ->excludes(testsSchemaFlag);
 
     TestRunOptions tests;
     tests.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -211,6 +232,11 @@ int runCommandLine(int argc, char** argv) {
     testCommand->add_option("-j,--jobs", tests.jobs, "Tests played at once (default: one per processor)")
         ->check(CLI::PositiveNumber);
     testCommand->add_option("--junit", tests.junit, "Write the results as JUnit XML to FILE");
+
+    std::filesystem::path docsDir = "docs/kit";
+    CLI::App* docsCommand = app.add_subcommand(
+        "docs", "Write the reference of every component and asset type (Markdown, one page per family)");
+    docsCommand->add_option("DIR", docsDir, "Folder of the pages (default: docs/kit)");
 
     std::filesystem::path bakeBuild;
     CLI::App* bakeCommand =
@@ -254,8 +280,12 @@ int runCommandLine(int argc, char** argv) {
         tests.executable = ownExecutable(argv[0]);
         return runLevelTests(tests);
     }
+    if (docsCommand->parsed()) {
+        registerEveryLayer();
+        return writeReference(docsDir);
+    }
     if (bakeCommand->parsed()) return bakeNavigation(bakeBuild.empty() ? defaultBuildManifest() : bakeBuild);
-    return schema(testsSchemaFlag->count() > 0);
+    return schema(testsSchemaFlag->count() > 0, schemaBuild);
 }
 
 } // namespace seaside

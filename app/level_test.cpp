@@ -168,7 +168,7 @@ std::optional<LevelTest> Reader::read() {
         return std::nullopt;
     }
     keys(root, "",
-         {"format", "name", "build", "scene", "seed", "prefs", "autopilot", "input", "frames", "seconds", "checks"},
+         {"$schema", "format", "name", "build", "scene", "seed", "prefs", "autopilot", "input", "frames", "seconds", "checks"},
          "a test");
     const auto format = root.find("format");
     if (format == root.end()) {
@@ -641,7 +641,7 @@ nlohmann::json levelTestSchema() {
         {"within",
          {{"type", "object"},
           {"description", "Observed is within the tolerance of the value (each element of a list)"},
-          {"properties", {{"value", {{"type", json::array({"number", "array"})}}}, {"tolerance", {{"type", "number"}, {"minimum", 0}}}}},
+          {"properties", {{"value", {{"anyOf", json::array({{{"type", "number"}}, {{"type", "array"}}})}}}, {"tolerance", {{"type", "number"}, {"minimum", 0}}}}},
           {"required", json::array({"value", "tolerance"})},
           {"additionalProperties", false}}},
         {"matches", {{"type", "string"}, {"description", "A regular expression (ECMAScript) found in the observed text"}}},
@@ -682,18 +682,18 @@ nlohmann::json levelTestSchema() {
         {"required", json::array({"format", "build", "checks"})},
         {"additionalProperties", false},
         {"properties",
-         {{"format", {{"const", kTestFormat}}},
+         {{"$schema", {{"type", "string"}, {"description", "The schema this file follows (for editors)"}}},
+          {"format", {{"const", kTestFormat}}},
           {"name", {{"type", "string"}, {"description", "Names the test (default: the file's name)"}}},
           {"build", {{"type", "string"}, {"description", "The build manifest, relative to the test file"}}},
           {"scene", {{"type", "integer"}, {"minimum", 0}, {"description", "Build index of the first scene (default 0)"}}},
           {"seed", {{"type", "integer"}, {"minimum", 0}, {"description", "The random generator's seed (default 0, or the replay's)"}}},
           {"prefs", {{"type", "object"},
                      {"description", "Saved values stored before the first frame: integers, numbers, texts"},
-                     {"additionalProperties", {{"type", json::array({"integer", "number", "string"})}}}}},
+                     {"additionalProperties", {{"anyOf", json::array({{{"type", "number"}}, {{"type", "string"}}})}}}}},
           {"autopilot", {{"type", "boolean"}, {"description", "The autopilot plays (default: nobody plays unless input is given)"}}},
           {"input", {{"description", "A replay file relative to the test file, or its entries (docs/replay-format.md)"},
-                     {"type", json::array({"string", "array"})},
-                     {"items", {{"type", "string"}}}}},
+                     {"anyOf", json::array({{{"type", "string"}}, {{"type", "array"}, {"items", {{"type", "string"}}}}})}}},
           {"frames", {{"type", "integer"}, {"minimum", 1}, {"description", "Stop after N frames"}}},
           {"seconds", {{"type", "number"}, {"exclusiveMinimum", 0},
                        {"description", "Stop after S simulated seconds (default 10 unless frames or a replay ends it)"}}},

@@ -7,6 +7,7 @@
 namespace seaside::game {
 
 void registerCameraTypes() {
+    const Registry::Family family("game-cameras", "Game: cameras");
     Registry::typeOf<CameraSmoothFollow>();
     Registry::typeOf<CameraFollow>();
 }

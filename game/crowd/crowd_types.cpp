@@ -8,6 +8,7 @@
 namespace seaside::game {
 
 void registerCrowdTypes() {
+    const Registry::Family family("game-crowd", "Game: crowd");
     Registry::typeOf<GirlsContainer>();
     Registry::typeOf<FollowContainer>();
     Registry::typeOf<GirlsTrigger>();

@@ -7,6 +7,7 @@
 namespace seaside::game {
 
 void registerFlowTypes() {
+    const Registry::Family family("game-flow", "Game: flow");
     Registry::typeOf<GameManager>();
     Registry::typeOf<UiController>();
 }

@@ -11,6 +11,7 @@
 namespace seaside::game {
 
 void registerObstacleTypes() {
+    const Registry::Family family("game-obstacles", "Game: obstacles");
     Registry::typeOf<SmeshCar>();
     Registry::typeOf<SpeedBreaker>();
     Registry::typeOf<LogBundle>();

@@ -7,6 +7,7 @@
 namespace seaside::game {
 
 void registerPassengerTypes() {
+    const Registry::Family family("game-passengers", "Game: passengers");
     Registry::typeOf<BeachGirlController>();
     Registry::typeOf<RagdollController>();
 }

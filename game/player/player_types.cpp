@@ -8,6 +8,7 @@
 namespace seaside::game {
 
 void registerPlayerTypes() {
+    const Registry::Family family("game-player", "Game: player");
     Registry::typeOf<SwipeDetector>();
     Registry::typeOf<PlayerController>();
     Registry::typeOf<PlayerCollective>();

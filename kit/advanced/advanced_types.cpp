@@ -7,6 +7,7 @@
 namespace seaside::kit {
 
 void registerAdvancedTypes() {
+    const Registry::Family family("advanced", "Kit: advanced");
     Registry::typeOf<G_AddReflectiveLine>();
     Registry::typeOf<G_AddCutCube>();
 }

@@ -8,6 +8,7 @@
 namespace seaside::kit {
 
 void registerAiTypes() {
+    const Registry::Family family("ai", "Kit: AI cars");
     Registry::typeOf<G_Add_AiCar_Engine>();
     Registry::typeOf<G_Add_AiCar_RegisterAsPath>();
     Registry::typeOf<G_Add_AiCar_PathNodesVisual>();

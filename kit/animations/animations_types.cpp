@@ -15,6 +15,7 @@
 namespace seaside::kit {
 
 void registerAnimationTypes() {
+    const Registry::Family family("animations", "Kit: animations");
     Registry::typeOf<G_AddAnimationMoveLinear>();
     Registry::typeOf<G_AddAnimationRotate>();
     Registry::typeOf<G_AddAnimationScale>();

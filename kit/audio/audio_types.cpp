@@ -7,6 +7,7 @@
 namespace seaside::kit {
 
 void registerAudioTypes() {
+    const Registry::Family family("audio", "Kit: audio");
     Registry::typeOf<G_AddAudioTarget>();
     Registry::typeOf<G_AddAudioCycle>();
 }

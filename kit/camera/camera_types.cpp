@@ -12,6 +12,7 @@
 namespace seaside::kit {
 
 void registerCameraTypes() {
+    const Registry::Family family("camera", "Kit: cameras");
     Registry::typeOf<G_AddCameraAccurateFollow>();
     Registry::typeOf<G_AddCameraSmoothFollow>();
     Registry::typeOf<G_AddCameraSmoothFollow_2D>();

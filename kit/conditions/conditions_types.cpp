@@ -10,6 +10,7 @@
 namespace seaside::kit {
 
 void registerConditionTypes() {
+    const Registry::Family family("conditions", "Kit: conditions");
     Registry::typeOf<G_AddConditionBoolean>();
     Registry::typeOf<G_AddConditionInteger>();
     Registry::typeOf<G_AddConditionFloat>();

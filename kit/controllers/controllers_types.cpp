@@ -6,6 +6,7 @@
 namespace seaside::kit {
 
 void registerControllerTypes() {
+    const Registry::Family family("controllers", "Kit: controllers");
     Registry::typeOf<G_AddCarWheelController>();
 }
 

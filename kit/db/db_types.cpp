@@ -9,6 +9,7 @@
 namespace seaside::kit {
 
 void registerSavedValueTypes() {
+    const Registry::Family family("db", "Kit: saved values");
     Registry::typeOf<G_AddDBFloat>();
     Registry::typeOf<G_AddDBInteger>();
     Registry::typeOf<G_AddDBString>();

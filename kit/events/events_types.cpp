@@ -14,6 +14,7 @@
 namespace seaside::kit {
 
 void registerEventTypes() {
+    const Registry::Family family("events", "Kit: events and lifecycle triggers");
     Registry::typeOf<E_GameEvent>();
     Registry::typeOf<G_AddEventListener>();
     Registry::typeOf<G_AddOnCreate>();

@@ -56,6 +56,7 @@
 namespace seaside::kit {
 
 void registerGetSetTypes() {
+    const Registry::Family family("getset", "Kit: get and set");
     Registry::typeOf<G_AddSetTriggerEvents>();
     Registry::typeOf<G_AddSetBoolean>();
     Registry::typeOf<G_AddSetInteger>();

@@ -13,6 +13,7 @@
 namespace seaside::kit {
 
 void registerInputTypes() {
+    const Registry::Family family("inputs", "Kit: inputs");
     Registry::typeOf<G_AddTouchAndDragPointer>();
     Registry::typeOf<G_AddTouchOnObjects>();
     Registry::typeOf<G_AddTouchOnObjects_2D>();

@@ -8,6 +8,7 @@
 namespace seaside::kit {
 
 void registerLevelTypes() {
+    const Registry::Family family("levels", "Kit: levels");
     Registry::typeOf<G_AddLevel_Initializer>();
     Registry::typeOf<G_AddSetInitializeScenes>();
     Registry::typeOf<G_AddLevel_Controller>();

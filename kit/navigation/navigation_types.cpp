@@ -8,6 +8,7 @@
 namespace seaside::kit {
 
 void registerNavigationTypes() {
+    const Registry::Family family("navigation", "Kit: navigation");
     Registry::typeOf<G_AddNavmeshAgentController>();
     Registry::typeOf<G_AddNavmeshAgentPath>();
     Registry::typeOf<G_AddAgentRandomSpawn>();

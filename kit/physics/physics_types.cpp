@@ -15,6 +15,7 @@
 namespace seaside::kit {
 
 void registerPhysicsTypes() {
+    const Registry::Family family("physics", "Kit: physics");
     Registry::typeOf<G_AddCollider>();
     Registry::typeOf<G_AddCollider_2D>();
     Registry::typeOf<G_AddForceTarget>();

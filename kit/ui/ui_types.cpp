@@ -15,6 +15,7 @@
 namespace seaside::kit {
 
 void registerUiTypes() {
+    const Registry::Family family("ui", "Kit: interface");
     Registry::typeOf<UI_AddDisplayStringText>();
     Registry::typeOf<UI_AddDisplayFloatText>();
     Registry::typeOf<UI_AddDisplayIntegerText>();

@@ -14,6 +14,7 @@
 namespace seaside::kit {
 
 void registerVariableTypes() {
+    const Registry::Family family("variables", "Kit: variables");
     Registry::typeOf<Var_Boolean>();
     Registry::typeOf<Var_Float>();
     Registry::typeOf<Var_Integer>();

@@ -172,7 +172,7 @@ Manifest Checker::manifest(const Document& doc) {
     Manifest result;
     if (!checkFormat(doc)) return result;
     const Value& root = doc.root();
-    checkKeys(root, {"format", "scenes", "assets", "collisionMatrix"}, doc, "the build manifest");
+    checkKeys(root, {"$schema", "format", "scenes", "assets", "collisionMatrix"}, doc, "the build manifest");
 
     const Value* scenes = root.find("scenes");
     if (!scenes) {
@@ -237,7 +237,7 @@ void Checker::declareAssets(const std::vector<std::string>& files) {
     for (const std::string& file : files) {
         const Document* doc = open(file);
         if (!doc || !checkFormat(*doc)) continue;
-        checkKeys(doc->root(), {"format", "assets"}, *doc, "an asset file");
+        checkKeys(doc->root(), {"$schema", "format", "assets"}, *doc, "an asset file");
         const Value* list = doc->root().find("assets");
         if (!list) {
             issue(*doc, doc->root(), "missing \"assets\"");
@@ -451,7 +451,7 @@ std::shared_ptr<Plan> Checker::scenePlan(const Document& doc) {
         return plan;
     }
     const size_t before = issues_.size();
-    checkKeys(doc.root(), {"format", "objects"}, doc, "a scene file");
+    checkKeys(doc.root(), {"$schema", "format", "objects"}, doc, "a scene file");
     Scope scope{doc, plan.get(), "scene", {}, {}};
     reserveObjects(scope);
     const Value* objects = doc.root().find("objects");
@@ -481,7 +481,7 @@ std::shared_ptr<const Plan> Checker::templatePlan(const std::string& path, const
         plan = std::make_shared<Plan>();
         const size_t before = issues_.size();
         if (checkFormat(*doc)) {
-            checkKeys(doc->root(), {"format", "object"}, *doc, "a template file");
+            checkKeys(doc->root(), {"$schema", "format", "object"}, *doc, "a template file");
             const Value* object = doc->root().find("object");
             if (!object) {
                 issue(*doc, doc->root(), "missing \"object\"");

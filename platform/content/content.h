@@ -10,6 +10,7 @@
 
 namespace seaside {
 
+class AssetLibrary;
 class Engine;
 
 // One fault in one file: where it is (JSON pointer, and line when known) and what was expected.
@@ -51,6 +52,7 @@ private:
 };
 
 // The JSON Schema (draft 2020-12) of build, scene, template and asset files, from the registry.
-std::string contentSchema();
+// With the assets of a loaded build, asset fields and reference variables name those of their type.
+std::string contentSchema(const AssetLibrary* assets = nullptr);
 
 } // namespace seaside

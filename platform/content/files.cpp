@@ -636,6 +636,9 @@ bool Checker::checkFormat(const Document& doc) {
         issue(doc, doc.root(), "expected an object, found " + describe(doc.root()));
         return false;
     }
+    // Every file may name the JSON Schema it follows, for editors; the loader only checks it is a text.
+    if (const Value* schema = doc.root().find("$schema"); schema && !schema->isString())
+        issue(doc, *schema, "expected the schema's path or address as a text, found " + describe(*schema));
     const Value* written = doc.root().find("format");
     if (!written) {
         issue(doc, doc.root(), fmt::format("missing \"format\" (this runtime reads format {})", kFormat));

@@ -292,7 +292,7 @@ Read readAsset(Checker& checker, const ValueOps& ops, const FieldInfo&, const Va
         o->setTarget(address, name.empty() ? nullptr : builder.engine().assets().find(name));
     });
 }
-Schema schemaAsset(const ValueOps&, const FieldInfo&) { return nameOrNull(); }
+Schema schemaAsset(const ValueOps& ops, const FieldInfo&) { return assetNameRef(ops.targetType()); }
 void writeAsset(std::string& out, const ValueOps& ops, const FieldInfo&, void* value) {
     appendAssetName(out, ops.getTarget(value));
 }
@@ -445,7 +445,7 @@ Schema schemaReference(const ValueOps& ops, const FieldInfo& field) {
     Schema properties = Schema::object();
     properties["useConstant"] = typed("boolean");
     properties["constantValue"] = constant;
-    properties["variable"] = nameOrNull();
+    properties["variable"] = assetNameRef(ops.targetType());
     Schema record = {{"type", "object"}, {"additionalProperties", false}};
     record["properties"] = properties;
     Schema schema = Schema::object();

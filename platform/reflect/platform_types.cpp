@@ -42,59 +42,69 @@
 namespace seaside {
 
 void registerPlatformTypes() {
-    // 3D physics
-    Registry::typeOf<PhysicsMaterial>();
-    Registry::typeOf<RigidBody>();
-    Registry::typeOf<Collider>();
-    Registry::typeOf<BoxCollider>();
-    Registry::typeOf<SphereCollider>();
-    Registry::typeOf<CapsuleCollider>();
-    Registry::typeOf<MeshCollider>();
-    Registry::typeOf<WheelCollider>();
-
-    // Vehicles
-    Registry::typeOf<VehicleController>();
-    Registry::typeOf<VehicleInputController>();
-
-    // 2D physics
-    Registry::typeOf<RigidBody2D>();
-    Registry::typeOf<BoxCollider2D>();
-    Registry::typeOf<CircleCollider2D>();
-    Registry::typeOf<PolygonCollider2D>();
-
-    // Navigation
-    Registry::typeOf<NavMeshSurface>();
-    Registry::typeOf<NavMeshModifier>();
-    Registry::typeOf<NavMeshObstacle>();
-    Registry::typeOf<NavMeshAgent>();
-    // Rendering
-    Registry::typeOf<Camera>();
-    Registry::typeOf<Material>();
-    Registry::typeOf<RenderSettings>();
-    Registry::typeOf<Model>();
-    Registry::typeOf<Renderer>();
-    Registry::typeOf<MeshRenderer>();
-    Registry::typeOf<SkinnedMeshRenderer>();
-    Registry::typeOf<MeshFilter>();
-    Registry::typeOf<LineRenderer>();
-    Registry::typeOf<Texture>();
-    Registry::typeOf<SpriteRenderer>();
-    Registry::typeOf<ParticleSystem>();
-
-    // Animation
-    Registry::typeOf<Animator>();
-
-    // Audio
-    Registry::typeOf<AudioClip>();
-    Registry::typeOf<AudioSource>();
-
-    // Interface
-    Registry::typeOf<Canvas>();
-    Registry::typeOf<RectTransform>();
-    Registry::typeOf<Image>();
-    Registry::typeOf<Button>();
-    Registry::typeOf<Text>();
-    Registry::typeOf<MeshText>();
+    {
+        const Registry::Family family("engine-physics", "Engine: 3D physics");
+        Registry::typeOf<PhysicsMaterial>();
+        Registry::typeOf<RigidBody>();
+        Registry::typeOf<Collider>();
+        Registry::typeOf<BoxCollider>();
+        Registry::typeOf<SphereCollider>();
+        Registry::typeOf<CapsuleCollider>();
+        Registry::typeOf<MeshCollider>();
+        Registry::typeOf<WheelCollider>();
+    }
+    {
+        const Registry::Family family("engine-vehicles", "Engine: vehicles");
+        Registry::typeOf<VehicleController>();
+        Registry::typeOf<VehicleInputController>();
+    }
+    {
+        const Registry::Family family("engine-physics2d", "Engine: 2D physics");
+        Registry::typeOf<RigidBody2D>();
+        Registry::typeOf<BoxCollider2D>();
+        Registry::typeOf<CircleCollider2D>();
+        Registry::typeOf<PolygonCollider2D>();
+    }
+    {
+        const Registry::Family family("engine-navigation", "Engine: navigation");
+        Registry::typeOf<NavMeshSurface>();
+        Registry::typeOf<NavMeshModifier>();
+        Registry::typeOf<NavMeshObstacle>();
+        Registry::typeOf<NavMeshAgent>();
+    }
+    {
+        const Registry::Family family("engine-render", "Engine: rendering");
+        Registry::typeOf<Camera>();
+        Registry::typeOf<Material>();
+        Registry::typeOf<RenderSettings>();
+        Registry::typeOf<Model>();
+        Registry::typeOf<Renderer>();
+        Registry::typeOf<MeshRenderer>();
+        Registry::typeOf<SkinnedMeshRenderer>();
+        Registry::typeOf<MeshFilter>();
+        Registry::typeOf<LineRenderer>();
+        Registry::typeOf<Texture>();
+        Registry::typeOf<SpriteRenderer>();
+        Registry::typeOf<ParticleSystem>();
+    }
+    {
+        const Registry::Family family("engine-animation", "Engine: animation");
+        Registry::typeOf<Animator>();
+    }
+    {
+        const Registry::Family family("engine-audio", "Engine: audio");
+        Registry::typeOf<AudioClip>();
+        Registry::typeOf<AudioSource>();
+    }
+    {
+        const Registry::Family family("engine-ui", "Engine: interface");
+        Registry::typeOf<Canvas>();
+        Registry::typeOf<RectTransform>();
+        Registry::typeOf<Image>();
+        Registry::typeOf<Button>();
+        Registry::typeOf<Text>();
+        Registry::typeOf<MeshText>();
+    }
 }
 
 } // namespace seaside

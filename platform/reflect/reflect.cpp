@@ -67,7 +67,35 @@ Registry& Registry::global() {
     return registry;
 }
 
+const char* momentName(int index) {
+    static constexpr const char* kNames[] = {
+        "on creation", "on activation", "on deactivation", "before the first frame", "on destruction",
+        "each frame", "each physics step", "after each frame", "immediate-mode drawing",
+        "contact begin", "contact stay", "contact end", "volume enter", "volume stay", "volume exit",
+        "contact begin (2D)", "contact stay (2D)", "contact end (2D)",
+        "volume enter (2D)", "volume stay (2D)", "volume exit (2D)",
+        "pointer press", "pointer drag", "pointer release"};
+    static_assert(std::size(kNames) == kMomentCount, "one name per moment");
+    return index >= 0 && index < kMomentCount ? kNames[index] : "?";
+}
+
+Registry::Family::Family(std::string key, std::string title) {
+    Registry& registry = global();
+    previous_ = std::move(registry.openFamily_);
+    if (!registry.family(key)) registry.families_.push_back({key, std::move(title)});
+    registry.openFamily_ = std::move(key);
+}
+
+Registry::Family::~Family() { global().openFamily_ = std::move(previous_); }
+
+const Registry::FamilyInfo* Registry::family(std::string_view key) const {
+    for (const FamilyInfo& family : families_)
+        if (family.key == key) return &family;
+    return nullptr;
+}
+
 TypeInfo& Registry::add(std::unique_ptr<TypeInfo> info) {
+    info->family = openFamily_;
     TypeInfo& stored = *types_.emplace_back(std::move(info));
     order_.push_back(&stored);
     return stored;

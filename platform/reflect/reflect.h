@@ -71,6 +71,9 @@ struct FieldInfo {
     bool hasRange = false;
     float rangeMin = 0, rangeMax = 0;
     std::string hint;
+    // A value that the reference's example file writes for the field (JSON text), for fields
+    // whose default a file cannot keep, such as the path of a sound; "" for none.
+    std::string example;
     // Runtime state (filled on creation, written while running): never authored in a scene.
     bool runtimeOnly = false;
 
@@ -103,6 +106,38 @@ enum Hook : uint32_t {
 };
 constexpr int kHookListCount = 4;
 
+// The moments a component type answers: the hooks of Component (and of PointerHandler) it
+// overrides. The engine visits per-frame hooks by `Hook`; this set describes the type.
+enum Moment : uint32_t {
+    MomentCreate = 1u << 0,
+    MomentActivate = 1u << 1,
+    MomentDeactivate = 1u << 2,
+    MomentFirstFrame = 1u << 3,
+    MomentDestroy = 1u << 4,
+    MomentFrame = 1u << 5,
+    MomentPhysicsStep = 1u << 6,
+    MomentLateFrame = 1u << 7,
+    MomentDraw = 1u << 8,
+    MomentContactBegin = 1u << 9,
+    MomentContactStay = 1u << 10,
+    MomentContactEnd = 1u << 11,
+    MomentVolumeEnter = 1u << 12,
+    MomentVolumeStay = 1u << 13,
+    MomentVolumeExit = 1u << 14,
+    MomentContactBegin2D = 1u << 15,
+    MomentContactStay2D = 1u << 16,
+    MomentContactEnd2D = 1u << 17,
+    MomentVolumeEnter2D = 1u << 18,
+    MomentVolumeStay2D = 1u << 19,
+    MomentVolumeExit2D = 1u << 20,
+    MomentPointerDown = 1u << 21,
+    MomentDrag = 1u << 22,
+    MomentPointerUp = 1u << 23,
+};
+constexpr int kMomentCount = 24;
+// "on creation", "each frame", "volume enter (3D)", ... for the moment of bit `index`.
+const char* momentName(int index);
+
 struct TypeInfo {
     std::string qualifiedName;
     std::string shortName;
@@ -110,6 +145,8 @@ struct TypeInfo {
     std::type_index cppType = typeid(void);
     bool isAsset = false;
     uint32_t hooks = 0;
+    uint32_t moments = 0;  // Moment bits
+    std::string family;    // key of the registration list's family (Registry::Family)
     std::function<std::unique_ptr<Component>()> createComponent;
     std::function<std::unique_ptr<DataAsset>()> createAsset;
     std::function<std::unique_ptr<Component>(const Component&)> cloneComponent;  // empty: not clonable
@@ -144,6 +181,10 @@ public:
     }
     FieldBuilder& mask() {
         field_->mask = true;
+        return *this;
+    }
+    FieldBuilder& example(std::string json) {
+        field_->example = std::move(json);
         return *this;
     }
     FieldBuilder& runtimeOnly() {
@@ -258,6 +299,27 @@ public:
     // Every registered type, in registration order.
     const std::vector<const TypeInfo*>& all() const { return order_; }
 
+    // A group of types registered together: a kit family folder, an engine subsystem, a game
+    // folder. While a Family lives, the types registered belong to it; the reference pages of
+    // `seaside docs` have one page per family, named by its key.
+    struct FamilyInfo {
+        std::string key;
+        std::string title;
+    };
+    class Family {
+    public:
+        Family(std::string key, std::string title);
+        ~Family();
+        Family(const Family&) = delete;
+        Family& operator=(const Family&) = delete;
+
+    private:
+        std::string previous_;
+    };
+    // Every family, in the order first opened.
+    const std::vector<FamilyInfo>& families() const { return families_; }
+    const FamilyInfo* family(std::string_view key) const;
+
 private:
     template <class T> const TypeInfo& registerType();
     TypeInfo& add(std::unique_ptr<TypeInfo> info);
@@ -266,6 +328,8 @@ private:
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::vector<const TypeInfo*> order_;
     std::unordered_map<std::string, const TypeInfo*> byName_;
+    std::vector<FamilyInfo> families_;
+    std::string openFamily_;
 };
 
 

@@ -104,6 +104,51 @@ template <class T> uint32_t hookMaskOf() {
     return mask;
 }
 
+// A hook is answered when the class that declares the member found in T is a component class
+// other than Component itself (PointerHandler's hooks are declared outside the component tree).
+template <class M> struct MemberClass;
+template <class C, class R, class... A> struct MemberClass<R (C::*)(A...)> {
+    using type = C;
+};
+template <class M> constexpr bool overriddenHook() {
+    using C = typename MemberClass<M>::type;
+    return std::is_base_of_v<Component, C> && !std::is_same_v<C, Component>;
+}
+
+template <class T> uint32_t momentMaskOf() {
+    uint32_t mask = 0;
+    auto add = [&mask](bool answered, Moment moment) {
+        if (answered) mask |= moment;
+    };
+    add(overriddenHook<decltype(&T::onCreate)>(), MomentCreate);
+    add(overriddenHook<decltype(&T::onActivate)>(), MomentActivate);
+    add(overriddenHook<decltype(&T::onDeactivate)>(), MomentDeactivate);
+    add(overriddenHook<decltype(&T::onFirstFrame)>(), MomentFirstFrame);
+    add(overriddenHook<decltype(&T::onDestroy)>(), MomentDestroy);
+    add(overriddenHook<decltype(&T::onFrame)>(), MomentFrame);
+    add(overriddenHook<decltype(&T::onPhysicsStep)>(), MomentPhysicsStep);
+    add(overriddenHook<decltype(&T::onLateFrame)>(), MomentLateFrame);
+    add(overriddenHook<decltype(&T::onDraw)>(), MomentDraw);
+    add(overriddenHook<decltype(&T::onContactBegin)>(), MomentContactBegin);
+    add(overriddenHook<decltype(&T::onContactStay)>(), MomentContactStay);
+    add(overriddenHook<decltype(&T::onContactEnd)>(), MomentContactEnd);
+    add(overriddenHook<decltype(&T::onVolumeEnter)>(), MomentVolumeEnter);
+    add(overriddenHook<decltype(&T::onVolumeStay)>(), MomentVolumeStay);
+    add(overriddenHook<decltype(&T::onVolumeExit)>(), MomentVolumeExit);
+    add(overriddenHook<decltype(&T::onContactBegin2D)>(), MomentContactBegin2D);
+    add(overriddenHook<decltype(&T::onContactStay2D)>(), MomentContactStay2D);
+    add(overriddenHook<decltype(&T::onContactEnd2D)>(), MomentContactEnd2D);
+    add(overriddenHook<decltype(&T::onVolumeEnter2D)>(), MomentVolumeEnter2D);
+    add(overriddenHook<decltype(&T::onVolumeStay2D)>(), MomentVolumeStay2D);
+    add(overriddenHook<decltype(&T::onVolumeExit2D)>(), MomentVolumeExit2D);
+    if constexpr (requires { &T::onPointerDown; &T::onDrag; &T::onPointerUp; }) {
+        add(overriddenHook<decltype(&T::onPointerDown)>(), MomentPointerDown);
+        add(overriddenHook<decltype(&T::onDrag)>(), MomentDrag);
+        add(overriddenHook<decltype(&T::onPointerUp)>(), MomentPointerUp);
+    }
+    return mask;
+}
+
 std::string readableTypeName(const char* mangled);
 
 } // namespace detail
@@ -125,6 +170,7 @@ template <class T> const TypeInfo& Registry::registerType() {
         info->createAsset = [] { return std::unique_ptr<DataAsset>(new T()); };
     } else {
         info->hooks = detail::hookMaskOf<T>();
+        info->moments = detail::momentMaskOf<T>();
         if constexpr (std::is_default_constructible_v<T>)
             info->createComponent = [] { return std::unique_ptr<Component>(new T()); };
         if constexpr (std::is_copy_constructible_v<T>)

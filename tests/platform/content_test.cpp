@@ -683,7 +683,10 @@ TEST_F(ContentTest, SchemaDescribesRegisteredTypes) {
     ASSERT_TRUE(defs.contains("component:ContentTest.CtGadget"));
     const nlohmann::json& gadgetDef = defs["component:ContentTest.CtGadget"];
     EXPECT_EQ(gadgetDef["additionalProperties"], false);
-    EXPECT_EQ(gadgetDef["description"], "ContentTest.CtGadget (menu _Test/Gadgets/CtGadget)");
+    EXPECT_EQ(gadgetDef["description"],
+              "ContentTest.CtGadget (menu _Test/Gadgets/CtGadget). Entry points: OnTriggerFire (no argument), "
+              "OnTriggerSetFlag (a boolean), OnTriggerAdd (an integer), OnTriggerScale (a number), OnTriggerRename (a "
+              "text), OnTriggerAim (an object id)");
     const nlohmann::json& properties = gadgetDef["properties"];
     EXPECT_EQ(properties["type"]["enum"], (nlohmann::json{"ContentTest.CtGadget", "CtGadget"}));
     EXPECT_EQ(properties["flag"]["type"], "boolean");
@@ -692,7 +695,8 @@ TEST_F(ContentTest, SchemaDescribesRegisteredTypes) {
     EXPECT_EQ(properties["mode"]["anyOf"][0]["enum"], (nlohmann::json{"Idle", "Run", "Jump"}));
     EXPECT_EQ(properties["moments"]["anyOf"][0]["items"]["enum"], (nlohmann::json{"OnCreate", "OnActivate", "OnFirstFrame"}));
     EXPECT_EQ(properties["onFire"]["$ref"], "#/$defs/responseList");
-    EXPECT_EQ(properties["amount"]["anyOf"][1]["properties"]["variable"]["type"], (nlohmann::json{"string", "null"}));
+    EXPECT_EQ(properties["amount"]["anyOf"][1]["properties"]["variable"]["$ref"], "#/$defs/assetName:ContentTest.CtCounter");
+    EXPECT_EQ(defs["assetName:ContentTest.CtCounter"]["type"], (nlohmann::json{"string", "null"}));
     EXPECT_FALSE(properties.contains("seen")) << "runtime state is not offered";
     ASSERT_TRUE(defs.contains("asset:ContentTest.CtCounter"));
     EXPECT_EQ(defs["asset:ContentTest.CtCounter"]["properties"]["Value"]["type"], "integer");

@@ -48,5 +48,7 @@ std::optional<int32_t> int32Of(const Value& value);
 // schema, and a name of an asset or object that may be null.
 Schema defRef(const std::string& name);
 Schema nameOrNull();
+// A reference to the names of the type's assets: any name, or those of the build when it is known.
+Schema assetNameRef(const TypeInfo& type);
 
 } // namespace seaside::content
