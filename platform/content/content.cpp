@@ -323,9 +323,23 @@ void Checker::registerId(const Value& value, int node, Scope& scope) {
         issue(scope.doc, *written, "\"" + std::string(id) + "\": an id cannot begin with '@', which marks an asset target");
         return;
     }
-    if (auto [known, added] = scope.ids.try_emplace(id, Scope::Id{node, &value}); !added)
+    if (auto [known, added] = scope.ids.try_emplace(id, Scope::Id{node}); !added)
         issue(scope.doc, *written,
-              "duplicate id \"" + std::string(id) + "\" (also at " + known->second.object->pointer() + ")");
+              "duplicate id \"" + std::string(id) + "\" (also at " + nodePointer(scope, known->second.node) + ")");
+}
+
+std::string Checker::nodePointer(const Scope& scope, int node) const {
+    std::vector<int> chain;
+    for (int at = node; at >= 0; at = scope.plan->nodes[at].parent) chain.push_back(at);
+    // A template file's root object is its "object"; a scene's roots are its "objects".
+    const bool templateFile = std::string_view(scope.what) == "template";
+    std::string pointer = templateFile ? "/object" : "";
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (it == chain.rbegin() && templateFile) continue;
+        pointer += it == chain.rbegin() ? "/objects/" : "/children/";
+        pointer += std::to_string(scope.plan->nodes[*it].index);
+    }
+    return pointer;
 }
 
 void Checker::properties(const Value& value, Scope& scope, Properties& out) {
@@ -385,7 +399,7 @@ void Checker::component(const Value& value, int node, Scope& scope) {
     components.push_back(std::move(plan));
 }
 
-void Checker::object(const Value& value, int parent, Scope& scope, int depth, const std::string& rootName) {
+void Checker::object(const Value& value, int parent, int place, Scope& scope, int depth, const std::string& rootName) {
     if (!value.isObject()) {
         issue(scope.doc, value, "expected an object, found " + describe(value));
         return;
@@ -395,7 +409,9 @@ void Checker::object(const Value& value, int parent, Scope& scope, int depth, co
         return;
     }
     const int index = static_cast<int>(scope.plan->nodes.size());
-    scope.plan->nodes.emplace_back().parent = parent;
+    NodePlan& added = scope.plan->nodes.emplace_back();
+    added.parent = parent;
+    added.index = place;
     registerId(value, index, scope);
 
     if (const Value* path = value.find("template")) {
@@ -426,7 +442,8 @@ void Checker::object(const Value& value, int parent, Scope& scope, int depth, co
     if (const Value* list = value.find("children")) {
         if (!list->isArray()) issue(scope.doc, *list, "expected a list of objects, found " + describe(*list));
         else
-            for (const Value& child : list->children()) object(child, index, scope, depth + 1, "Object");
+            for (size_t i = 0; i < list->size(); ++i)
+                object((*list)[i], index, static_cast<int>(i), scope, depth + 1, "Object");
     }
 }
 
@@ -436,9 +453,11 @@ void Checker::reserveObjects(Scope& scope) {
     scope.ids.reserve(scope.doc.objectCount);
 }
 
-void Checker::compileComponents(Scope& scope) {
+void Checker::compileComponents(Scope& scope, size_t from, size_t to) {
     // After every object of the file is known, so fields may point at objects written later.
-    for (const Scope::PendingComponent& c : scope.components) {
+    to = std::min(to, scope.components.size());
+    for (size_t i = from; i < to; ++i) {
+        const Scope::PendingComponent& c = scope.components[i];
         ComponentPlan& plan = scope.plan->nodes[c.node].components[c.component];
         compileFields(*plan.type, *c.value, scope, plan.fields, {"type", "enabled"});
     }
@@ -452,19 +471,78 @@ std::shared_ptr<Plan> Checker::scenePlan(const Document& doc) {
     }
     const size_t before = issues_.size();
     checkKeys(doc.root(), {"format", "objects"}, doc, "a scene file");
-    Scope scope{doc, plan.get(), "scene", {}, {}};
-    reserveObjects(scope);
     const Value* objects = doc.root().find("objects");
-    if (!objects) {
-        issue(doc, doc.root(), "missing \"objects\"");
-    } else if (!objects->isArray()) {
-        issue(doc, *objects, "expected a list of objects, found " + describe(*objects));
+    if (objects && objects->isArray() && !doc.deferred.empty()) {
+        // Faults about the elements name the scene; their values are read one element at a time.
+        Document part;
+        part.name = doc.name;
+        part.objectCount = doc.objectCount;
+        Scope scope{part, plan.get(), "scene", {}, {}};
+        reserveObjects(scope);
+        deferredObjects(doc, part, scope);
     } else {
-        for (const Value& object : objects->children()) this->object(object, -1, scope, 1, "Object");
+        Scope scope{doc, plan.get(), "scene", {}, {}};
+        reserveObjects(scope);
+        if (!objects) {
+            issue(doc, doc.root(), "missing \"objects\"");
+        } else if (!objects->isArray()) {
+            issue(doc, *objects, "expected a list of objects, found " + describe(*objects));
+        } else {
+            for (size_t i = 0; i < objects->size(); ++i) object((*objects)[i], -1, static_cast<int>(i), scope, 1, "Object");
+        }
+        compileComponents(scope);
     }
-    compileComponents(scope);
     plan->faulty = issues_.size() > before;
     return plan;
+}
+
+void Checker::deferredObjects(const Document& scene, Document& part, Scope& scope) {
+    // Escaped strings of every element stay (ids are views of them); unescaped text is never
+    // longer than its source, so they never move.
+    part.strings.reserve(2 * scene.text.size());
+    // Where each waiting component's value lies in its element's blocks, which read alike twice.
+    struct Place {
+        uint32_t block, offset;
+    };
+    std::vector<Place> places;
+    std::vector<std::pair<size_t, size_t>> pending(scene.deferred.size());  // components, by element
+    auto unreadable = [&](size_t element) {
+        issue(scene.name, "the element /objects/" + std::to_string(element) + " cannot be read again");
+    };
+    for (size_t element = 0; element < scene.deferred.size(); ++element) {
+        if (!parseElement(scene, element, part)) {
+            unreadable(element);
+            continue;
+        }
+        const size_t from = scope.components.size();
+        object(part.root(), -1, static_cast<int>(element), scope, 1, "Object");
+        pending[element] = {from, scope.components.size()};
+        places.resize(scope.components.size());
+        for (size_t i = from; i < scope.components.size(); ++i) {
+            const Value* value = scope.components[i].value;
+            for (uint32_t b = 0; b < part.blocks.size(); ++b) {
+                const std::vector<Value>& block = part.blocks[b];
+                if (value >= block.data() && value < block.data() + block.size()) {
+                    places[i] = {b, static_cast<uint32_t>(value - block.data())};
+                    break;
+                }
+            }
+            scope.components[i].value = nullptr;
+        }
+    }
+    // Every id is known now: the fields, element by element.
+    for (size_t element = 0; element < scene.deferred.size(); ++element) {
+        const auto [from, to] = pending[element];
+        if (from == to) continue;
+        if (!parseElement(scene, element, part)) {
+            unreadable(element);
+            continue;
+        }
+        for (size_t i = from; i < to; ++i)
+            scope.components[i].value = &part.blocks[places[i].block][places[i].offset];
+        compileComponents(scope, from, to);
+    }
+    part.blocks.clear();
 }
 
 std::shared_ptr<const Plan> Checker::templatePlan(const std::string& path, const Document& from, const Value& at) {
@@ -490,7 +568,7 @@ std::shared_ptr<const Plan> Checker::templatePlan(const std::string& path, const
                 Scope scope{*doc, plan.get(), "template", {}, {}};
                 reserveObjects(scope);
                 // An unnamed template object is named after its file.
-                this->object(*object, -1, scope, 1, fs::path(path).stem().string());
+                this->object(*object, -1, 0, scope, 1, fs::path(path).stem().string());
                 compileComponents(scope);
                 templateStack_.pop_back();
             }
@@ -623,8 +701,11 @@ bool Content::loadBuild(const std::filesystem::path& manifest) {
         Manifest m = checker.manifest(*doc);
         matrix = collisionMatrix(checker, *doc);
         checker.declareAssets(m.assetFiles);
-        for (const std::string& path : m.scenes)
+        // Each scene's text and values go once its plan is made.
+        for (const std::string& path : m.scenes) {
             if (const Document* scene = checker.open(path)) scenes.emplace_back(path, checker.scenePlan(*scene));
+            checker.close(path);
+        }
     }
 
     if (!checker.issues().empty()) {

@@ -595,6 +595,48 @@ TEST_F(ContentTest, FaultsNameTheLineOfTheirValue) {
                      }));
 }
 
+// A scene's root objects are read one at a time, so each is gone when the next is read: what they
+// point at across each other, escaped ids included, and the places of faults must not suffer.
+TEST_F(ContentTest, RootObjectsReadOneAtATimeStillMeetAndKeepTheirPlaces) {
+    writeBuild(sceneOf(R"({ "id": "fir\u0073t", "components": [ { "type": "CtGadget", "target": "la\u0073t" } ] },
+      { "id": "middle", "children": [ { "id": "first" } ] },
+      { "id": "last", "components": [ { "type": "CtGadget", "target": "first",
+        "onFire": [ { "target": "middle", "call": "SetActive", "argument": false } ] } ] })"));
+    {
+        Engine engine(config_);
+        Content content(engine);
+        ASSERT_FALSE(content.loadBuild(root_ / "build.json"));
+        ASSERT_EQ(content.issues().size(), 1u) << allIssues(content);
+        EXPECT_EQ(content.issues()[0].text(),
+                  "scenes/main.scene.json:2: at /objects/1/children/0/id: duplicate id \"first\" (also at /objects/0)");
+    }
+    writeBuild(sceneOf(R"({ "id": "fir\u0073t", "components": [ { "type": "CtGadget", "target": "la\u0073t" } ] },
+      { "id": "last", "components": [ { "type": "CtGadget", "target": "first" } ] })"));
+    Engine engine(config_);
+    Content content(engine);
+    ASSERT_TRUE(content.loadBuild(root_ / "build.json")) << allIssues(content);
+    ASSERT_TRUE(engine.loadSceneNow(0));
+    SceneObject* first = root(engine, "first");
+    SceneObject* last = root(engine, "last");
+    ASSERT_TRUE(first && last);
+    EXPECT_EQ(first->getComponent<CtGadget>()->target.get(), last);
+    EXPECT_EQ(last->getComponent<CtGadget>()->target.get(), first);
+}
+
+// A second "objects" wins, as any later duplicate does; the scene is then read whole.
+TEST_F(ContentTest, ALaterObjectsListReplacesTheFirst) {
+    writeBuild(R"({ "format": 1, "objects": [ { "id": "gone", "bad": 1 } ],
+      "objects": [ { "id": "kept", "worse": 1 } ] })");
+    Engine engine(config_);
+    Content content(engine);
+    ASSERT_FALSE(content.loadBuild(root_ / "build.json"));
+    std::vector<std::string> texts;
+    for (const ContentIssue& issue : content.issues()) texts.push_back(issue.text());
+    ASSERT_EQ(texts.size(), 2u) << allIssues(content);
+    EXPECT_EQ(texts[0], "scenes/main.scene.json:2: at /objects: duplicate key \"objects\"");
+    EXPECT_NE(texts[1].find("at /objects/0/worse: unknown key \"worse\""), std::string::npos) << texts[1];
+}
+
 TEST_F(ContentTest, SymbolicLinksLeavingTheRootAreRefused) {
     const fs::path outside = root_.parent_path() / (root_.filename().string() + "_outside");
     fs::create_directories(outside);

@@ -100,6 +100,15 @@ struct Document {
     std::vector<std::vector<Value>> blocks;
     const Value* rootValue = nullptr;
     size_t objectCount = 0;  // JSON objects in the file
+    // A scene file's root "objects" list is read element by element (parseElement): the list holds
+    // no values, these say where its elements lie in the text.
+    struct Deferred {
+        uint32_t begin = 0, end = 0;  // bytes of the text
+        uint32_t line = 0;
+    };
+    std::vector<Deferred> deferred;
+    // Put before the pointers of its values in faults: where an element read on its own lies.
+    std::string pointerPrefix;
 
     Document() = default;
     Document(const Document&) = delete;
@@ -109,7 +118,12 @@ struct Document {
 };
 
 // Parses text; a syntax fault or duplicate key becomes an issue. Null when the text is no JSON.
-std::unique_ptr<Document> parseDocument(std::string name, std::string text, std::vector<ContentIssue>& issues);
+// With deferObjects, the elements of the root's "objects" list are checked but not kept.
+std::unique_ptr<Document> parseDocument(std::string name, std::string text, std::vector<ContentIssue>& issues,
+                                        bool deferObjects = false);
+// Reads element `index` of a scene's deferred objects into part, replacing what part held (its
+// escaped strings are kept, so views of them stay valid). False when it is no JSON.
+bool parseElement(const Document& scene, size_t index, Document& part);
 
 // Appends "/key" to a JSON pointer, with '~' and '/' escaped.
 void appendToken(std::string& pointer, std::string_view key);
@@ -173,6 +187,7 @@ struct Plan;
 // One object, in pre-order: parents come before their children.
 struct NodePlan {
     int parent = -1;
+    int index = 0;  // its place in its parent's "children" (a root's: in "objects")
     std::string defaultName;
     Properties properties;
     std::vector<ComponentPlan> components;
@@ -246,7 +261,6 @@ struct Scope {
     const char* what;  // "scene", "template", "asset file"
     struct Id {
         int node;
-        const Value* object;
     };
     std::unordered_map<std::string_view, Id> ids;  // the ids are the document's strings
     struct PendingComponent {
@@ -275,6 +289,8 @@ public:
     std::optional<std::string> rootRelative(const fs::path& file);
     // Reads and parses a file under the root, once; null when it cannot be read or is no JSON.
     const Document* open(const std::string& name);
+    // Forgets a file read before, freeing its text and values.
+    void close(const std::string& name);
     // False when the file should not be checked further.
     bool checkFormat(const Document& doc);
     bool checkKeys(const Value& object, std::initializer_list<std::string_view> allowed, const Document& doc,
@@ -305,12 +321,17 @@ public:
     std::optional<CallPlan> call(const Value& value, Scope& scope);
 
 private:
-    void object(const Value& value, int parent, Scope& scope, int depth, const std::string& rootName);
+    void object(const Value& value, int parent, int index, Scope& scope, int depth, const std::string& rootName);
+    // The elements of a scene's deferred "objects", one at a time: first their objects and ids, then
+    // (read again) their components' fields.
+    void deferredObjects(const Document& scene, Document& part, Scope& scope);
+    // "/objects/2/children/0" of a node of the plan being checked.
+    std::string nodePointer(const Scope& scope, int node) const;
     void properties(const Value& value, Scope& scope, Properties& properties);
     void component(const Value& value, int node, Scope& scope);
     void registerId(const Value& value, int node, Scope& scope);
     void reserveObjects(Scope& scope);
-    void compileComponents(Scope& scope);
+    void compileComponents(Scope& scope, size_t from = 0, size_t to = SIZE_MAX);
     void compileFields(const TypeInfo& type, const Value& object, Scope& scope, std::vector<FieldPlan>& fields,
                        std::initializer_list<std::string_view> reserved);
     // The plan of the template file at path, named at `at` in `from`.
