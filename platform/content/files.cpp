@@ -152,8 +152,10 @@ private:
     Value* keep(const Value* first, size_t count) {
         if (discarding()) return nullptr;
         if (doc_.blocks.empty() || doc_.blocks.back().capacity() - doc_.blocks.back().size() < count) {
-            // About one value for every 8 bytes of text fits most files in one block.
-            const size_t capacity = doc_.blocks.empty() ? text_.size() / 8 + 64 : 2 * doc_.blocks.back().capacity();
+            // About one value for every 8 bytes of text fits most files in one block; a scene whose
+            // objects are deferred keeps only its few other values.
+            const size_t first = deferObjects_ ? 64 : text_.size() / 8 + 64;
+            const size_t capacity = doc_.blocks.empty() ? first : 2 * doc_.blocks.back().capacity();
             doc_.blocks.emplace_back().reserve(std::max(capacity, count));
         }
         std::vector<Value>& block = doc_.blocks.back();

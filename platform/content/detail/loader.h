@@ -166,40 +166,70 @@ struct FieldPlan {
     Setter set;
 };
 
+// A text of a plan, kept in the plan's texts.
+struct TextSpan {
+    uint32_t offset = 0;
+    uint32_t size = UINT32_MAX;  // UINT32_MAX: not given
+
+    bool given() const { return size != UINT32_MAX; }
+};
+
+// Its fields are the plan's fields [firstField, firstField + fieldCount).
 struct ComponentPlan {
     const TypeInfo* type = nullptr;  // null when the type is unknown (the plan is faulty)
     bool enabled = true;
-    std::vector<FieldPlan> fields;
+    uint32_t firstField = 0;
+    uint32_t fieldCount = 0;
 };
 
 // Properties given in the file; the rest keep the engine's defaults.
 struct Properties {
-    std::optional<std::string> id;
-    std::optional<std::string> name;
-    std::optional<std::string> tag;
-    std::optional<int> layer;
-    std::optional<bool> active;
-    std::optional<Vector3> position, rotation, scale;
+    enum Given : uint8_t { Position = 1, Rotation = 2, Scale = 4 };
+    TextSpan id, name, tag;
+    int8_t layer = -1;   // -1: not given
+    int8_t active = -1;  // -1: not given, else 0 or 1
+    uint8_t given = 0;   // which of the vectors were given
+    Vector3 position, rotation, scale;
 };
 
 struct Plan;
 
-// One object, in pre-order: parents come before their children.
+// One object, in pre-order: parents come before their children. Its components are the plan's
+// components [firstComponent, firstComponent + componentCount).
 struct NodePlan {
     int parent = -1;
     int index = 0;  // its place in its parent's "children" (a root's: in "objects")
-    std::string defaultName;
     Properties properties;
-    std::vector<ComponentPlan> components;
+    uint32_t firstComponent = 0;
+    uint32_t componentCount = 0;
     // A template instance is built from its template, then given these properties.
     std::shared_ptr<const Plan> instance;
     bool unresolved = false;  // an instance whose template could not be read
 };
 
-// The checked form of a scene or template file.
+// The checked form of a scene or template file, kept while the build lasts: its objects, their
+// components and fields side by side, and the texts they name in one block.
 struct Plan {
     std::vector<NodePlan> nodes;
+    std::vector<ComponentPlan> components;
+    std::vector<FieldPlan> fields;
+    std::string texts;
+    // The name of an object given neither a name nor an id: a template's root is named after its file.
+    std::string rootName = "Object";
     bool faulty = false;
+
+    std::string_view text(TextSpan span) const { return std::string_view(texts).substr(span.offset, span.size); }
+    std::span<const ComponentPlan> componentsOf(const NodePlan& node) const {
+        return std::span<const ComponentPlan>(components).subspan(node.firstComponent, node.componentCount);
+    }
+    std::span<const FieldPlan> fieldsOf(const ComponentPlan& component) const {
+        return std::span<const FieldPlan>(fields).subspan(component.firstField, component.fieldCount);
+    }
+    // The name an object is made with: its id, else the root name for roots and "Object" below.
+    std::string defaultName(const NodePlan& node) const {
+        if (node.properties.id.given()) return std::string(text(node.properties.id));
+        return node.parent < 0 ? rootName : "Object";
+    }
 };
 
 // ---- The store kept alive by the build's scene sources -----------------------------------------
@@ -269,6 +299,8 @@ struct Scope {
         const Value* value;
     };
     std::vector<PendingComponent> components;
+    // Names and tags written more than once are kept once in the plan's texts.
+    std::unordered_map<std::string_view, TextSpan> interned;
 };
 
 // Reads and checks content files, collecting every fault, and turns them into plans. A fault names
@@ -321,7 +353,7 @@ public:
     std::optional<CallPlan> call(const Value& value, Scope& scope);
 
 private:
-    void object(const Value& value, int parent, int index, Scope& scope, int depth, const std::string& rootName);
+    void object(const Value& value, int parent, int index, Scope& scope, int depth);
     // The elements of a scene's deferred "objects", one at a time: first their objects and ids, then
     // (read again) their components' fields.
     void deferredObjects(const Document& scene, Document& part, Scope& scope);
@@ -344,7 +376,9 @@ private:
     const TypeInfo* findType(const std::string& name, bool asset, const Document& doc, const Value& at);
     // Whether an instance of `candidate` is a `target`.
     bool isA(const TypeInfo& candidate, const TypeInfo& target);
-    const NodePlan* resolvedNode(const Plan& plan, int node, bool& faulty) const;
+    // The node a template instance stands for (its template's root, through nested instances), and
+    // the plan holding it; null when a template could not be read.
+    const NodePlan* resolvedNode(const Plan& plan, int node, bool& faulty, const Plan*& in) const;
 
     std::optional<ArgumentPlan> argument(ArgKind kind, const Value* value, const std::string& entry, Scope& scope,
                                          const Value& call);
