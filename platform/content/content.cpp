@@ -623,8 +623,12 @@ void apply(const Plan& plan, const Properties& p, SceneObject& object) {
 
 } // namespace
 
+void Pending::run(Builder& builder) const {
+    for (const Field& f : fields) f.plan->set(f.plan->field->address(f.component), builder, *f.frame);
+}
+
 SceneObject* Builder::build(const Plan& plan, Transform* parent, Pending& pending) {
-    auto frame = std::make_shared<Frame>();
+    Frame* frame = pending.frames.emplace_back(std::make_unique<Frame>()).get();
     frame->objects.resize(plan.nodes.size(), nullptr);
     for (size_t i = 0; i < plan.nodes.size(); ++i) {
         const NodePlan& node = plan.nodes[i];
@@ -639,8 +643,7 @@ SceneObject* Builder::build(const Plan& plan, Transform* parent, Pending& pendin
             for (const ComponentPlan& c : plan.componentsOf(node)) {
                 Component& component = object->addComponent(*c.type);
                 if (!c.enabled) component.setEnabled(false);
-                for (const FieldPlan& f : plan.fieldsOf(c))
-                    pending.push_back([this, &f, &component, frame] { f.set(f.field->address(&component), *this, *frame); });
+                for (const FieldPlan& f : plan.fieldsOf(c)) pending.fields.push_back({&f, &component, frame});
             }
         }
         apply(plan, node.properties, *object);
@@ -659,7 +662,7 @@ SceneObject* Builder::templateObject(const std::string& path) {
     // Known before its fields are set, so a template may point at its own template object.
     store_.templateObjects[path] = root;
     if (root) root->setId(path);
-    for (const auto& set : pending) set();
+    pending.run(*this);
     return root;
 }
 
@@ -756,7 +759,7 @@ bool Content::loadBuild(const std::filesystem::path& manifest) {
                                Builder sceneBuilder(e, *store, &scene);
                                Pending pending;
                                sceneBuilder.build(*checked, nullptr, pending);
-                               for (const auto& set : pending) set();
+                               pending.run(sceneBuilder);
                                return true;
                            }});
     }

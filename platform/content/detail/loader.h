@@ -246,7 +246,20 @@ struct Store {
 
 // ---- The builder -------------------------------------------------------------------------------
 
-using Pending = std::vector<std::function<void()>>;
+// Field values waiting for the whole tree they may point into: each names its field plan, the
+// component it goes to and the objects of the plan it was built from.
+struct Pending {
+    struct Field {
+        const FieldPlan* plan;
+        Component* component;
+        const Frame* frame;
+    };
+    std::vector<Field> fields;
+    std::vector<std::unique_ptr<Frame>> frames;
+
+    // Stores every value, in the order queued.
+    void run(Builder& builder) const;
+};
 
 class Builder {
 public:
