@@ -678,10 +678,14 @@ const Document* Checker::open(const std::string& name) {
     if (auto it = documents_.find(name); it != documents_.end()) return it->second.get();
     std::string text;
     std::unique_ptr<Document> doc;
-    if (!readText(root_ / name, text))
+    if (!readText(root_ / name, text)) {
         issue(name, "cannot be read");
-    else
-        doc = parseDocument(name, std::move(text), issues_, name.ends_with(".scene.json"));
+    } else {
+        // A large scene's objects are read one at a time (twice: for the ids, then the fields); a
+        // small one's tree costs little beside the objects it makes and is read once, whole.
+        const bool defer = name.ends_with(".scene.json") && text.size() >= kDeferredSceneBytes;
+        doc = parseDocument(name, std::move(text), issues_, defer);
+    }
     return documents_.emplace(name, std::move(doc)).first->second.get();
 }
 

@@ -27,6 +27,8 @@ namespace fs = std::filesystem;
 inline constexpr int kFormat = 1;
 // Deeper object hierarchies are refused rather than risking the stack.
 inline constexpr int kMaxObjectDepth = 200;
+// Scene files from this size on are read one root object at a time.
+inline constexpr size_t kDeferredSceneBytes = 256 * 1024;
 
 // ---- Documents ---------------------------------------------------------------------------------
 
