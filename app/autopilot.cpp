@@ -35,11 +35,12 @@ bool callsEntryPoint(const Button& button, std::string_view entryPoint) {
     });
 }
 
-bool waitingForPickup(const BeachGirlController& girl) {
+bool waitingForPickup(const BeachGirlController& girl, Ref<Collider>& collider) {
     if (girl.enableFollowingPlayer || girl.currentAnimation == BeachGirlController::AnimationType::Sitting)
         return false;
-    const Collider* collider = girl.object().getComponent<Collider>();
-    return collider != nullptr && collider->inWorld();
+    // Components are only ever added after the others, so a live collider is still the first.
+    if (!collider) collider = girl.object().getComponent<Collider>();
+    return collider && collider->inWorld();
 }
 
 } // namespace
@@ -54,6 +55,9 @@ void Autopilot::beforeFrame() {
         started_ = false;
         girls_.clear();
         for (BeachGirlController* girl : engine_.findAll<BeachGirlController>(true)) girls_.emplace_back(girl);
+        girlColliders_.assign(girls_.size(), Ref<Collider>());
+        gates_.clear();
+        for (game::FinishGate* gate : engine_.findAll<game::FinishGate>(true)) gates_.emplace_back(gate);
     }
     if (!level) return;
     ++levelFrames_;
@@ -108,20 +112,22 @@ void Autopilot::steer(const game::PlayerController& car) {
     send(ReplayEvent::Kind::Move, pointer_);
 }
 
-Vector3 Autopilot::aimPoint(const SceneObject& car) const {
+Vector3 Autopilot::aimPoint(const SceneObject& car) {
     const Transform& body = car.transform();
     const BeachGirlController* nearest = nullptr;
     float nearestAhead = kGirlRangeAhead;
-    for (const Ref<BeachGirlController>& ref : girls_) {
-        const BeachGirlController* girl = ref.get();
-        if (!girl || !girl->object().activeInHierarchy() || !waitingForPickup(*girl)) continue;
+    for (size_t i = 0; i < girls_.size(); ++i) {
+        const BeachGirlController* girl = girls_[i].get();
+        if (!girl || !girl->object().activeInHierarchy() || !waitingForPickup(*girl, girlColliders_[i])) continue;
         const Vector3 local = body.inverseTransformPoint(girl->transform().position());
         if (local.z < kGirlRangeMinAhead || local.z >= nearestAhead || std::abs(local.x) > kGirlRangeSide) continue;
         nearest = girl;
         nearestAhead = local.z;
     }
     if (nearest) return nearest->transform().position();
-    if (const game::FinishGate* gate = engine_.findFirst<game::FinishGate>()) return gate->transform().position();
+    for (const Ref<game::FinishGate>& ref : gates_)
+        if (const game::FinishGate* gate = ref.get(); gate && gate->object().activeInHierarchy())
+            return gate->transform().position();
     return body.position() + body.forward() * kGirlRangeAhead;
 }
 

@@ -14,11 +14,13 @@
 
 namespace seaside {
 
+class Collider;
 class Engine;
 class SceneObject;
 
 namespace game {
 class BeachGirlController;
+class FinishGate;
 class GameManager;
 class PlayerController;
 }
@@ -44,7 +46,7 @@ public:
 
 private:
     void steer(const game::PlayerController& car);
-    Vector3 aimPoint(const SceneObject& car) const;
+    Vector3 aimPoint(const SceneObject& car);
     // Presses and releases the first active, interactable button whose click calls the entry point.
     bool pressButtonCalling(std::string_view entryPoint);
     void releasePointer();
@@ -55,6 +57,11 @@ private:
     Ref<game::GameManager> level_;  // the game manager of the level being played
     // The level's girls, hidden ones included (waiting groups show theirs as the car comes).
     std::vector<Ref<game::BeachGirlController>> girls_;
+    // Their colliders, by girl: looked up once, not on every frame.
+    std::vector<Ref<Collider>> girlColliders_;
+    // The level's finish gates in scene order, inactive ones included: the first active one is the
+    // aim when no girl is.
+    std::vector<Ref<game::FinishGate>> gates_;
     int64_t levelFrames_ = 0;       // frames since that level began
     int64_t endedFrames_ = 0;       // frames since it ended
     bool started_ = false;          // the start button was pressed in this level

@@ -2,8 +2,8 @@
 // into plans; only a build without faults creates its assets and sets the engine's build, whose
 // scenes are then built from the plans each time they load.
 //
-// Sections: types by name; the manifest; asset files; objects, scenes and templates; building;
-// Content.
+// Sections: types by name; the manifest; asset files; objects, scenes and templates (large scenes
+// in large_scenes.cpp); building; Content.
 #include "platform/content/detail/loader.h"
 #include "platform/physics/world.h"
 
@@ -138,7 +138,7 @@ bool Checker::isA(const TypeInfo& candidate, const TypeInfo& target) {
     return target.isInstance(prototype.get());
 }
 
-const NodePlan* Checker::resolvedNode(const Plan& plan, int node, bool& faulty) const {
+const NodePlan* Checker::resolvedNode(const Plan& plan, int node, bool& faulty, const Plan*& in) const {
     const Plan* p = &plan;
     const NodePlan* n = &plan.nodes[node];
     faulty = false;
@@ -151,15 +151,18 @@ const NodePlan* Checker::resolvedNode(const Plan& plan, int node, bool& faulty) 
         n = &p->nodes[0];
         faulty = faulty || p->faulty;
     }
+    in = p;
     return n;
 }
 
 int Checker::findComponent(const Plan& plan, int node, const TypeInfo& type) {
     bool faulty = false;
-    const NodePlan* n = resolvedNode(plan, node, faulty);
+    const Plan* in = nullptr;
+    const NodePlan* n = resolvedNode(plan, node, faulty, in);
     if (!n) return kUnknownComponent;
-    for (size_t i = 0; i < n->components.size(); ++i) {
-        const TypeInfo* candidate = n->components[i].type;
+    const std::span<const ComponentPlan> components = in->componentsOf(*n);
+    for (size_t i = 0; i < components.size(); ++i) {
+        const TypeInfo* candidate = components[i].type;
         if (!candidate) faulty = true;
         else if (isA(*candidate, type)) return static_cast<int>(i);
     }
@@ -323,13 +326,27 @@ void Checker::registerId(const Value& value, int node, Scope& scope) {
         issue(scope.doc, *written, "\"" + std::string(id) + "\": an id cannot begin with '@', which marks an asset target");
         return;
     }
-    if (auto [known, added] = scope.ids.try_emplace(id, Scope::Id{node, &value}); !added)
+    if (auto [known, added] = scope.ids.try_emplace(id, Scope::Id{node}); !added)
         issue(scope.doc, *written,
-              "duplicate id \"" + std::string(id) + "\" (also at " + known->second.object->pointer() + ")");
+              "duplicate id \"" + std::string(id) + "\" (also at " + nodePointer(scope, known->second.node) + ")");
+}
+
+std::string Checker::nodePointer(const Scope& scope, int node) const {
+    std::vector<int> chain;
+    for (int at = node; at >= 0; at = scope.plan->nodes[at].parent) chain.push_back(at);
+    // A template file's root object is its "object"; a scene's roots are its "objects".
+    const bool templateFile = std::string_view(scope.what) == "template";
+    std::string pointer = templateFile ? "/object" : "";
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (it == chain.rbegin() && templateFile) continue;
+        pointer += it == chain.rbegin() ? "/objects/" : "/children/";
+        pointer += std::to_string(scope.plan->nodes[*it].index);
+    }
+    return pointer;
 }
 
 void Checker::properties(const Value& value, Scope& scope, Properties& out) {
-    auto vector3 = [&](const char* key, std::optional<Vector3>& target) {
+    auto vector3 = [&](const char* key, Properties::Given given, Vector3& target) {
         const Value* written = value.find(key);
         if (!written) return;
         float n[3] = {};
@@ -341,30 +358,45 @@ void Checker::properties(const Value& value, Scope& scope, Properties& out) {
             n[i] = static_cast<float>(number);
         }
         if (!ok) issue(scope.doc, *written, "expected [x, y, z], found " + describe(*written));
-        else target = Vector3{n[0], n[1], n[2]};
+        else {
+            target = Vector3{n[0], n[1], n[2]};
+            out.given |= given;
+        }
+    };
+    Plan& plan = *scope.plan;
+    auto keep = [&](std::string_view text) {
+        TextSpan span{static_cast<uint32_t>(plan.texts.size()), static_cast<uint32_t>(text.size())};
+        plan.texts += text;
+        return span;
+    };
+    // Names and tags repeat across a scene; ids never do.
+    auto shared = [&](std::string_view text) {
+        auto [it, added] = scope.interned.try_emplace(text);
+        if (added) it->second = keep(text);
+        return it->second;
     };
     // Checked by registerId.
-    if (const Value* id = value.find("id"); id && id->isString()) out.id = std::string(id->text());
+    if (const Value* id = value.find("id"); id && id->isString()) out.id = keep(id->text());
     if (const Value* name = value.find("name")) {
-        if (name->isString()) out.name = std::string(name->text());
+        if (name->isString()) out.name = shared(name->text());
         else issue(scope.doc, *name, "expected a text, found " + describe(*name));
     }
     if (const Value* tag = value.find("tag")) {
-        if (tag->isString() && !tag->text().empty()) out.tag = std::string(tag->text());
+        if (tag->isString() && !tag->text().empty()) out.tag = shared(tag->text());
         else issue(scope.doc, *tag, "expected a non-empty text, found " + describe(*tag));
     }
     if (const Value* written = value.find("layer")) {
         std::optional<int64_t> layer = written->integer();
-        if (layer && *layer >= 0 && *layer <= 31) out.layer = static_cast<int>(*layer);
+        if (layer && *layer >= 0 && *layer <= 31) out.layer = static_cast<int8_t>(*layer);
         else issue(scope.doc, *written, "expected a layer 0..31, found " + describe(*written));
     }
     if (const Value* active = value.find("active")) {
-        if (active->isBoolean()) out.active = active->boolean();
+        if (active->isBoolean()) out.active = active->boolean() ? 1 : 0;
         else issue(scope.doc, *active, "expected true or false, found " + describe(*active));
     }
-    vector3("position", out.position);
-    vector3("rotation", out.rotation);
-    vector3("scale", out.scale);
+    vector3("position", Properties::Position, out.position);
+    vector3("rotation", Properties::Rotation, out.rotation);
+    vector3("scale", Properties::Scale, out.scale);
 }
 
 void Checker::component(const Value& value, int node, Scope& scope) {
@@ -380,12 +412,14 @@ void Checker::component(const Value& value, int node, Scope& scope) {
             else issue(scope.doc, *enabled, "expected true or false, found " + describe(*enabled));
         }
     }
-    std::vector<ComponentPlan>& components = scope.plan->nodes[node].components;
-    if (plan.type) scope.components.push_back({node, components.size(), &value});
-    components.push_back(std::move(plan));
+    // A node's components are read together, so they lie side by side.
+    NodePlan& owner = scope.plan->nodes[node];
+    if (owner.componentCount++ == 0) owner.firstComponent = static_cast<uint32_t>(scope.plan->components.size());
+    if (plan.type) scope.components.push_back({node, scope.plan->components.size(), &value});
+    scope.plan->components.push_back(plan);
 }
 
-void Checker::object(const Value& value, int parent, Scope& scope, int depth, const std::string& rootName) {
+void Checker::object(const Value& value, int parent, int place, Scope& scope, int depth) {
     if (!value.isObject()) {
         issue(scope.doc, value, "expected an object, found " + describe(value));
         return;
@@ -395,7 +429,9 @@ void Checker::object(const Value& value, int parent, Scope& scope, int depth, co
         return;
     }
     const int index = static_cast<int>(scope.plan->nodes.size());
-    scope.plan->nodes.emplace_back().parent = parent;
+    NodePlan& added = scope.plan->nodes.emplace_back();
+    added.parent = parent;
+    added.index = place;
     registerId(value, index, scope);
 
     if (const Value* path = value.find("template")) {
@@ -412,12 +448,7 @@ void Checker::object(const Value& value, int parent, Scope& scope, int depth, co
 
     checkKeys(value, {"id", "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"},
               scope.doc, "an object");
-    {
-        NodePlan& node = scope.plan->nodes[index];
-        const Value* id = value.find("id");
-        node.defaultName = id && id->isString() ? std::string(id->text()) : rootName;
-        properties(value, scope, node.properties);
-    }
+    properties(value, scope, scope.plan->nodes[index].properties);
     if (const Value* list = value.find("components")) {
         if (!list->isArray()) issue(scope.doc, *list, "expected a list of components, found " + describe(*list));
         else
@@ -426,7 +457,8 @@ void Checker::object(const Value& value, int parent, Scope& scope, int depth, co
     if (const Value* list = value.find("children")) {
         if (!list->isArray()) issue(scope.doc, *list, "expected a list of objects, found " + describe(*list));
         else
-            for (const Value& child : list->children()) object(child, index, scope, depth + 1, "Object");
+            for (size_t i = 0; i < list->size(); ++i)
+                object((*list)[i], index, static_cast<int>(i), scope, depth + 1);
     }
 }
 
@@ -436,11 +468,17 @@ void Checker::reserveObjects(Scope& scope) {
     scope.ids.reserve(scope.doc.objectCount);
 }
 
-void Checker::compileComponents(Scope& scope) {
+void Checker::compileComponents(Scope& scope, size_t from, size_t to) {
     // After every object of the file is known, so fields may point at objects written later.
-    for (const Scope::PendingComponent& c : scope.components) {
-        ComponentPlan& plan = scope.plan->nodes[c.node].components[c.component];
-        compileFields(*plan.type, *c.value, scope, plan.fields, {"type", "enabled"});
+    to = std::min(to, scope.components.size());
+    for (size_t i = from; i < to; ++i) {
+        const Scope::PendingComponent& c = scope.components[i];
+        // One component's fields at a time, so they lie side by side.
+        const size_t first = scope.plan->fields.size();
+        ComponentPlan& plan = scope.plan->components[c.component];
+        compileFields(*plan.type, *c.value, scope, scope.plan->fields, {"type", "enabled"});
+        plan.firstField = static_cast<uint32_t>(first);
+        plan.fieldCount = static_cast<uint32_t>(scope.plan->fields.size() - first);
     }
 }
 
@@ -452,17 +490,27 @@ std::shared_ptr<Plan> Checker::scenePlan(const Document& doc) {
     }
     const size_t before = issues_.size();
     checkKeys(doc.root(), {"$schema", "format", "objects"}, doc, "a scene file");
-    Scope scope{doc, plan.get(), "scene", {}, {}};
-    reserveObjects(scope);
     const Value* objects = doc.root().find("objects");
-    if (!objects) {
-        issue(doc, doc.root(), "missing \"objects\"");
-    } else if (!objects->isArray()) {
-        issue(doc, *objects, "expected a list of objects, found " + describe(*objects));
+    if (objects && objects->isArray() && !doc.deferred.empty()) {
+        // Faults about the elements name the scene; their values are read one element at a time.
+        Document part;
+        part.name = doc.name;
+        part.objectCount = doc.objectCount;
+        Scope scope{part, plan.get(), "scene", {}, {}};
+        reserveObjects(scope);
+        deferredObjects(doc, part, scope);
     } else {
-        for (const Value& object : objects->children()) this->object(object, -1, scope, 1, "Object");
+        Scope scope{doc, plan.get(), "scene", {}, {}};
+        reserveObjects(scope);
+        if (!objects) {
+            issue(doc, doc.root(), "missing \"objects\"");
+        } else if (!objects->isArray()) {
+            issue(doc, *objects, "expected a list of objects, found " + describe(*objects));
+        } else {
+            for (size_t i = 0; i < objects->size(); ++i) object((*objects)[i], -1, static_cast<int>(i), scope, 1);
+        }
+        compileComponents(scope);
     }
-    compileComponents(scope);
     plan->faulty = issues_.size() > before;
     return plan;
 }
@@ -490,7 +538,8 @@ std::shared_ptr<const Plan> Checker::templatePlan(const std::string& path, const
                 Scope scope{*doc, plan.get(), "template", {}, {}};
                 reserveObjects(scope);
                 // An unnamed template object is named after its file.
-                this->object(*object, -1, scope, 1, fs::path(path).stem().string());
+                plan->rootName = fs::path(path).stem().string();
+                this->object(*object, -1, 0, scope, 1);
                 compileComponents(scope);
                 templateStack_.pop_back();
             }
@@ -511,22 +560,26 @@ bool Checker::fieldTemplate(const std::string& path, const Document& from, const
 
 namespace {
 
-void apply(const Properties& p, SceneObject& object) {
-    if (p.id) object.setId(*p.id);
-    if (p.name) object.setName(*p.name);
-    if (p.tag) object.setTag(*p.tag);
-    if (p.layer) object.setLayer(*p.layer);
-    if (p.active) object.setActive(*p.active);
+void apply(const Plan& plan, const Properties& p, SceneObject& object) {
+    if (p.id.given()) object.setId(std::string(plan.text(p.id)));
+    if (p.name.given()) object.setName(std::string(plan.text(p.name)));
+    if (p.tag.given()) object.setTag(std::string(plan.text(p.tag)));
+    if (p.layer >= 0) object.setLayer(p.layer);
+    if (p.active >= 0) object.setActive(p.active != 0);
     Transform& t = object.transform();
-    if (p.position) t.setLocalPosition(*p.position);
-    if (p.rotation) t.setLocalEulerAngles(*p.rotation);
-    if (p.scale) t.setLocalScale(*p.scale);
+    if (p.given & Properties::Position) t.setLocalPosition(p.position);
+    if (p.given & Properties::Rotation) t.setLocalEulerAngles(p.rotation);
+    if (p.given & Properties::Scale) t.setLocalScale(p.scale);
 }
 
 } // namespace
 
+void Pending::run(Builder& builder) const {
+    for (const Field& f : fields) f.plan->set(f.plan->field->address(f.component), builder, *f.frame);
+}
+
 SceneObject* Builder::build(const Plan& plan, Transform* parent, Pending& pending) {
-    auto frame = std::make_shared<Frame>();
+    Frame* frame = pending.frames.emplace_back(std::make_unique<Frame>()).get();
     frame->objects.resize(plan.nodes.size(), nullptr);
     for (size_t i = 0; i < plan.nodes.size(); ++i) {
         const NodePlan& node = plan.nodes[i];
@@ -535,16 +588,16 @@ SceneObject* Builder::build(const Plan& plan, Transform* parent, Pending& pendin
         if (node.instance) {
             object = build(*node.instance, under, pending);
         } else {
-            object = scene_ ? &engine_.createDormant(node.defaultName, scene_) : &engine_.createTemplate(node.defaultName);
+            const std::string name = plan.defaultName(node);
+            object = scene_ ? &engine_.createDormant(name, scene_) : &engine_.createTemplate(name);
             if (under) object->transform().setParent(under, false);
-            for (const ComponentPlan& c : node.components) {
+            for (const ComponentPlan& c : plan.componentsOf(node)) {
                 Component& component = object->addComponent(*c.type);
                 if (!c.enabled) component.setEnabled(false);
-                for (const FieldPlan& f : c.fields)
-                    pending.push_back([this, &f, &component, frame] { f.set(f.field->address(&component), *this, *frame); });
+                for (const FieldPlan& f : plan.fieldsOf(c)) pending.fields.push_back({&f, &component, frame});
             }
         }
-        apply(node.properties, *object);
+        apply(plan, node.properties, *object);
         frame->objects[i] = object;
     }
     return frame->objects.empty() ? nullptr : frame->objects[0];
@@ -560,7 +613,7 @@ SceneObject* Builder::templateObject(const std::string& path) {
     // Known before its fields are set, so a template may point at its own template object.
     store_.templateObjects[path] = root;
     if (root) root->setId(path);
-    for (const auto& set : pending) set();
+    pending.run(*this);
     return root;
 }
 
@@ -623,8 +676,11 @@ bool Content::loadBuild(const std::filesystem::path& manifest) {
         Manifest m = checker.manifest(*doc);
         matrix = collisionMatrix(checker, *doc);
         checker.declareAssets(m.assetFiles);
-        for (const std::string& path : m.scenes)
+        // Each scene's text and values go once its plan is made.
+        for (const std::string& path : m.scenes) {
             if (const Document* scene = checker.open(path)) scenes.emplace_back(path, checker.scenePlan(*scene));
+            checker.close(path);
+        }
     }
 
     if (!checker.issues().empty()) {
@@ -654,7 +710,7 @@ bool Content::loadBuild(const std::filesystem::path& manifest) {
                                Builder sceneBuilder(e, *store, &scene);
                                Pending pending;
                                sceneBuilder.build(*checked, nullptr, pending);
-                               for (const auto& set : pending) set();
+                               pending.run(sceneBuilder);
                                return true;
                            }});
     }

@@ -32,6 +32,10 @@ using Json = nlohmann::json;
 // key, which would otherwise silently let the last one win. It keeps its own stack, so deep
 // nesting cannot exhaust the call stack. It accepts what nlohmann's strict parser accepts; text
 // it refuses is left to that parser, whose wording the fault keeps.
+//
+// Deferring a scene's objects, it checks the elements of the root's "objects" list as it reads
+// them but keeps only where each lies; the checker reads them one at a time later (parseElement),
+// so a large scene never has its whole tree in memory.
 class Parser {
 public:
     struct Duplicate {
@@ -40,7 +44,8 @@ public:
         int line;
     };
 
-    Parser(const std::string& text, Document& doc) : text_(text), doc_(doc) {}
+    Parser(std::string_view text, Document& doc, uint32_t firstLine = 1, bool deferObjects = false)
+        : text_(text), doc_(doc), deferObjects_(deferObjects), currentLine_(firstLine), line_(firstLine) {}
 
     // False when the text is no JSON.
     bool run() {
@@ -49,6 +54,7 @@ public:
         while (true) {
             if (wantValue) {
                 skipSpace();
+                valueStart_ = pos_;
                 if (!keyed_) line_ = currentLine_;
                 if (pos_ >= text_.size()) return false;
                 const char c = text_[pos_];
@@ -92,13 +98,19 @@ public:
     }
 
     std::vector<Duplicate>& duplicates() { return duplicates_; }
+    // Root "objects" lists deferred: more than one (a duplicate key) and the document is read whole.
+    int deferredLists() const { return deferredLists_; }
 
 private:
     // An open container: it stands in pending_ just before its finished children.
     struct Level {
         size_t firstChild = 0;                // in pending_
         std::optional<size_t> replacedChild;  // the member a duplicate key's value replaces
+        bool defers = false;                  // the root's "objects", whose elements are not kept
     };
+
+    // Inside an element of a deferred list: what is read is checked, not kept.
+    bool discarding() const { return levels_.size() >= 2 && levels_[1].defers; }
 
     Value& container(const Level& level) { return pending_[level.firstChild - 1]; }
 
@@ -112,6 +124,8 @@ private:
 
     // A value starting here, with the key and line read before it; built in place.
     Value& start() {
+        if (levels_.size() == 2 && levels_[1].defers)
+            doc_.deferred.push_back({static_cast<uint32_t>(valueStart_), 0, line_});
         Value& value = pending_.emplace_back();
         value.line_ = line_;
         if (keyed_) {
@@ -124,16 +138,24 @@ private:
 
     void open(Value::Kind kind) {
         if (kind == Value::Kind::Object) ++doc_.objectCount;
-        start().kind_ = kind;
+        Value& opened = start();
+        opened.kind_ = kind;
+        const bool defers = deferObjects_ && kind == Value::Kind::Array && levels_.size() == 1 &&
+                            container(levels_[0]).kind_ == Value::Kind::Object && opened.key() == "objects";
         levels_.emplace_back().firstChild = pending_.size();
+        levels_.back().defers = defers;
+        if (defers) ++deferredLists_;
     }
 
     // Copies values side by side into the document, where they stay; their children learn where
     // their container is.
     Value* keep(const Value* first, size_t count) {
+        if (discarding()) return nullptr;
         if (doc_.blocks.empty() || doc_.blocks.back().capacity() - doc_.blocks.back().size() < count) {
-            // About one value for every 8 bytes of text fits most files in one block.
-            const size_t capacity = doc_.blocks.empty() ? text_.size() / 8 + 64 : 2 * doc_.blocks.back().capacity();
+            // About one value for every 8 bytes of text fits most files in one block; a scene whose
+            // objects are deferred keeps only its few other values.
+            const size_t first = deferObjects_ ? 64 : text_.size() / 8 + 64;
+            const size_t capacity = doc_.blocks.empty() ? first : 2 * doc_.blocks.back().capacity();
             doc_.blocks.emplace_back().reserve(std::max(capacity, count));
         }
         std::vector<Value>& block = doc_.blocks.back();
@@ -159,6 +181,12 @@ private:
     // The value just finished; after a duplicate key, the earlier member keeps its place and
     // line and takes this value.
     void finish() {
+        if (levels_.size() == 2 && levels_[1].defers) {
+            // An element of a deferred list: only where it ends is kept.
+            doc_.deferred.back().end = static_cast<uint32_t>(pos_);
+            pending_.pop_back();
+            return;
+        }
         if (levels_.empty() || !levels_.back().replacedChild) return;
         Value& earlier = pending_[*levels_.back().replacedChild];
         Value later = pending_.back();
@@ -198,6 +226,8 @@ private:
             const Level& parent = levels_[i - 1];
             if (container(parent).kind_ == Value::Kind::Object)
                 appendToken(pointer, container(levels_[i]).key());
+            else if (parent.defers)
+                appendToken(pointer, std::to_string(doc_.deferred.size() - 1));
             else
                 appendToken(pointer, std::to_string(levels_[i].firstChild - 1 - parent.firstChild));
         }
@@ -420,12 +450,15 @@ private:
         return true;
     }
 
-    const std::string& text_;
+    std::string_view text_;
     Document& doc_;
+    bool deferObjects_;
+    int deferredLists_ = 0;
     size_t pos_ = 0;
-    uint32_t currentLine_ = 1;
+    size_t valueStart_ = 0;
+    uint32_t currentLine_;
     // The next value's line, and its key when it is an object member.
-    uint32_t line_ = 1;
+    uint32_t line_;
     std::string_view key_;
     bool keyed_ = false;
     std::vector<Value> pending_;  // finished children of the open containers, innermost last
@@ -506,7 +539,8 @@ std::string Value::pointer() const {
     return pointer;
 }
 
-std::unique_ptr<Document> parseDocument(std::string name, std::string content, std::vector<ContentIssue>& issues) {
+std::unique_ptr<Document> parseDocument(std::string name, std::string content, std::vector<ContentIssue>& issues,
+                                        bool deferObjects) {
     auto doc = std::make_unique<Document>();
     doc->name = std::move(name);
     doc->text = std::move(content);
@@ -515,8 +549,18 @@ std::unique_ptr<Document> parseDocument(std::string name, std::string content, s
         issues.push_back({doc->name, "", 0, "too large to read (a content file is smaller than 4 GB)"});
         return nullptr;
     }
-    Parser parser(text, *doc);
-    if (!parser.run()) {
+    std::optional<Parser> parser(std::in_place, text, *doc, 1, deferObjects);
+    bool parsed = parser->run();
+    if (parsed && parser->deferredLists() > 1) {
+        // Two "objects" keys: the later one wins, read whole like any other value.
+        doc->blocks.clear();
+        doc->strings.clear();
+        doc->deferred.clear();
+        doc->objectCount = 0;
+        parser.emplace(text, *doc);
+        parsed = parser->run();
+    }
+    if (!parsed) {
         // nlohmann's parser words the fault.
         ContentIssue issue{doc->name, "", 0, "malformed JSON"};
         try {
@@ -531,9 +575,19 @@ std::unique_ptr<Document> parseDocument(std::string name, std::string content, s
         issues.push_back(std::move(issue));
         return nullptr;
     }
-    for (Parser::Duplicate& duplicate : parser.duplicates())
+    for (Parser::Duplicate& duplicate : parser->duplicates())
         issues.push_back({doc->name, std::move(duplicate.pointer), duplicate.line, "duplicate key \"" + duplicate.key + "\""});
     return doc;
+}
+
+bool parseElement(const Document& scene, size_t index, Document& part) {
+    const Document::Deferred& at = scene.deferred[index];
+    part.blocks.clear();
+    part.rootValue = nullptr;
+    part.pointerPrefix = "/objects/" + std::to_string(index);
+    // Checked once already: its faults were reported when the scene was read.
+    Parser parser(std::string_view(scene.text).substr(at.begin, at.end - at.begin), part, at.line);
+    return parser.run();
 }
 
 void appendToken(std::string& pointer, std::string_view key) {
@@ -593,7 +647,7 @@ Checker::Checker(Engine& engine, fs::path root) : engine_(engine), root_(std::mo
 }
 
 void Checker::issue(const Document& doc, const Value& at, std::string message) {
-    issues_.push_back({doc.name, at.pointer(), at.line(), std::move(message)});
+    issues_.push_back({doc.name, doc.pointerPrefix + at.pointer(), at.line(), std::move(message)});
 }
 
 void Checker::issue(std::string file, std::string message) { issues_.push_back({std::move(file), "", 0, std::move(message)}); }
@@ -624,12 +678,18 @@ const Document* Checker::open(const std::string& name) {
     if (auto it = documents_.find(name); it != documents_.end()) return it->second.get();
     std::string text;
     std::unique_ptr<Document> doc;
-    if (!readText(root_ / name, text))
+    if (!readText(root_ / name, text)) {
         issue(name, "cannot be read");
-    else
-        doc = parseDocument(name, std::move(text), issues_);
+    } else {
+        // A large scene's objects are read one at a time (twice: for the ids, then the fields); a
+        // small one's tree costs little beside the objects it makes and is read once, whole.
+        const bool defer = name.ends_with(".scene.json") && text.size() >= kDeferredSceneBytes;
+        doc = parseDocument(name, std::move(text), issues_, defer);
+    }
     return documents_.emplace(name, std::move(doc)).first->second.get();
 }
+
+void Checker::close(const std::string& name) { documents_.erase(name); }
 
 bool Checker::checkFormat(const Document& doc) {
     if (!doc.root().isObject()) {

@@ -168,10 +168,11 @@ std::optional<CallPlan> Checker::call(const Value& value, Scope& scope) {
             kind = ArgKind::Bool;
         } else if (typeName.empty()) {
             bool faulty = false;
-            const NodePlan* resolved = resolvedNode(*scope.plan, *node, faulty);
+            const Plan* in = nullptr;
+            const NodePlan* resolved = resolvedNode(*scope.plan, *node, faulty, in);
             std::vector<std::string> offers;
             if (resolved)
-                for (const ComponentPlan& c : resolved->components)
+                for (const ComponentPlan& c : in->componentsOf(*resolved))
                     if (c.type && c.type->entryPoint(entry)) offers.push_back(c.type->shortName + "." + entry);
             std::string hint = offers.empty() ? "" : "; did you mean \"" + offers.front() + "\"?";
             issue(scope.doc, callAt,

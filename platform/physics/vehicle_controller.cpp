@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <type_traits>
 
 namespace seaside {
 namespace {
@@ -18,12 +19,15 @@ float clampedInput(float value) {
     return std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
 }
 
-void collectWheels(const SceneObject& object, std::vector<WheelCollider*>& found) {
+// Walked at every physics step: the type is matched by its registry entry (the class is final),
+// which costs far less than a dynamic_cast on every component of the car's tree.
+void collectWheels(const SceneObject& object, const TypeInfo& wheelType, std::vector<WheelCollider*>& found) {
     if (!object.activeInHierarchy()) return;
-    for (WheelCollider* wheel : object.getComponents<WheelCollider>())
-        if (wheel->isActiveAndEnabled()) found.push_back(wheel);
+    for (const auto& component : object.components())
+        if (&component->type() == &wheelType && component->isActiveAndEnabled())
+            found.push_back(static_cast<WheelCollider*>(component.get()));
     for (Transform* child : object.transform().children())
-        collectWheels(child->object(), found);
+        collectWheels(child->object(), wheelType, found);
 }
 
 } // namespace
@@ -37,7 +41,8 @@ std::vector<WheelCollider*> VehicleController::wheels() const {
     std::vector<WheelCollider*> found;
     const RigidBody* body = object().getComponent<RigidBody>();
     if (!body) return found;
-    collectWheels(object(), found);
+    static_assert(std::is_final_v<WheelCollider>);
+    collectWheels(object(), Registry::typeOf<WheelCollider>(), found);
     // Wheels under a nested body belong to that body's vehicle.
     std::erase_if(found, [&](const WheelCollider* wheel) {
         for (const Transform* at = &wheel->transform(); at != &transform(); at = at->parent())

@@ -97,12 +97,15 @@ struct MethodInfo {
 
 // ---- TypeInfo ----------------------------------------------------------------------------------
 
-// Per-frame hooks a component type overrides; only those are visited.
+// Hooks a component type overrides. Only those per-frame hooks are visited; the stays of 3D
+// contacts and volumes are prepared only for pairs with a type on either side that hears them.
 enum Hook : uint32_t {
     HookFrame = 1u << 0,
     HookLateFrame = 1u << 1,
     HookPhysicsStep = 1u << 2,
     HookDraw = 1u << 3,
+    HookContactStay = 1u << 4,
+    HookVolumeStay = 1u << 5,
 };
 constexpr int kHookListCount = 4;
 

@@ -101,6 +101,10 @@ template <class T> uint32_t hookMaskOf() {
     if constexpr (!std::is_same_v<decltype(&T::onLateFrame), void (Component::*)()>) mask |= HookLateFrame;
     if constexpr (!std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()>) mask |= HookPhysicsStep;
     if constexpr (!std::is_same_v<decltype(&T::onDraw), void (Component::*)()>) mask |= HookDraw;
+    if constexpr (!std::is_same_v<decltype(&T::onContactStay), void (Component::*)(const Contact&)>)
+        mask |= HookContactStay;
+    if constexpr (!std::is_same_v<decltype(&T::onVolumeStay), void (Component::*)(const VolumeEvent&)>)
+        mask |= HookVolumeStay;
     return mask;
 }
 

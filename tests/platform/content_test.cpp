@@ -4,6 +4,7 @@
 #include "platform/content/content.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/world_hash.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -46,7 +47,9 @@ protected:
         write("templates/loop_a.json", kLoopA);
         write("templates/loop_b.json", kLoopB);
         write("templates/crate.json", kCrate);
-        write(kScene, scene);
+        // Trailing blanks change nothing but the size: past 256 KB a scene's root objects are read
+        // one at a time.
+        write(kScene, large_ ? std::string(scene) + std::string(300 * 1024, ' ') : std::string(scene));
     }
 
     static std::string sceneOf(std::string_view objects) {
@@ -74,6 +77,7 @@ protected:
     }
 
     EngineConfig config_;
+    bool large_ = false;
 };
 
 // ---- A valid build -------------------------------------------------------------------------------
@@ -362,19 +366,22 @@ std::vector<FaultCase> faultCases() {
 }
 
 TEST_F(ContentTest, EachFaultIsReportedWithItsPlace) {
-    for (const FaultCase& c : faultCases()) {
-        SCOPED_TRACE(c.what);
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-        writeBuild(c.scene);
-        Engine engine(config_);
-        Content content(engine);
-        EXPECT_FALSE(content.loadBuild(root_ / "build.json"));
-        EXPECT_NE(findIssue(content, c.file, c.pointer, c.fragment), nullptr)
-            << "wanted " << c.file << " at " << c.pointer << ": " << c.fragment << "\ngot:\n"
-            << allIssues(content);
-        EXPECT_EQ(engine.sceneCount(), 0);
-        EXPECT_TRUE(engine.assets().all().empty());
+    for (const bool large : {false, true}) {
+        large_ = large;
+        for (const FaultCase& c : faultCases()) {
+            SCOPED_TRACE(std::string(c.what) + (large ? " (large scene)" : ""));
+            fs::remove_all(root_);
+            fs::create_directories(root_);
+            writeBuild(c.scene);
+            Engine engine(config_);
+            Content content(engine);
+            EXPECT_FALSE(content.loadBuild(root_ / "build.json"));
+            EXPECT_NE(findIssue(content, c.file, c.pointer, c.fragment), nullptr)
+                << "wanted " << c.file << " at " << c.pointer << ": " << c.fragment << "\ngot:\n"
+                << allIssues(content);
+            EXPECT_EQ(engine.sceneCount(), 0);
+            EXPECT_TRUE(engine.assets().all().empty());
+        }
     }
 }
 
@@ -572,27 +579,90 @@ TEST_F(ContentTest, UnusualJsonIsReadAsWritten) {
 // Lines are counted in the file as written (CRLF once), for members, list entries and keys that
 // need escaping in a pointer; a duplicate key is reported where it repeats.
 TEST_F(ContentTest, FaultsNameTheLineOfTheirValue) {
-    writeBuild("{ \"format\": 1,\r\n"
-               "  \"objects\": [\r\n"
-               "    3,\r\n"
-               "    { \"id\": \"a\", \"id\": \"b\",\r\n"
-               "      \"components\": [ { \"type\": \"CtGadget\",\r\n"
-               "                        \"a/b~c\": 1 } ] },\r\n"
-               "    { \"template\": \"templates/broken.json\" } ] }");
-    write("templates/broken.json", "{ \"format\": 1,\n  \"object\": {\n    \"components\": [\n      { \"type\": \"CtGadjet\" } ] } }");
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "large scene" : "small scene");
+        large_ = large;
+        writeBuild("{ \"format\": 1,\r\n"
+                   "  \"objects\": [\r\n"
+                   "    3,\r\n"
+                   "    { \"id\": \"a\", \"id\": \"b\",\r\n"
+                   "      \"components\": [ { \"type\": \"CtGadget\",\r\n"
+                   "                        \"a/b~c\": 1 } ] },\r\n"
+                   "    { \"template\": \"templates/broken.json\" } ] }");
+        write("templates/broken.json", "{ \"format\": 1,\n  \"object\": {\n    \"components\": [\n      { \"type\": \"CtGadjet\" } ] } }");
+        Engine engine(config_);
+        Content content(engine);
+        ASSERT_FALSE(content.loadBuild(root_ / "build.json"));
+        std::vector<std::string> texts;
+        for (const ContentIssue& issue : content.issues()) texts.push_back(issue.text());
+        EXPECT_EQ(texts, (std::vector<std::string>{
+                             "scenes/main.scene.json:4: at /objects/1/id: duplicate key \"id\"",
+                             "scenes/main.scene.json:3: at /objects/0: expected an object, found 3",
+                             "templates/broken.json:4: at /object/components/0/type: unknown component type \"CtGadjet\"; did you mean \"CtGadget\"?",
+                             "scenes/main.scene.json:6: at /objects/1/components/0/a~1b~0c: unknown field \"a/b~c\" of CtGadget"
+                             " (its fields: flag, count, speed, label, size, offset, tint, mode, moments, layers, counter, target,"
+                             " partner, onFire, amount, scale, weights, items, prefab)",
+                         }));
+    }
+}
+
+// A scene's root objects are read one at a time, so each is gone when the next is read: what they
+// point at across each other, escaped ids included, and the places of faults must not suffer.
+TEST_F(ContentTest, RootObjectsReadOneAtATimeStillMeetAndKeepTheirPlaces) {
+    large_ = true;
+    writeBuild(sceneOf(R"({ "id": "fir\u0073t", "components": [ { "type": "CtGadget", "target": "la\u0073t" } ] },
+      { "id": "middle", "children": [ { "id": "first" } ] },
+      { "id": "last", "components": [ { "type": "CtGadget", "target": "first",
+        "onFire": [ { "target": "middle", "call": "SetActive", "argument": false } ] } ] })"));
+    {
+        Engine engine(config_);
+        Content content(engine);
+        ASSERT_FALSE(content.loadBuild(root_ / "build.json"));
+        ASSERT_EQ(content.issues().size(), 1u) << allIssues(content);
+        EXPECT_EQ(content.issues()[0].text(),
+                  "scenes/main.scene.json:2: at /objects/1/children/0/id: duplicate id \"first\" (also at /objects/0)");
+    }
+    writeBuild(sceneOf(R"({ "id": "fir\u0073t", "components": [ { "type": "CtGadget", "target": "la\u0073t" } ] },
+      { "id": "last", "components": [ { "type": "CtGadget", "target": "first" } ] })"));
+    Engine engine(config_);
+    Content content(engine);
+    ASSERT_TRUE(content.loadBuild(root_ / "build.json")) << allIssues(content);
+    ASSERT_TRUE(engine.loadSceneNow(0));
+    SceneObject* first = root(engine, "first");
+    SceneObject* last = root(engine, "last");
+    ASSERT_TRUE(first && last);
+    EXPECT_EQ(first->getComponent<CtGadget>()->target.get(), last);
+    EXPECT_EQ(last->getComponent<CtGadget>()->target.get(), first);
+}
+
+// A large scene read one object at a time builds the very world its small form does.
+TEST_F(ContentTest, ALargeSceneBuildsTheWorldItsSmallFormBuilds) {
+    uint64_t hashes[2] = {};
+    for (const bool large : {false, true}) {
+        large_ = large;
+        writeBuild(kValidScene);
+        Engine engine(config_);
+        Content content(engine);
+        ASSERT_TRUE(content.loadBuild(root_ / "build.json")) << allIssues(content);
+        ASSERT_TRUE(engine.loadSceneNow(0));
+        hashes[large] = worldHash(engine);
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
+}
+
+// A second "objects" wins, as any later duplicate does; the scene is then read whole.
+TEST_F(ContentTest, ALaterObjectsListReplacesTheFirst) {
+    large_ = true;
+    writeBuild(R"({ "format": 1, "objects": [ { "id": "gone", "bad": 1 } ],
+      "objects": [ { "id": "kept", "worse": 1 } ] })");
     Engine engine(config_);
     Content content(engine);
     ASSERT_FALSE(content.loadBuild(root_ / "build.json"));
     std::vector<std::string> texts;
     for (const ContentIssue& issue : content.issues()) texts.push_back(issue.text());
-    EXPECT_EQ(texts, (std::vector<std::string>{
-                         "scenes/main.scene.json:4: at /objects/1/id: duplicate key \"id\"",
-                         "scenes/main.scene.json:3: at /objects/0: expected an object, found 3",
-                         "templates/broken.json:4: at /object/components/0/type: unknown component type \"CtGadjet\"; did you mean \"CtGadget\"?",
-                         "scenes/main.scene.json:6: at /objects/1/components/0/a~1b~0c: unknown field \"a/b~c\" of CtGadget"
-                         " (its fields: flag, count, speed, label, size, offset, tint, mode, moments, layers, counter, target,"
-                         " partner, onFire, amount, scale, weights, items, prefab)",
-                     }));
+    ASSERT_EQ(texts.size(), 2u) << allIssues(content);
+    EXPECT_EQ(texts[0], "scenes/main.scene.json:2: at /objects: duplicate key \"objects\"");
+    EXPECT_NE(texts[1].find("at /objects/0/worse: unknown key \"worse\""), std::string::npos) << texts[1];
 }
 
 TEST_F(ContentTest, SymbolicLinksLeavingTheRootAreRefused) {

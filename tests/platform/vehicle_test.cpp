@@ -74,6 +74,33 @@ public:
     VehicleController* car = nullptr;
 };
 
+// The wheels a vehicle drives: active and enabled, in tree order, down to the next active body.
+TEST_F(VehicleTest, AVehicleDrivesItsOwnActiveWheelsInTreeOrder) {
+    SceneObject& frame = engine.createObject("Frame");
+    frame.transform().setParent(&carTransform(), false);
+    WheelCollider& deep = engine.createObject("Deep").addComponent<WheelCollider>();
+    deep.transform().setParent(&frame.transform(), false);
+    WheelCollider& second = frame.addComponent<WheelCollider>();
+    WheelCollider& disabled = engine.createObject("Disabled").addComponent<WheelCollider>();
+    disabled.transform().setParent(&frame.transform(), false);
+    disabled.setEnabled(false);
+    SceneObject& hidden = engine.createObject("Hidden");
+    hidden.transform().setParent(&frame.transform(), false);
+    hidden.addComponent<WheelCollider>();
+    hidden.setActive(false);
+    SceneObject& trailer = engine.createObject("Trailer");
+    trailer.transform().setParent(&frame.transform(), false);
+    trailer.addComponent<RigidBody>();
+    trailer.addComponent<WheelCollider>();
+
+    const std::vector<WheelCollider*> expected = {&wheel("FrontLeft"), &wheel("FrontRight"), &wheel("RearLeft"),
+                                                  &wheel("RearRight"), &second, &deep};
+    EXPECT_EQ(car->wheels(), expected);
+    // A wheel under a body that is switched off belongs to the car again.
+    trailer.getComponent<RigidBody>()->setEnabled(false);
+    EXPECT_EQ(car->wheels().size(), expected.size() + 1);
+}
+
 TEST_F(VehicleTest, SettlesOnItsSpringsWithEveryWheelOnTheGround) {
     settle();
     for (const char* side : {"FrontLeft", "FrontRight", "RearLeft", "RearRight"}) {

@@ -27,6 +27,8 @@ namespace fs = std::filesystem;
 inline constexpr int kFormat = 1;
 // Deeper object hierarchies are refused rather than risking the stack.
 inline constexpr int kMaxObjectDepth = 200;
+// Scene files from this size on are read one root object at a time.
+inline constexpr size_t kDeferredSceneBytes = 256 * 1024;
 
 // ---- Documents ---------------------------------------------------------------------------------
 
@@ -100,6 +102,15 @@ struct Document {
     std::vector<std::vector<Value>> blocks;
     const Value* rootValue = nullptr;
     size_t objectCount = 0;  // JSON objects in the file
+    // A scene file's root "objects" list is read element by element (parseElement): the list holds
+    // no values, these say where its elements lie in the text.
+    struct Deferred {
+        uint32_t begin = 0, end = 0;  // bytes of the text
+        uint32_t line = 0;
+    };
+    std::vector<Deferred> deferred;
+    // Put before the pointers of its values in faults: where an element read on its own lies.
+    std::string pointerPrefix;
 
     Document() = default;
     Document(const Document&) = delete;
@@ -109,7 +120,12 @@ struct Document {
 };
 
 // Parses text; a syntax fault or duplicate key becomes an issue. Null when the text is no JSON.
-std::unique_ptr<Document> parseDocument(std::string name, std::string text, std::vector<ContentIssue>& issues);
+// With deferObjects, the elements of the root's "objects" list are checked but not kept.
+std::unique_ptr<Document> parseDocument(std::string name, std::string text, std::vector<ContentIssue>& issues,
+                                        bool deferObjects = false);
+// Reads element `index` of a scene's deferred objects into part, replacing what part held (its
+// escaped strings are kept, so views of them stay valid). False when it is no JSON.
+bool parseElement(const Document& scene, size_t index, Document& part);
 
 // Appends "/key" to a JSON pointer, with '~' and '/' escaped.
 void appendToken(std::string& pointer, std::string_view key);
@@ -152,39 +168,70 @@ struct FieldPlan {
     Setter set;
 };
 
+// A text of a plan, kept in the plan's texts.
+struct TextSpan {
+    uint32_t offset = 0;
+    uint32_t size = UINT32_MAX;  // UINT32_MAX: not given
+
+    bool given() const { return size != UINT32_MAX; }
+};
+
+// Its fields are the plan's fields [firstField, firstField + fieldCount).
 struct ComponentPlan {
     const TypeInfo* type = nullptr;  // null when the type is unknown (the plan is faulty)
     bool enabled = true;
-    std::vector<FieldPlan> fields;
+    uint32_t firstField = 0;
+    uint32_t fieldCount = 0;
 };
 
 // Properties given in the file; the rest keep the engine's defaults.
 struct Properties {
-    std::optional<std::string> id;
-    std::optional<std::string> name;
-    std::optional<std::string> tag;
-    std::optional<int> layer;
-    std::optional<bool> active;
-    std::optional<Vector3> position, rotation, scale;
+    enum Given : uint8_t { Position = 1, Rotation = 2, Scale = 4 };
+    TextSpan id, name, tag;
+    int8_t layer = -1;   // -1: not given
+    int8_t active = -1;  // -1: not given, else 0 or 1
+    uint8_t given = 0;   // which of the vectors were given
+    Vector3 position, rotation, scale;
 };
 
 struct Plan;
 
-// One object, in pre-order: parents come before their children.
+// One object, in pre-order: parents come before their children. Its components are the plan's
+// components [firstComponent, firstComponent + componentCount).
 struct NodePlan {
     int parent = -1;
-    std::string defaultName;
+    int index = 0;  // its place in its parent's "children" (a root's: in "objects")
     Properties properties;
-    std::vector<ComponentPlan> components;
+    uint32_t firstComponent = 0;
+    uint32_t componentCount = 0;
     // A template instance is built from its template, then given these properties.
     std::shared_ptr<const Plan> instance;
     bool unresolved = false;  // an instance whose template could not be read
 };
 
-// The checked form of a scene or template file.
+// The checked form of a scene or template file, kept while the build lasts: its objects, their
+// components and fields side by side, and the texts they name in one block.
 struct Plan {
     std::vector<NodePlan> nodes;
+    std::vector<ComponentPlan> components;
+    std::vector<FieldPlan> fields;
+    std::string texts;
+    // The name of an object given neither a name nor an id: a template's root is named after its file.
+    std::string rootName = "Object";
     bool faulty = false;
+
+    std::string_view text(TextSpan span) const { return std::string_view(texts).substr(span.offset, span.size); }
+    std::span<const ComponentPlan> componentsOf(const NodePlan& node) const {
+        return std::span<const ComponentPlan>(components).subspan(node.firstComponent, node.componentCount);
+    }
+    std::span<const FieldPlan> fieldsOf(const ComponentPlan& component) const {
+        return std::span<const FieldPlan>(fields).subspan(component.firstField, component.fieldCount);
+    }
+    // The name an object is made with: its id, else the root name for roots and "Object" below.
+    std::string defaultName(const NodePlan& node) const {
+        if (node.properties.id.given()) return std::string(text(node.properties.id));
+        return node.parent < 0 ? rootName : "Object";
+    }
 };
 
 // ---- The store kept alive by the build's scene sources -----------------------------------------
@@ -201,7 +248,20 @@ struct Store {
 
 // ---- The builder -------------------------------------------------------------------------------
 
-using Pending = std::vector<std::function<void()>>;
+// Field values waiting for the whole tree they may point into: each names its field plan, the
+// component it goes to and the objects of the plan it was built from.
+struct Pending {
+    struct Field {
+        const FieldPlan* plan;
+        Component* component;
+        const Frame* frame;
+    };
+    std::vector<Field> fields;
+    std::vector<std::unique_ptr<Frame>> frames;
+
+    // Stores every value, in the order queued.
+    void run(Builder& builder) const;
+};
 
 class Builder {
 public:
@@ -246,7 +306,6 @@ struct Scope {
     const char* what;  // "scene", "template", "asset file"
     struct Id {
         int node;
-        const Value* object;
     };
     std::unordered_map<std::string_view, Id> ids;  // the ids are the document's strings
     struct PendingComponent {
@@ -255,6 +314,8 @@ struct Scope {
         const Value* value;
     };
     std::vector<PendingComponent> components;
+    // Names and tags written more than once are kept once in the plan's texts.
+    std::unordered_map<std::string_view, TextSpan> interned;
 };
 
 // Reads and checks content files, collecting every fault, and turns them into plans. A fault names
@@ -275,6 +336,8 @@ public:
     std::optional<std::string> rootRelative(const fs::path& file);
     // Reads and parses a file under the root, once; null when it cannot be read or is no JSON.
     const Document* open(const std::string& name);
+    // Forgets a file read before, freeing its text and values.
+    void close(const std::string& name);
     // False when the file should not be checked further.
     bool checkFormat(const Document& doc);
     bool checkKeys(const Value& object, std::initializer_list<std::string_view> allowed, const Document& doc,
@@ -305,12 +368,17 @@ public:
     std::optional<CallPlan> call(const Value& value, Scope& scope);
 
 private:
-    void object(const Value& value, int parent, Scope& scope, int depth, const std::string& rootName);
+    void object(const Value& value, int parent, int index, Scope& scope, int depth);
+    // The elements of a scene's deferred "objects", one at a time: first their objects and ids, then
+    // (read again) their components' fields.
+    void deferredObjects(const Document& scene, Document& part, Scope& scope);
+    // "/objects/2/children/0" of a node of the plan being checked.
+    std::string nodePointer(const Scope& scope, int node) const;
     void properties(const Value& value, Scope& scope, Properties& properties);
     void component(const Value& value, int node, Scope& scope);
     void registerId(const Value& value, int node, Scope& scope);
     void reserveObjects(Scope& scope);
-    void compileComponents(Scope& scope);
+    void compileComponents(Scope& scope, size_t from = 0, size_t to = SIZE_MAX);
     void compileFields(const TypeInfo& type, const Value& object, Scope& scope, std::vector<FieldPlan>& fields,
                        std::initializer_list<std::string_view> reserved);
     // The plan of the template file at path, named at `at` in `from`.
@@ -323,7 +391,9 @@ private:
     const TypeInfo* findType(const std::string& name, bool asset, const Document& doc, const Value& at);
     // Whether an instance of `candidate` is a `target`.
     bool isA(const TypeInfo& candidate, const TypeInfo& target);
-    const NodePlan* resolvedNode(const Plan& plan, int node, bool& faulty) const;
+    // The node a template instance stands for (its template's root, through nested instances), and
+    // the plan holding it; null when a template could not be read.
+    const NodePlan* resolvedNode(const Plan& plan, int node, bool& faulty, const Plan*& in) const;
 
     std::optional<ArgumentPlan> argument(ArgKind kind, const Value* value, const std::string& entry, Scope& scope,
                                          const Value& call);

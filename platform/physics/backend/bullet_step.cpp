@@ -149,11 +149,11 @@ Vector3 PhysicsBackend::velocityBefore(const ColliderRecord& record) const {
     return fromBt(rb.isKinematicObject() ? rb.getLinearVelocity() : record.body->velocityBeforeStep);
 }
 
-bool PhysicsBackend::heard(const ColliderRecord& record) const {
+bool PhysicsBackend::heard(const ColliderRecord& record, bool volume) const {
+    const uint32_t hook = volume ? HookVolumeStay : HookContactStay;
     auto listens = [&](const SceneObject& object) {
         for (const auto& component : object.components())
-            if (std::find(silentTypes_.begin(), silentTypes_.end(), &component->type()) == silentTypes_.end())
-                return true;
+            if (component->type().hooks & hook) return true;
         return false;
     };
     const SceneObject& own = record.collider->object();
@@ -236,7 +236,7 @@ void PhysicsBackend::queueTouching() {
             event.kind = detail::EventKind::Stay;
         }
         state.seenStep = stepCount_;
-        if (event.kind == detail::EventKind::Stay && !heard(low) && !heard(high)) {
+        if (event.kind == detail::EventKind::Stay && !heard(low, state.volume) && !heard(high, state.volume)) {
             while (i < touches_.size() && touches_[i].key == head.key)
                 ++i;
             continue;

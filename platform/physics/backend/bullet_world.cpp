@@ -3,11 +3,7 @@
 
 #include "platform/core/log.h"
 #include "platform/physics/backend/bullet_vehicle.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/capsule_collider.h"
 #include "platform/physics/material.h"
-#include "platform/physics/mesh_collider.h"
-#include "platform/physics/sphere_collider.h"
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
@@ -60,9 +56,6 @@ PhysicsBackend::PhysicsBackend() {
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
     emptyShape_ = std::make_unique<btCompoundShape>();
     gContactAddedCallback = combineMaterials;
-    silentTypes_ = {&Registry::typeOf<RigidBody>(), &Registry::typeOf<BoxCollider>(),
-                    &Registry::typeOf<SphereCollider>(), &Registry::typeOf<CapsuleCollider>(),
-                    &Registry::typeOf<MeshCollider>()};
 }
 
 PhysicsBackend::~PhysicsBackend() {

@@ -277,9 +277,9 @@ private:
     void refilterAll();
     void refreshShape(ColliderRecord& record);
     Vector3 velocityBefore(const ColliderRecord& record) const;
-    // Whether a component other than the physics ones (which hear nothing) is on the collider's
-    // object or its body's: stays no one can hear are not prepared.
-    bool heard(const ColliderRecord& record) const;
+    // Whether a component whose type overrides the stay hook (of contacts, or of volumes) is on
+    // the collider's object or its body's: stays no one can hear are not prepared.
+    bool heard(const ColliderRecord& record, bool volume) const;
 
     // Before the step: what changed on the colliders, then on the bodies, since the last one.
     void syncColliders();
@@ -303,7 +303,6 @@ private:
     btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
     PairFilter filter_{*this};
     std::unique_ptr<btCompoundShape> emptyShape_;
-    std::vector<const TypeInfo*> silentTypes_;
     btVector3 gravity_{0, -9.81f, 0};
     uint32_t collides_[32];
 
