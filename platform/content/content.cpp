@@ -154,9 +154,20 @@ const NodePlan* Checker::resolvedNode(const Plan& plan, int node, bool& faulty) 
     return n;
 }
 
-int Checker::findComponent(const Plan& plan, int node, const TypeInfo& type) {
+std::pair<const Plan*, int> Checker::endOf(const Plan& plan, const NodePath& path) const {
+    const Plan* p = &plan;
+    int node = path.node;
+    for (int inner : path.inside) {
+        p = p->nodes[node].instance.get();
+        node = inner;
+    }
+    return {p, node};
+}
+
+int Checker::findComponent(const Plan& plan, const NodePath& path, const TypeInfo& type) {
     bool faulty = false;
-    const NodePlan* n = resolvedNode(plan, node, faulty);
+    const auto [end, node] = endOf(plan, path);
+    const NodePlan* n = resolvedNode(*end, node, faulty);
     if (!n) return kUnknownComponent;
     for (size_t i = 0; i < n->components.size(); ++i) {
         const TypeInfo* candidate = n->components[i].type;
@@ -396,6 +407,7 @@ void Checker::object(const Value& value, int parent, Scope& scope, int depth, co
     }
     const int index = static_cast<int>(scope.plan->nodes.size());
     scope.plan->nodes.emplace_back().parent = parent;
+    scope.nodes.push_back(&value);
     registerId(value, index, scope);
 
     if (const Value* path = value.find("template")) {
@@ -493,6 +505,7 @@ std::shared_ptr<const Plan> Checker::templatePlan(const std::string& path, const
                 this->object(*object, -1, scope, 1, fs::path(path).stem().string());
                 compileComponents(scope);
                 templateStack_.pop_back();
+                templateScopes_[plan.get()] = {path, std::move(scope.ids)};
             }
         }
         plan->faulty = issues_.size() > before || plan->nodes.empty();
@@ -525,7 +538,17 @@ void apply(const Properties& p, SceneObject& object) {
 
 } // namespace
 
-SceneObject* Builder::build(const Plan& plan, Transform* parent, Pending& pending) {
+SceneObject* Frame::object(const NodePath& path) const {
+    const Frame* frame = this;
+    int node = path.node;
+    for (int inner : path.inside) {
+        frame = frame->instances[node].get();
+        node = inner;
+    }
+    return frame->objects[node];
+}
+
+SceneObject* Builder::build(const Plan& plan, Transform* parent, Pending& pending, std::shared_ptr<Frame>* made) {
     auto frame = std::make_shared<Frame>();
     frame->objects.resize(plan.nodes.size(), nullptr);
     for (size_t i = 0; i < plan.nodes.size(); ++i) {
@@ -533,7 +556,9 @@ SceneObject* Builder::build(const Plan& plan, Transform* parent, Pending& pendin
         Transform* under = node.parent < 0 ? parent : &frame->objects[node.parent]->transform();
         SceneObject* object = nullptr;
         if (node.instance) {
-            object = build(*node.instance, under, pending);
+            // The instance's frame is kept, so id paths can reach the objects inside it.
+            if (frame->instances.empty()) frame->instances.resize(plan.nodes.size());
+            object = build(*node.instance, under, pending, &frame->instances[i]);
         } else {
             object = scene_ ? &engine_.createDormant(node.defaultName, scene_) : &engine_.createTemplate(node.defaultName);
             if (under) object->transform().setParent(under, false);
@@ -547,6 +572,7 @@ SceneObject* Builder::build(const Plan& plan, Transform* parent, Pending& pendin
         apply(node.properties, *object);
         frame->objects[i] = object;
     }
+    if (made) *made = frame;
     return frame->objects.empty() ? nullptr : frame->objects[0];
 }
 
@@ -565,7 +591,7 @@ SceneObject* Builder::templateObject(const std::string& path) {
 }
 
 SceneObject* Builder::resolve(const ObjectTarget& target, const Frame& frame) {
-    if (target.node >= 0) return frame.objects[target.node];
+    if (target.node.node >= 0) return frame.object(target.node);
     if (!target.templatePath.empty()) return templateObject(target.templatePath);
     return nullptr;
 }
@@ -576,7 +602,7 @@ ResponseCall Builder::call(const CallPlan& plan, const Frame& frame) {
     if (!plan.asset.empty()) {
         call.target = Ref<Identified>(engine_.assets().find(plan.asset));
     } else {
-        SceneObject* object = frame.objects[plan.node];
+        SceneObject* object = frame.object(plan.node);
         call.object = object;
         if (plan.component >= 0) call.target = Ref<Identified>(object->components()[plan.component].get());
     }

@@ -320,7 +320,7 @@ Read readComponent(Checker& checker, const ValueOps& ops, const FieldInfo&, cons
         return Setter([o = &ops](void* address, Builder&, const Frame&) { o->setTarget(address, nullptr); });
     if (!value.isString())
         return expected(checker, scope, value, "the id of an object with a " + type.shortName + " component");
-    const std::optional<int> node = checker.objectId(value, scope);
+    std::optional<NodePath> node = checker.objectId(value, scope);
     if (!node) return std::nullopt;
     const int index = checker.findComponent(*scope.plan, *node, type);
     if (index == Checker::kUnknownComponent) return std::nullopt;
@@ -329,8 +329,8 @@ Read readComponent(Checker& checker, const ValueOps& ops, const FieldInfo&, cons
                       "object \"" + std::string(value.text()) + "\" has no " + type.shortName + " component");
         return std::nullopt;
     }
-    return Setter([o = &ops, node = *node, index](void* address, Builder&, const Frame& frame) {
-        o->setTarget(address, frame.objects[node]->components()[index].get());
+    return Setter([o = &ops, node = std::move(*node), index](void* address, Builder&, const Frame& frame) {
+        o->setTarget(address, frame.object(node)->components()[index].get());
     });
 }
 Schema schemaComponent(const ValueOps&, const FieldInfo&) { return nameOrNull(); }

@@ -123,9 +123,19 @@ std::string joinNames(const std::vector<std::string>& names);
 
 class Builder;
 
-// The objects of one plan as built, by node index.
+// An object of a plan, or one inside its template instances ("ui/start"): `node` in the plan,
+// then, for each instance stepped into, the node in that instance's plan.
+struct NodePath {
+    int node = -1;
+    std::vector<int> inside;
+};
+
+// The objects of one plan as built, by node index, and the frames of its template instances.
 struct Frame {
     std::vector<SceneObject*> objects;
+    std::vector<std::shared_ptr<Frame>> instances;  // by node; empty without instances
+
+    SceneObject* object(const NodePath& path) const;
 };
 
 // Stores one checked field value at its address.
@@ -133,14 +143,14 @@ using Setter = std::function<void(void* address, Builder& builder, const Frame& 
 
 // An object field's target: an object of the same plan, a template object, or none.
 struct ObjectTarget {
-    int node = -1;
+    NodePath node;
     std::string templatePath;
 };
 
 using ArgumentPlan = std::variant<std::monostate, bool, int32_t, float, std::string, ObjectTarget>;
 
 struct CallPlan {
-    int node = -1;           // object target: the object called, or the owner of the component
+    NodePath node;           // object target: the object called, or the owner of the component
     int component = -1;      // its component index; -1 with a node: SetActive
     std::string asset;       // asset target
     const MethodInfo* method = nullptr;
@@ -212,8 +222,8 @@ public:
 
     // Builds the plan's objects under parent (dormant). Field values are queued on pending, since
     // they may point at any object of the plan; run them once the whole tree exists. Returns the
-    // plan's first object.
-    SceneObject* build(const Plan& plan, Transform* parent, Pending& pending);
+    // plan's first object; `made` receives the plan's frame.
+    SceneObject* build(const Plan& plan, Transform* parent, Pending& pending, std::shared_ptr<Frame>* made = nullptr);
     // The template object of a template file, made on first use.
     SceneObject* templateObject(const std::string& path);
     SceneObject* resolve(const ObjectTarget& target, const Frame& frame);
@@ -249,6 +259,7 @@ struct Scope {
         const Value* object;
     };
     std::unordered_map<std::string_view, Id> ids;  // the ids are the document's strings
+    std::vector<const Value*> nodes;               // each node's object in the file
     struct PendingComponent {
         int node;
         size_t component;
@@ -295,13 +306,16 @@ public:
     // objects, components on objects and response-list calls.
     bool inRange(const FieldInfo& field, double number, const Value& value, Scope& scope);
     bool assetName(const Value& value, const TypeInfo& target, Scope& scope, std::string& name);
-    std::optional<int> objectId(const Value& value, Scope& scope);
+    // An id of the file, or an id path into its template instances ("ui/start").
+    std::optional<NodePath> objectId(const Value& value, Scope& scope);
     std::optional<ObjectTarget> objectTarget(const Value& value, Scope& scope);
     // The first component of the type on a node; kNoComponent, or kUnknownComponent when the node's
     // components are not all known (a fault is reported already).
     static constexpr int kNoComponent = -1;
     static constexpr int kUnknownComponent = -2;
-    int findComponent(const Plan& plan, int node, const TypeInfo& type);
+    int findComponent(const Plan& plan, const NodePath& path, const TypeInfo& type);
+    // The plan and node a path ends at.
+    std::pair<const Plan*, int> endOf(const Plan& plan, const NodePath& path) const;
     std::optional<CallPlan> call(const Value& value, Scope& scope);
 
 private:
@@ -325,6 +339,12 @@ private:
     bool isA(const TypeInfo& candidate, const TypeInfo& target);
     const NodePlan* resolvedNode(const Plan& plan, int node, bool& faulty) const;
 
+    // An id path's steps after the first, inside the instance at `path`.
+    std::optional<NodePath> idPath(const Value& value, std::string_view id, NodePath path, Scope& scope);
+    // " (it is inside a template instance: ...)" when ids inside the scope's instances are `id`,
+    // else the closest id of the file or path into its instances.
+    std::string idHint(std::string_view id, const Scope& scope);
+
     std::optional<ArgumentPlan> argument(ArgKind kind, const Value* value, const std::string& entry, Scope& scope,
                                          const Value& call);
 
@@ -341,6 +361,12 @@ private:
     std::map<std::string, AssetEntry, std::less<>> assetTable_;
     std::vector<AssetDeclaration> declared_;
     std::map<std::string, std::shared_ptr<const Plan>> templates_;
+    // The ids of each template read, for id paths into its instances.
+    struct TemplateScope {
+        std::string path;
+        std::unordered_map<std::string_view, Scope::Id> ids;
+    };
+    std::unordered_map<const Plan*, TemplateScope> templateScopes_;
     std::vector<std::string> templateStack_;
     std::unordered_map<const TypeInfo*, std::unique_ptr<Identified>> prototypes_;
 };
