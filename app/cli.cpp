@@ -117,7 +117,9 @@ int runCommandLine(int argc, char** argv) {
     int64_t frames = 0;
     std::filesystem::path build;
     CLI::App* playCommand = app.add_subcommand("play", "Play a build (headless when --headless or without a display)");
-    playCommand->add_option("BUILD", build, "Build manifest (default: the bundled sample game)");
+    playCommand->add_option("BUILD", build,
+                            "Build manifest, or a scene file (FILE.scene.json) to play with the build around it "
+                            "(default: the bundled sample game)");
     auto* headlessFlag = playCommand->add_flag("--headless")->description("Run without a window, as fast as possible");
     auto* autopilotFlag = playCommand->add_flag("--autopilot")->description(
         "Let the autopilot play: it presses start, steers for the girls and goes on to the next level "
@@ -125,7 +127,13 @@ int runCommandLine(int argc, char** argv) {
     auto* secondsOption = playCommand->add_option("--seconds", seconds, "Stop after S simulated seconds (default: 10 headless; in a window, when it closes)")
                               ->check(CLI::NonNegativeNumber);
     auto* framesOption = playCommand->add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-    playCommand->add_option("--scene", play.scene, "Build index of the first scene")->check(CLI::NonNegativeNumber);
+    auto* sceneOption =
+        playCommand->add_option("--scene", play.scene, "The first scene: its build index or its name (default: 0)")
+            ->type_name("INDEX|NAME")
+            ->check([](const std::string& text) {
+                return text.empty() || text.front() == '-' ? "expected a build index (0 or more) or a scene name"
+                                                           : std::string();
+            });
     auto* seedOption = playCommand->add_option("--seed", play.seed, "Seed of the random generator");
     std::string screen;
     playCommand->add_option("--screen", screen,
@@ -226,6 +234,22 @@ int runCommandLine(int argc, char** argv) {
 
     if (playCommand->parsed()) {
         play.build = build.empty() ? defaultBuildManifest() : build;
+        if (build.string().ends_with(".scene.json")) {
+            // A scene plays with the build around it, from that scene.
+            if (*sceneOption) {
+                std::cerr << "seaside: " << build.string() << " names the scene already; --scene picks one of a build's\n";
+                return 2;
+            }
+            play.sceneFile = build;
+            play.build = buildAround(build);
+            if (play.build.empty()) {
+                const std::string name = build.filename().string();
+                std::cerr << "seaside: no build.json in the folder of " << build.string()
+                          << " or above it; play the scene from its build: seaside play BUILD --scene "
+                          << name.substr(0, name.size() - std::string_view(".scene.json").size()) << '\n';
+                return 1;
+            }
+        }
         if (*secondsOption) play.seconds = seconds;
         if (*framesOption) play.frames = frames;
         if (!screen.empty()) {

@@ -76,6 +76,28 @@ std::vector<LayerPair> collisionMatrix(Checker& checker, const Document& doc) {
     return pairs;
 }
 
+// A scene file given beside the manifest: one scene more of the build unless the manifest lists it.
+void addScene(Checker& checker, Manifest& manifest, const fs::path& scene) {
+    std::error_code ec;
+    const fs::path file = fs::absolute(scene, ec).lexically_normal();
+    if (!fs::is_regular_file(file, ec)) {
+        checker.issue(file.generic_string(), "no such file");
+        return;
+    }
+    std::optional<std::string> path = checker.rootRelative(file);
+    if (!path || std::find(manifest.scenes.begin(), manifest.scenes.end(), *path) != manifest.scenes.end()) return;
+    if (!path->ends_with(kSceneSuffix)) {
+        checker.issue(*path, "a scene file's name ends in " + std::string(kSceneSuffix));
+        return;
+    }
+    for (const std::string& listed : manifest.scenes)
+        if (sceneName(listed) == sceneName(*path)) {
+            checker.issue(*path, "scene name \"" + sceneName(*path) + "\" is already used by " + listed);
+            return;
+        }
+    manifest.scenes.push_back(std::move(*path));
+}
+
 } // namespace
 
 // ---- Types by name -------------------------------------------------------------------------------
@@ -183,6 +205,13 @@ Manifest Checker::manifest(const Document& doc) {
     Manifest result;
     if (!checkFormat(doc)) return result;
     const Value& root = doc.root();
+    // A scene or template given where a build belongs: one fault saying so, not one per key.
+    if (!root.find("scenes") && (root.find("objects") || root.find("object"))) {
+        issue(doc, root, std::string("this is a ") + (root.find("objects") ? "scene" : "template") +
+                             " file, not a build manifest; play a scene file (named *.scene.json) with the build "
+                             "around it, or give the build and --scene NAME");
+        return result;
+    }
     checkKeys(root, {"format", "scenes", "assets", "collisionMatrix"}, doc, "the build manifest");
 
     const Value* scenes = root.find("scenes");
@@ -630,7 +659,16 @@ const std::vector<ContentIssue>& Content::issues() const { return state_->issues
 
 const std::filesystem::path& Content::root() const { return state_->root; }
 
-bool Content::loadBuild(const std::filesystem::path& manifest) {
+std::filesystem::path buildAround(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (fs::path dir = fs::absolute(file, ec).lexically_normal().parent_path();; dir = dir.parent_path()) {
+        if (fs::is_regular_file(dir / "build.json", ec)) return dir / "build.json";
+        if (dir == dir.parent_path()) return {};
+    }
+}
+
+bool Content::loadBuild(const std::filesystem::path& manifest, const std::filesystem::path& extraScene) {
     namespace fs = std::filesystem;
     using namespace content;
     Engine& engine = *state_->engine;
@@ -647,6 +685,7 @@ bool Content::loadBuild(const std::filesystem::path& manifest) {
         checker.issue(file.filename().string(), "no build manifest at " + file.generic_string());
     } else if (const Document* doc = checker.open(file.filename().string())) {
         Manifest m = checker.manifest(*doc);
+        if (!extraScene.empty()) addScene(checker, m, extraScene);
         matrix = collisionMatrix(checker, *doc);
         checker.declareAssets(m.assetFiles);
         for (const std::string& path : m.scenes)
@@ -703,15 +742,9 @@ bool Content::checkScene(const std::filesystem::path& scene) {
     fs::path root = state_->root;
     bool manifestFound = false;
     if (!state_->buildLoaded) {
-        root = file.parent_path();
-        for (fs::path dir = root;; dir = dir.parent_path()) {
-            if (fs::is_regular_file(dir / "build.json", ec)) {
-                root = dir;
-                manifestFound = true;
-                break;
-            }
-            if (dir == dir.parent_path()) break;
-        }
+        const fs::path around = buildAround(file);
+        manifestFound = !around.empty();
+        root = manifestFound ? around.parent_path() : file.parent_path();
     }
 
     Checker checker(engine, root);

@@ -33,7 +33,9 @@ public:
     // Reads the manifest, creates its data assets in the engine and checks every scene and the
     // templates they use. On success the engine's build is set (scenes are built from the checked
     // data when they load) and true is returned; otherwise issues() holds every fault.
-    bool loadBuild(const std::filesystem::path& manifest);
+    // With `scene`, a scene file under the manifest's folder that the manifest does not list is
+    // one scene more of the build, after its own (to play a scene with the build around it).
+    bool loadBuild(const std::filesystem::path& manifest, const std::filesystem::path& scene = {});
 
     // Checks one scene file against the assets of the build already loaded (lint of single scenes).
     // With no build loaded, the nearest folder at or above the scene holding a build.json is the
@@ -49,6 +51,9 @@ private:
     struct State;
     std::shared_ptr<State> state_;
 };
+
+// The build.json in the nearest folder at or above the file's folder; empty when there is none.
+std::filesystem::path buildAround(const std::filesystem::path& file);
 
 // The JSON Schema (draft 2020-12) of build, scene, template and asset files, from the registry.
 std::string contentSchema();

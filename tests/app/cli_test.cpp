@@ -219,4 +219,46 @@ TEST_F(CommandTest, RuntimeFieldsAreRefusedByLintAndLeftOutOfTheSchema) {
     EXPECT_FALSE(defs["component:Tarvell.GetSet.G_AddSetInteger"]["properties"].contains("selectedEnums"));
 }
 
+// A scene file plays with the build around it, from that scene; --scene takes a name too.
+TEST_F(CommandTest, SceneFilesAndSceneNamesPickTheFirstScene) {
+    auto activeScene = [&](const std::string& arguments) {
+        const fs::path report = dir_ / "report.json";
+        fs::remove(report);
+        Outcome result = run("play --headless " + arguments + " --prefs '" + (dir_ / "p.db").string() + "' --report '" +
+                             report.string() + "'");
+        EXPECT_EQ(result.status, 0) << arguments << "\n" << result.err;
+        return nlohmann::json::parse(readFile(report))["activeScene"];
+    };
+    const nlohmann::json level1 = activeScene("'" SEASIDE_SOURCE_DIR "/content/scenes/level_01.scene.json' --seconds 5");
+    EXPECT_EQ(level1, (nlohmann::json{{"index", 0}, {"name", "level_01"}}));
+    EXPECT_EQ(activeScene("'" SEASIDE_SOURCE_DIR "/content/scenes/level_03.scene.json' --frames 2")["index"], 2);
+    EXPECT_EQ(activeScene(sample() + " --scene level_02 --frames 2")["index"], 1);
+
+    // A scene the manifest does not list is one scene more, after the build's own.
+    write("game/build.json", R"({ "format": 1, "scenes": ["scenes/a.scene.json"] })");
+    write("game/scenes/a.scene.json", R"({ "format": 1, "objects": [] })");
+    const fs::path draft = write("game/scenes/drafts/b.scene.json", R"({ "format": 1, "objects": [ { "id": "x" } ] })");
+    EXPECT_EQ(activeScene("'" + draft.string() + "' --frames 2"), (nlohmann::json{{"index", 1}, {"name", "b"}}));
+
+    struct Refused {
+        std::string arguments;
+        int status;
+        std::string message;
+    };
+    const fs::path lone = write("lone/c.scene.json", R"({ "format": 1, "objects": [] })");
+    const std::vector<Refused> refused = {
+        {"'" + lone.string() + "'", 1, "no build.json in the folder of " + lone.string() +
+                                           " or above it; play the scene from its build: seaside play BUILD --scene c\n"},
+        {"'" + draft.string() + "' --scene 0", 2, "names the scene already"},
+        {sample() + " --scene level_9", 1, "--scene level_9: the build has no scene of that name (its scenes: level_01 "},
+        {"'" SEASIDE_SOURCE_DIR "/content/templates/ui.json'", 1,
+         "this is a template file, not a build manifest; play a scene file (named *.scene.json)"},
+    };
+    for (const Refused& r : refused) {
+        Outcome result = run("play --headless " + r.arguments + " --frames 2 --prefs '" + (dir_ / "q.db").string() + "'");
+        EXPECT_EQ(result.status, r.status) << r.arguments << "\n" << result.err;
+        EXPECT_NE(result.err.find(r.message), std::string::npos) << r.arguments << "\n" << result.err;
+    }
+}
+
 } // namespace
