@@ -133,7 +133,10 @@ bool PlaySession::start(ScreenSize screen) {
     if ((options_.dump & DumpLog) || !options_.dumpAt.empty()) log_.emplace();
     snapshotTaken_.assign(options_.dumpAt.size(), false);
     loaded_ = engine_.loadSceneNow(*first);
-    if (loaded_) takeSnapshots();
+    if (loaded_) {
+        levels_.observe(engine_);
+        takeSnapshots();
+    }
     return true;
 }
 
@@ -195,10 +198,12 @@ void PlaySession::beforeFrame() {
 void PlaySession::afterFrame() {
     if (replay_) replay_->checkHashes();
     if (recorder_) recorder_->afterFrame();
+    levels_.observe(engine_);
     takeSnapshots();
     const Time& time = engine_.time();
     if (time.frameCount % kProgressFrames == 0)
-        std::cerr << "seaside: " << time.frameCount << " frames, " << time.unscaledTime << " s simulated\n";
+        std::cerr << "seaside: " << time.frameCount << " frames, " << time.unscaledTime << " s simulated: "
+                  << levels_.text() << '\n';
 }
 
 int PlaySession::finish(double realSeconds) {
@@ -217,9 +222,11 @@ int PlaySession::finish(double realSeconds) {
                                                       .realSeconds = realSeconds,
                                                       .dump = options_.dump,
                                                       .log = log_ ? &*log_ : nullptr,
-                                                      .snapshots = options_.dumpAt.empty() ? nullptr : &snapshots_});
-    printSummary(engine_, report);
-    if (!options_.report.empty() && !writeReport(options_.report, report)) written = false;
+                                                      .snapshots = options_.dumpAt.empty() ? nullptr : &snapshots_,
+                                                      .levels = &levels_});
+    const bool reportWritten = options_.report.empty() || writeReport(options_.report, report);
+    printSummary(engine_, report, levels_, reportWritten ? options_.report : std::filesystem::path());
+    written = written && reportWritten;
     // A replay that no longer reproduces its run is a failed run.
     const bool reproduced = !replay_ || !replay_->firstDivergentFrame();
     return loaded_ && reproduced && written ? 0 : 1;

@@ -5,6 +5,7 @@
 
 #include "app/autopilot.h"
 #include "app/dump.h"
+#include "app/level_tally.h"
 #include "app/recorder.h"
 #include "app/replay.h"
 #include "platform/content/content.h"
@@ -98,6 +99,7 @@ private:
     std::optional<Autopilot> autopilot_;
     std::unique_ptr<SessionRecorder> recorder_;
     std::optional<RunLog> log_;        // with the log section or snapshots
+    LevelTally levels_;
     std::vector<bool> snapshotTaken_;  // per --dump-at moment
     nlohmann::json snapshots_ = nlohmann::json::array();
     std::optional<int64_t> frames_;
