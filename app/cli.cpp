@@ -52,7 +52,13 @@ int lint(const std::vector<std::filesystem::path>& files) {
             faults += stale;
             clean = stale == 0;
         }
-        if (clean) std::cout << file.string() << ": ok\n";
+        if (clean) {
+            const ContentCounts& read = content.counts();
+            std::cout << file.string() << ": ok, checked " << read.files << (read.files == 1 ? " file, " : " files, ")
+                      << read.assets << (read.assets == 1 ? " asset, " : " assets, ") << read.objects
+                      << (read.objects == 1 ? " object, " : " objects, ") << read.components
+                      << (read.components == 1 ? " component\n" : " components\n");
+        }
     }
     if (faults > 0) std::cerr << "lint: " << faults << " fault(s)\n";
     return faults > 0 ? 1 : 0;

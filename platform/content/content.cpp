@@ -18,6 +18,7 @@ namespace seaside {
 struct Content::State : content::Store {
     explicit State(Engine& e) : engine(&e) {}
     Engine* engine;
+    ContentCounts counts;
 };
 
 namespace content {
@@ -380,7 +381,7 @@ void Checker::properties(const Value& value, Scope& scope, Properties& out) {
             ok = part.isNumber() && number >= -FLT_MAX && number <= FLT_MAX;
             n[i] = static_cast<float>(number);
         }
-        if (!ok) issue(scope.doc, *written, "expected [x, y, z], found " + describe(*written));
+        if (!ok) issue(scope.doc, *written, "expected [x, y, z] (three numbers), found " + describeNumbers(*written));
         else target = Vector3{n[0], n[1], n[2]};
     };
     // Checked by registerId.
@@ -505,7 +506,19 @@ std::shared_ptr<Plan> Checker::scenePlan(const Document& doc) {
     }
     compileComponents(scope);
     plan->faulty = issues_.size() > before;
+    countPlan(*plan);
     return plan;
+}
+
+void Checker::countPlan(const Plan& plan) {
+    objectsChecked_ += plan.nodes.size();
+    for (const NodePlan& node : plan.nodes) componentsChecked_ += node.components.size();
+}
+
+ContentCounts Checker::counts() const {
+    ContentCounts counts{0, declared_.size(), objectsChecked_, componentsChecked_};
+    for (const auto& [name, doc] : documents_) counts.files += doc ? 1 : 0;
+    return counts;
 }
 
 std::shared_ptr<const Plan> Checker::templatePlan(const std::string& path, const Document& from, const Value& at) {
@@ -538,6 +551,7 @@ std::shared_ptr<const Plan> Checker::templatePlan(const std::string& path, const
             }
         }
         plan->faulty = issues_.size() > before || plan->nodes.empty();
+        countPlan(*plan);
     }
     templates_[path] = plan;
     return plan;
@@ -657,6 +671,8 @@ Content::~Content() = default;
 
 const std::vector<ContentIssue>& Content::issues() const { return state_->issues; }
 
+const ContentCounts& Content::counts() const { return state_->counts; }
+
 const std::filesystem::path& Content::root() const { return state_->root; }
 
 std::filesystem::path buildAround(const std::filesystem::path& file) {
@@ -692,6 +708,7 @@ bool Content::loadBuild(const std::filesystem::path& manifest, const std::filesy
             if (const Document* scene = checker.open(path)) scenes.emplace_back(path, checker.scenePlan(*scene));
     }
 
+    state_->counts = checker.counts();
     if (!checker.issues().empty()) {
         if (!state_->buildLoaded) state_->root = root;
         state_->issues = std::move(checker.issues());
@@ -702,6 +719,7 @@ bool Content::loadBuild(const std::filesystem::path& manifest, const std::filesy
     auto state = std::make_shared<State>(engine);
     state->root = root;
     state->buildLoaded = true;
+    state->counts = checker.counts();
     state->templates = std::move(checker.templates());
     std::vector<std::pair<DataAsset*, const AssetDeclaration*>> made;
     for (const AssetDeclaration& declaration : checker.declaredAssets())
@@ -758,6 +776,7 @@ bool Content::checkScene(const std::filesystem::path& scene) {
     }
 
     if (!state_->buildLoaded) state_->root = root;
+    state_->counts = checker.counts();
     state_->issues = std::move(checker.issues());
     return state_->issues.empty();
 }

@@ -18,9 +18,19 @@ struct ContentIssue {
     std::string pointer;  // JSON pointer, "" for the whole file
     int line = 0;         // 0 when unknown
     std::string message;
+    int column = 0;       // of the line, in bytes from 1; 0 when unknown
 
-    // "file:line: at /pointer: message"
+    // "file:line: at /pointer: message", or "file:line:column: message"
     std::string text() const;
+};
+
+// What a check read: content files, data assets declared, and the objects and components written
+// in scenes and templates (each template once, however often it is used).
+struct ContentCounts {
+    size_t files = 0;
+    size_t assets = 0;
+    size_t objects = 0;
+    size_t components = 0;
 };
 
 class Content {
@@ -44,6 +54,8 @@ public:
     bool checkScene(const std::filesystem::path& scene);
 
     const std::vector<ContentIssue>& issues() const;
+    // What the last loadBuild or checkScene read.
+    const ContentCounts& counts() const;
     // The folder of the manifest; every path in content stays inside it.
     const std::filesystem::path& root() const;
 

@@ -53,6 +53,11 @@ bool Checker::assetName(const Value& value, const TypeInfo& target, Scope& scope
     }
     const std::string wanted(value.text());
     auto it = assetTable_.find(wanted);
+    if (it == assetTable_.end() && wanted.starts_with('@') && assetTable_.count(wanted.substr(1))) {
+        issue(scope.doc, value,
+              "no asset named \"" + wanted + "\"; an asset field takes the name alone: \"" + wanted.substr(1) + "\"");
+        return false;
+    }
     if (it == assetTable_.end()) {
         std::vector<std::string> names;
         for (const auto& [candidate, entry] : assetTable_)
@@ -270,6 +275,12 @@ std::optional<CallPlan> Checker::call(const Value& value, Scope& scope) {
         kind = plan.method->arg;
     } else {
         // An object: SetActive on itself, or Type.EntryPoint of one of its components.
+        if (scope.plan && !scope.ids.count(*target) && assetTable_.count(*target)) {
+            issue(scope.doc, targetAt,
+                  "no object with id \"" + *target + "\" in this " + scope.what + "; an asset target is written with '@': \"@" +
+                      *target + "\"");
+            return std::nullopt;
+        }
         std::optional<NodePath> node = objectId(targetAt, scope);
         if (!node) return std::nullopt;
         plan.node = std::move(*node);

@@ -158,6 +158,16 @@ TEST_F(CommandTest, LintReportsEveryFaultAndPassesTheSample) {
         EXPECT_EQ(clean.status, 0) << build << "\n" << clean.err;
     }
 
+    // A clean lint says what it checked: each template once, an instance as one object of its scene.
+    const fs::path small = write("small/build.json", R"({ "format": 1, "scenes": ["scenes/a.scene.json"] })");
+    write("small/scenes/a.scene.json", R"({ "format": 1, "objects": [
+      { "id": "x", "components": [ { "type": "Canvas" } ] },
+      { "template": "templates/t.json" }, { "template": "templates/t.json" } ] })");
+    write("small/templates/t.json", R"({ "format": 1, "object": { "components": [ { "type": "RectTransform" } ] } })");
+    Outcome counted = run("lint '" + small.string() + "'");
+    EXPECT_EQ(counted.status, 0) << counted.err;
+    EXPECT_EQ(counted.out, small.string() + ": ok, checked 3 files, 0 assets, 4 objects, 2 components\n");
+
     const fs::path manifest = write("broken/build.json", R"({ "format": 1, "scenes": ["scenes/a.scene.json", "scenes/b.scene.json"] })");
     write("broken/scenes/a.scene.json", R"({ "format": 1, "objects": [ { "id": "x" }, { "id": "x" } ] })");
     write("broken/scenes/b.scene.json", R"({ "format": 1, "objects": [ )");

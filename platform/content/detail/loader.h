@@ -115,6 +115,9 @@ std::unique_ptr<Document> parseDocument(std::string name, std::string text, std:
 void appendToken(std::string& pointer, std::string_view key);
 // What an error message says was found: "\"fast\"", "12", "a list", "an object".
 std::string describe(const Value& value);
+// What was found where a list of numbers belongs: "a list of two numbers", "an empty list", or
+// describe() of the first element that is no number, or of the value.
+std::string describeNumbers(const Value& value);
 // "; did you mean \"x\"?" for the closest candidate, or "" when none is close.
 std::string closest(std::string_view wrong, const std::vector<std::string>& candidates);
 std::string joinNames(const std::vector<std::string>& names);
@@ -275,6 +278,8 @@ public:
     Checker(Engine& engine, fs::path root);
 
     std::vector<ContentIssue>& issues() { return issues_; }
+    // The files read and the objects and components of the plans made so far.
+    ContentCounts counts() const;
 
     void issue(const Document& doc, const Value& at, std::string message);
     void issue(std::string file, std::string message);
@@ -360,6 +365,9 @@ private:
     };
     std::map<std::string, AssetEntry, std::less<>> assetTable_;
     std::vector<AssetDeclaration> declared_;
+    size_t objectsChecked_ = 0;
+    size_t componentsChecked_ = 0;
+    void countPlan(const Plan& plan);
     std::map<std::string, std::shared_ptr<const Plan>> templates_;
     // The ids of each template read, for id paths into its instances.
     struct TemplateScope {
