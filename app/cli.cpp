@@ -25,10 +25,11 @@ namespace seaside {
 namespace {
 
 // Lint: a manifest is checked with everything it names; scene files are checked against the
-// build found beside or above them.
-int lint(const std::vector<std::filesystem::path>& files) {
+// build found beside or above them. Warnings are printed and count as faults only when strict.
+int lint(const std::vector<std::filesystem::path>& files, bool strict) {
     registerEveryLayer();
     size_t faults = 0;
+    size_t warnings = 0;
     for (const std::filesystem::path& file : files) {
         EngineConfig config;
         config.memoryPrefs = true;
@@ -38,7 +39,9 @@ int lint(const std::vector<std::filesystem::path>& files) {
                                 file.string().ends_with(".build.json");
         bool clean = isManifest ? content.loadBuild(file) : content.checkScene(file);
         for (const ContentIssue& issue : content.issues()) std::cerr << issue.text() << '\n';
+        for (const ContentIssue& warning : content.warnings()) std::cerr << warning.text() << '\n';
         faults += content.issues().size();
+        warnings += content.warnings().size();
         // The clips', pictures' and models' files are read once the build stands; each bad one logs its own line.
         if (clean && isManifest) {
             const size_t broken = engine.audio().loadClips(content.root()) +
@@ -60,8 +63,12 @@ int lint(const std::vector<std::filesystem::path>& files) {
                       << (read.components == 1 ? " component\n" : " components\n");
         }
     }
-    if (faults > 0) std::cerr << "lint: " << faults << " fault(s)\n";
-    return faults > 0 ? 1 : 0;
+    if (faults > 0 || warnings > 0) {
+        std::cerr << "lint: " << faults << " fault(s)";
+        if (warnings > 0) std::cerr << ", " << warnings << " warning(s)" << (strict ? ", which --strict counts as faults" : "");
+        std::cerr << '\n';
+    }
+    return faults > 0 || (strict && warnings > 0) ? 1 : 0;
 }
 
 // "WxH" with both sides positive.
@@ -213,6 +220,7 @@ int runCommandLine(int argc, char** argv) {
     std::vector<std::filesystem::path> lintFiles;
     CLI::App* lintCommand = app.add_subcommand("lint", "Load and resolve content; report every fault (exit 1 if any)");
     lintCommand->add_option("FILES", lintFiles, "Build manifests (or their folders) and scene files (default: the sample game)");
+    auto* strictFlag = lintCommand->add_flag("--strict")->description("Count warnings as faults (exit 1 if any)");
 
     CLI::App* schemaCommand = app.add_subcommand("schema", "Print the JSON Schema of scene and asset files");
     auto* testsSchemaFlag = schemaCommand->add_flag("--tests")->description("Print the JSON Schema of level test files instead");
@@ -276,7 +284,7 @@ int runCommandLine(int argc, char** argv) {
     }
     if (lintCommand->parsed()) {
         if (lintFiles.empty()) lintFiles.push_back(defaultBuildManifest());
-        return lint(lintFiles);
+        return lint(lintFiles, strictFlag->count() > 0);
     }
     if (testCommand->parsed()) {
         registerEveryLayer();

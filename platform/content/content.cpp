@@ -19,6 +19,7 @@ struct Content::State : content::Store {
     explicit State(Engine& e) : engine(&e) {}
     Engine* engine;
     ContentCounts counts;
+    std::vector<ContentIssue> warnings;
 };
 
 namespace content {
@@ -483,6 +484,7 @@ void Checker::compileComponents(Scope& scope) {
     for (const Scope::PendingComponent& c : scope.components) {
         ComponentPlan& plan = scope.plan->nodes[c.node].components[c.component];
         compileFields(*plan.type, *c.value, scope, plan.fields, {"type", "enabled"});
+        requiredWarnings(*plan.type, *c.value, scope);
     }
 }
 
@@ -506,6 +508,7 @@ std::shared_ptr<Plan> Checker::scenePlan(const Document& doc) {
     }
     compileComponents(scope);
     plan->faulty = issues_.size() > before;
+    if (!plan->faulty) interfaceWarnings(scope);
     countPlan(*plan);
     return plan;
 }
@@ -673,6 +676,8 @@ const std::vector<ContentIssue>& Content::issues() const { return state_->issues
 
 const ContentCounts& Content::counts() const { return state_->counts; }
 
+const std::vector<ContentIssue>& Content::warnings() const { return state_->warnings; }
+
 const std::filesystem::path& Content::root() const { return state_->root; }
 
 std::filesystem::path buildAround(const std::filesystem::path& file) {
@@ -709,6 +714,7 @@ bool Content::loadBuild(const std::filesystem::path& manifest, const std::filesy
     }
 
     state_->counts = checker.counts();
+    state_->warnings = std::move(checker.warnings());
     if (!checker.issues().empty()) {
         if (!state_->buildLoaded) state_->root = root;
         state_->issues = std::move(checker.issues());
@@ -720,6 +726,7 @@ bool Content::loadBuild(const std::filesystem::path& manifest, const std::filesy
     state->root = root;
     state->buildLoaded = true;
     state->counts = checker.counts();
+    state->warnings = std::move(state_->warnings);
     state->templates = std::move(checker.templates());
     std::vector<std::pair<DataAsset*, const AssetDeclaration*>> made;
     for (const AssetDeclaration& declaration : checker.declaredAssets())
@@ -777,6 +784,7 @@ bool Content::checkScene(const std::filesystem::path& scene) {
 
     if (!state_->buildLoaded) state_->root = root;
     state_->counts = checker.counts();
+    state_->warnings = std::move(checker.warnings());
     state_->issues = std::move(checker.issues());
     return state_->issues.empty();
 }

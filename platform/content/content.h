@@ -19,8 +19,10 @@ struct ContentIssue {
     int line = 0;         // 0 when unknown
     std::string message;
     int column = 0;       // of the line, in bytes from 1; 0 when unknown
+    bool warning = false; // worth a look, but not refused
 
-    // "file:line: at /pointer: message", or "file:line:column: message"
+    // "file:line: at /pointer: message", or "file:line:column: message"; "warning: " before the
+    // message of a warning
     std::string text() const;
 };
 
@@ -54,6 +56,10 @@ public:
     bool checkScene(const std::filesystem::path& scene);
 
     const std::vector<ContentIssue>& issues() const;
+    // What the last loadBuild or checkScene found worth a look without refusing it: interface
+    // elements outside any canvas, references to use a variable that name none, components whose
+    // required fields are empty.
+    const std::vector<ContentIssue>& warnings() const;
     // What the last loadBuild or checkScene read.
     const ContentCounts& counts() const;
     // The folder of the manifest; every path in content stays inside it.

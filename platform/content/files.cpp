@@ -24,6 +24,7 @@ std::string ContentIssue::text() const {
     if (line > 0 && column > 0) out += ":" + std::to_string(column);
     out += ": ";
     if (!pointer.empty()) out += "at " + pointer + ": ";
+    if (warning) out += "warning: ";
     return out + message;
 }
 

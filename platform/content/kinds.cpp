@@ -433,6 +433,10 @@ Read readReference(Checker& checker, const ValueOps& ops, const FieldInfo& field
             ok = ok && constant;
         }
         if (!ok) return std::nullopt;
+        if (!useConstant && variable.empty())
+            checker.warn(scope.doc, value,
+                         "\"" + field.name + "\" is set to use a variable but names none; using it is a fault at run time (name "
+                         "one with \"variable\", or give the constant)");
     } else {
         constant = checker.value(*ops.constantOps, field, value, scope);
         if (!constant) return std::nullopt;

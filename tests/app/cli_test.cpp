@@ -271,4 +271,26 @@ TEST_F(CommandTest, SceneFilesAndSceneNamesPickTheFirstScene) {
     }
 }
 
+// Warnings are printed with their place; only --strict makes them fail the lint.
+TEST_F(CommandTest, LintWarningsPassUnlessStrict) {
+    const fs::path manifest = write("warned/build.json", R"({ "format": 1, "scenes": ["scenes/a.scene.json"] })");
+    write("warned/scenes/a.scene.json", R"({ "format": 1, "objects": [
+  { "name": "Countdown", "components": [ { "type": "RectTransform" }, { "type": "Text", "text": "3" } ] } ] })");
+    const std::string warning =
+        "scenes/a.scene.json:2: at /objects/0: warning: the RectTransform of \"Countdown\" lies outside any Canvas";
+    Outcome lenient = run("lint '" + manifest.string() + "'");
+    EXPECT_EQ(lenient.status, 0) << lenient.err;
+    EXPECT_NE(lenient.err.find(warning), std::string::npos) << lenient.err;
+    EXPECT_NE(lenient.err.find("lint: 0 fault(s), 1 warning(s)\n"), std::string::npos) << lenient.err;
+    EXPECT_NE(lenient.out.find(": ok, checked "), std::string::npos) << lenient.out;
+
+    Outcome strict = run("lint --strict '" + manifest.string() + "'");
+    EXPECT_EQ(strict.status, 1) << strict.err;
+    EXPECT_NE(strict.err.find("1 warning(s), which --strict counts as faults"), std::string::npos) << strict.err;
+
+    Outcome game = run("lint --strict " + sample());
+    EXPECT_EQ(game.status, 0) << game.err;
+    EXPECT_EQ(game.err, "") << "the sample game draws no warning";
+}
+
 } // namespace

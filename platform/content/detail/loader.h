@@ -283,6 +283,9 @@ public:
 
     void issue(const Document& doc, const Value& at, std::string message);
     void issue(std::string file, std::string message);
+    // ---- warnings (warnings.cpp): worth a look, not refused
+    void warn(const Document& doc, const Value& at, std::string message);
+    std::vector<ContentIssue>& warnings() { return warnings_; }
 
     // ---- files (files.cpp)
     // A path written in content: relative, inside the root, naming a file (or a folder).
@@ -368,6 +371,10 @@ private:
     size_t objectsChecked_ = 0;
     size_t componentsChecked_ = 0;
     void countPlan(const Plan& plan);
+    std::vector<ContentIssue> warnings_;
+    // Interface elements of a clean scene that no canvas holds, and required fields left empty.
+    void interfaceWarnings(const Scope& scope);
+    void requiredWarnings(const TypeInfo& type, const Value& component, const Scope& scope);
     std::map<std::string, std::shared_ptr<const Plan>> templates_;
     // The ids of each template read, for id paths into its instances.
     struct TemplateScope {

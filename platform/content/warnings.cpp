@@ -1,0 +1,111 @@
+// What lint points out without refusing it: interface elements that no canvas holds (they are
+// never laid out or drawn) and components whose required fields are empty (they do nothing).
+// References set to use a variable that name none are warned of where they are read (kinds.cpp).
+#include "platform/content/detail/loader.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+namespace seaside::content {
+namespace {
+
+struct Orphan {
+    const NodePlan* node;
+    const TypeInfo* element;
+};
+
+const std::string& nameOf(const NodePlan& node) { return node.properties.name ? *node.properties.name : node.defaultName; }
+
+} // namespace
+
+void Checker::warn(const Document& doc, const Value& at, std::string message) {
+    warnings_.push_back({doc.name, at.pointer(), at.line(), std::move(message), 0, true});
+}
+
+void Checker::requiredWarnings(const TypeInfo& type, const Value& component, const Scope& scope) {
+    for (const FieldInfo& field : type.fields) {
+        if (!field.required) continue;
+        const Value* written = component.find(field.name);
+        if (written && !written->isNull()) continue;
+        warn(scope.doc, written ? *written : component,
+             type.shortName + "'s \"" + field.name + "\" is empty, so it does nothing" +
+                 (field.hint.empty() ? std::string() : " (" + field.hint + ")"));
+    }
+}
+
+void Checker::interfaceWarnings(const Scope& scope) {
+    const TypeInfo& canvas = Registry::typeOf<Canvas>();
+    const TypeInfo* elements[] = {&Registry::typeOf<RectTransform>(), &Registry::typeOf<Image>(),
+                                  &Registry::typeOf<Text>(), &Registry::typeOf<Button>()};
+    // The elements of a plan no canvas holds, given whether its root's parent is under one; those
+    // below an element already found are left out, so each canvas-less tree is named once.
+    std::function<void(const Plan&, bool, int, std::vector<Orphan>&)> orphans =
+        [&](const Plan& plan, bool rootUnder, int depth, std::vector<Orphan>& out) {
+            if (depth > kMaxObjectDepth) return;
+            std::vector<char> under(plan.nodes.size()), found(plan.nodes.size());
+            for (size_t i = 0; i < plan.nodes.size(); ++i) {
+                const NodePlan& node = plan.nodes[i];
+                const bool parentUnder = node.parent < 0 ? rootUnder : under[node.parent] != 0;
+                const bool parentFound = node.parent >= 0 && found[node.parent];
+                if (node.instance) {
+                    const size_t before = out.size();
+                    orphans(*node.instance, parentUnder, depth + 1, out);
+                    found[i] = parentFound || out.size() > before;
+                    if (parentFound) out.resize(before);
+                    under[i] = parentUnder;
+                    continue;
+                }
+                bool hasCanvas = false;
+                const TypeInfo* element = nullptr;
+                for (const ComponentPlan& c : node.components) {
+                    if (!c.type) continue;
+                    hasCanvas = hasCanvas || isA(*c.type, canvas);
+                    for (const TypeInfo* e : elements)
+                        if (!element && isA(*c.type, *e)) element = c.type;
+                }
+                under[i] = parentUnder || hasCanvas;
+                found[i] = parentFound || (element && !under[i]);
+                if (element && !under[i] && !parentFound) out.push_back({&node, element});
+            }
+        };
+    std::vector<Orphan> found;
+    std::vector<char> reported(scope.plan->nodes.size());
+    for (size_t i = 0; i < scope.plan->nodes.size(); ++i) {
+        const NodePlan& node = scope.plan->nodes[i];
+        // Only the file's own objects and instances: what lies under a reported one is left out.
+        if (node.parent >= 0 && reported[node.parent]) {
+            reported[i] = 1;
+            continue;
+        }
+        found.clear();
+        Plan one;
+        one.nodes.push_back(node);
+        one.nodes[0].parent = -1;
+        const bool parentUnder = [&] {
+            for (int p = node.parent; p >= 0; p = scope.plan->nodes[p].parent)
+                for (const ComponentPlan& c : scope.plan->nodes[p].components)
+                    if (c.type && isA(*c.type, canvas)) return true;
+            return false;
+        }();
+        orphans(one, parentUnder, 1, found);
+        if (found.empty()) continue;
+        reported[i] = 1;
+        const Orphan& first = found.front();
+        if (!node.instance) {
+            warn(scope.doc, *scope.nodes[i],
+                 "the " + first.element->shortName + " of \"" + nameOf(node) +
+                     "\" lies outside any Canvas, so it is never laid out or shown; put it under an object with a Canvas");
+            continue;
+        }
+        auto known = templateScopes_.find(node.instance.get());
+        const std::string file = known == templateScopes_.end() ? std::string("its template") : known->second.path;
+        warn(scope.doc, *scope.nodes[i],
+             "the " + first.element->shortName + " of \"" + nameOf(*first.node) + "\" (" + file +
+                 ") lies outside any Canvas, so it is never laid out or shown; put the instance under an object with a "
+                 "Canvas");
+    }
+}
+
+} // namespace seaside::content
