@@ -218,7 +218,7 @@ int runCommandLine(int argc, char** argv) {
         ->description("Hot reloads set the variables back to their files' values (default: they keep the run's)");
 
     std::vector<std::filesystem::path> lintFiles;
-    CLI::App* lintCommand = app.add_subcommand("lint", "Load and resolve content; report every fault (exit 1 if any)");
+    CLI::App* lintCommand = app.add_subcommand("lint", "Load and resolve content; report every fault (exit 1 if any) and every warning (exit 1 with --strict)");
     lintCommand->add_option("FILES", lintFiles, "Build manifests (or their folders) and scene files (default: the sample game)");
     auto* strictFlag = lintCommand->add_flag("--strict")->description("Count warnings as faults (exit 1 if any)");
 
