@@ -37,8 +37,9 @@ void Checker::requiredWarnings(const TypeInfo& type, const Value& component, con
 
 void Checker::interfaceWarnings(const Scope& scope) {
     const TypeInfo& canvas = Registry::typeOf<Canvas>();
-    const TypeInfo* elements[] = {&Registry::typeOf<RectTransform>(), &Registry::typeOf<Image>(),
-                                  &Registry::typeOf<Text>(), &Registry::typeOf<Button>()};
+    // In the order a message names them: what the eye misses first.
+    const TypeInfo* elements[] = {&Registry::typeOf<Text>(), &Registry::typeOf<Image>(), &Registry::typeOf<Button>(),
+                                  &Registry::typeOf<RectTransform>()};
     // The elements of a plan no canvas holds, given whether its root's parent is under one; those
     // below an element already found are left out, so each canvas-less tree is named once.
     std::function<void(const Plan&, bool, int, std::vector<Orphan>&)> orphans =
@@ -59,12 +60,10 @@ void Checker::interfaceWarnings(const Scope& scope) {
                 }
                 bool hasCanvas = false;
                 const TypeInfo* element = nullptr;
-                for (const ComponentPlan& c : node.components) {
-                    if (!c.type) continue;
-                    hasCanvas = hasCanvas || isA(*c.type, canvas);
-                    for (const TypeInfo* e : elements)
-                        if (!element && isA(*c.type, *e)) element = c.type;
-                }
+                for (const ComponentPlan& c : node.components) hasCanvas = hasCanvas || (c.type && isA(*c.type, canvas));
+                for (const TypeInfo* e : elements)
+                    for (const ComponentPlan& c : node.components)
+                        if (!element && c.type && isA(*c.type, *e)) element = c.type;
                 under[i] = parentUnder || hasCanvas;
                 found[i] = parentFound || (element && !under[i]);
                 if (element && !under[i] && !parentFound) out.push_back({&node, element});

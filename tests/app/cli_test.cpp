@@ -277,7 +277,7 @@ TEST_F(CommandTest, LintWarningsPassUnlessStrict) {
     write("warned/scenes/a.scene.json", R"({ "format": 1, "objects": [
   { "name": "Countdown", "components": [ { "type": "RectTransform" }, { "type": "Text", "text": "3" } ] } ] })");
     const std::string warning =
-        "scenes/a.scene.json:2: at /objects/0: warning: the RectTransform of \"Countdown\" lies outside any Canvas";
+        "scenes/a.scene.json:2: at /objects/0: warning: the Text of \"Countdown\" lies outside any Canvas";
     Outcome lenient = run("lint '" + manifest.string() + "'");
     EXPECT_EQ(lenient.status, 0) << lenient.err;
     EXPECT_NE(lenient.err.find(warning), std::string::npos) << lenient.err;

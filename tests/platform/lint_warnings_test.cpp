@@ -62,7 +62,7 @@ TEST_F(LintWarningTest, EachKindOfWarningNamesItsPlace) {
         {"a text under a canvas", canvas + R"({ "components": [ { "type": "RectTransform" }, { "type": "Text" } ] } ] })", {}},
         {"a text outside any canvas",
          R"({ "name": "Timer", "components": [ { "type": "RectTransform" }, { "type": "Text" } ] })",
-         {"/objects/0", "the RectTransform of \"Timer\" lies outside any Canvas, so it is never laid out or shown"}},
+         {"/objects/0", "the Text of \"Timer\" lies outside any Canvas, so it is never laid out or shown"}},
         {"a panel with its texts, named once",
          R"({ "name": "Panel", "components": [ { "type": "Image" } ], "children": [
               { "components": [ { "type": "Text" } ] }, { "components": [ { "type": "Text" } ] } ] })",
@@ -70,7 +70,7 @@ TEST_F(LintWarningTest, EachKindOfWarningNamesItsPlace) {
         {"an element under a plain object", R"({ "name": "Holder", "children": [ { "name": "Go", "components": [ { "type": "Button" } ] } ] })",
          {"/objects/0/children/0", "the Button of \"Go\" lies outside any Canvas"}},
         {"an instance of an interface template outside any canvas", R"({ "id": "x" }, { "template": "templates/label.json" })",
-         {"/objects/1", "the RectTransform of \"Score Label\" (templates/label.json) lies outside any Canvas"}},
+         {"/objects/1", "the Text of \"Score Label\" (templates/label.json) lies outside any Canvas"}},
         {"an instance under a canvas", canvas + R"({ "template": "templates/label.json" } ] })", {}},
         {"a reference to use a variable that names none",
          R"({ "components": [ { "type": "CtGadget", "target": "t", "amount": { "useConstant": false } } ] }, { "id": "t" })",
