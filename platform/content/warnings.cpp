@@ -40,6 +40,16 @@ void Checker::interfaceWarnings(const Scope& scope) {
     // In the order a message names them: what the eye misses first.
     const TypeInfo* elements[] = {&Registry::typeOf<Text>(), &Registry::typeOf<Image>(), &Registry::typeOf<Button>(),
                                   &Registry::typeOf<RectTransform>()};
+    // Whether a node has a canvas, and its interface element (null when none).
+    auto kinds = [&](const NodePlan& node) {
+        bool hasCanvas = false;
+        const TypeInfo* element = nullptr;
+        for (const ComponentPlan& c : node.components) hasCanvas = hasCanvas || (c.type && isA(*c.type, canvas));
+        for (const TypeInfo* e : elements)
+            for (const ComponentPlan& c : node.components)
+                if (!element && c.type && isA(*c.type, *e)) element = c.type;
+        return std::pair{hasCanvas, element};
+    };
     // The elements of a plan no canvas holds, given whether its root's parent is under one; those
     // below an element already found are left out, so each canvas-less tree is named once.
     std::function<void(const Plan&, bool, int, std::vector<Orphan>&)> orphans =
@@ -50,60 +60,52 @@ void Checker::interfaceWarnings(const Scope& scope) {
                 const NodePlan& node = plan.nodes[i];
                 const bool parentUnder = node.parent < 0 ? rootUnder : under[node.parent] != 0;
                 const bool parentFound = node.parent >= 0 && found[node.parent];
+                under[i] = parentUnder;
                 if (node.instance) {
                     const size_t before = out.size();
                     orphans(*node.instance, parentUnder, depth + 1, out);
                     found[i] = parentFound || out.size() > before;
                     if (parentFound) out.resize(before);
-                    under[i] = parentUnder;
                     continue;
                 }
-                bool hasCanvas = false;
-                const TypeInfo* element = nullptr;
-                for (const ComponentPlan& c : node.components) hasCanvas = hasCanvas || (c.type && isA(*c.type, canvas));
-                for (const TypeInfo* e : elements)
-                    for (const ComponentPlan& c : node.components)
-                        if (!element && c.type && isA(*c.type, *e)) element = c.type;
+                const auto [hasCanvas, element] = kinds(node);
                 under[i] = parentUnder || hasCanvas;
                 found[i] = parentFound || (element && !under[i]);
                 if (element && !under[i] && !parentFound) out.push_back({&node, element});
             }
         };
+    // The file's own objects and instances, each canvas-less tree named at its top.
+    const Plan& plan = *scope.plan;
+    std::vector<char> under(plan.nodes.size()), reported(plan.nodes.size());
     std::vector<Orphan> found;
-    std::vector<char> reported(scope.plan->nodes.size());
-    for (size_t i = 0; i < scope.plan->nodes.size(); ++i) {
-        const NodePlan& node = scope.plan->nodes[i];
-        // Only the file's own objects and instances: what lies under a reported one is left out.
+    for (size_t i = 0; i < plan.nodes.size(); ++i) {
+        const NodePlan& node = plan.nodes[i];
+        const bool parentUnder = node.parent >= 0 && under[node.parent];
+        under[i] = parentUnder;
         if (node.parent >= 0 && reported[node.parent]) {
             reported[i] = 1;
             continue;
         }
-        found.clear();
-        Plan one;
-        one.nodes.push_back(node);
-        one.nodes[0].parent = -1;
-        const bool parentUnder = [&] {
-            for (int p = node.parent; p >= 0; p = scope.plan->nodes[p].parent)
-                for (const ComponentPlan& c : scope.plan->nodes[p].components)
-                    if (c.type && isA(*c.type, canvas)) return true;
-            return false;
-        }();
-        orphans(one, parentUnder, 1, found);
-        if (found.empty()) continue;
-        reported[i] = 1;
-        const Orphan& first = found.front();
-        if (!node.instance) {
+        if (node.instance) {
+            found.clear();
+            orphans(*node.instance, parentUnder, 2, found);
+            if (found.empty()) continue;
+            reported[i] = 1;
+            auto known = templateScopes_.find(node.instance.get());
+            const std::string file = known == templateScopes_.end() ? std::string("its template") : known->second.path;
             warn(scope.doc, *scope.nodes[i],
-                 "the " + first.element->shortName + " of \"" + nameOf(node) +
-                     "\" lies outside any Canvas, so it is never laid out or shown; put it under an object with a Canvas");
+                 "the " + found.front().element->shortName + " of \"" + nameOf(*found.front().node) + "\" (" + file +
+                     ") lies outside any Canvas, so it is never laid out or shown; put the instance under an object "
+                     "with a Canvas");
             continue;
         }
-        auto known = templateScopes_.find(node.instance.get());
-        const std::string file = known == templateScopes_.end() ? std::string("its template") : known->second.path;
+        const auto [hasCanvas, element] = kinds(node);
+        under[i] = parentUnder || hasCanvas;
+        if (!element || under[i]) continue;
+        reported[i] = 1;
         warn(scope.doc, *scope.nodes[i],
-             "the " + first.element->shortName + " of \"" + nameOf(*first.node) + "\" (" + file +
-                 ") lies outside any Canvas, so it is never laid out or shown; put the instance under an object with a "
-                 "Canvas");
+             "the " + element->shortName + " of \"" + nameOf(node) +
+                 "\" lies outside any Canvas, so it is never laid out or shown; put it under an object with a Canvas");
     }
 }
 
