@@ -26,10 +26,11 @@ namespace seaside {
 namespace {
 
 // Lint: a manifest is checked with everything it names; scene files are checked against the
-// build found beside or above them.
-int lint(const std::vector<std::filesystem::path>& files) {
+// build found beside or above them. Warnings are printed and count as faults only when strict.
+int lint(const std::vector<std::filesystem::path>& files, bool strict) {
     registerEveryLayer();
     size_t faults = 0;
+    size_t warnings = 0;
     for (const std::filesystem::path& file : files) {
         EngineConfig config;
         config.memoryPrefs = true;
@@ -39,7 +40,9 @@ int lint(const std::vector<std::filesystem::path>& files) {
                                 file.string().ends_with(".build.json");
         bool clean = isManifest ? content.loadBuild(file) : content.checkScene(file);
         for (const ContentIssue& issue : content.issues()) std::cerr << issue.text() << '\n';
+        for (const ContentIssue& warning : content.warnings()) std::cerr << warning.text() << '\n';
         faults += content.issues().size();
+        warnings += content.warnings().size();
         // The clips', pictures' and models' files are read once the build stands; each bad one logs its own line.
         if (clean && isManifest) {
             const size_t broken = engine.audio().loadClips(content.root()) +
@@ -53,10 +56,20 @@ int lint(const std::vector<std::filesystem::path>& files) {
             faults += stale;
             clean = stale == 0;
         }
-        if (clean) std::cout << file.string() << ": ok\n";
+        if (clean) {
+            const ContentCounts& read = content.counts();
+            std::cout << file.string() << ": ok, checked " << read.files << (read.files == 1 ? " file, " : " files, ")
+                      << read.assets << (read.assets == 1 ? " asset, " : " assets, ") << read.objects
+                      << (read.objects == 1 ? " object, " : " objects, ") << read.components
+                      << (read.components == 1 ? " component\n" : " components\n");
+        }
     }
-    if (faults > 0) std::cerr << "lint: " << faults << " fault(s)\n";
-    return faults > 0 ? 1 : 0;
+    if (faults > 0 || warnings > 0) {
+        std::cerr << "lint: " << faults << " fault(s)";
+        if (warnings > 0) std::cerr << ", " << warnings << " warning(s)" << (strict ? ", which --strict counts as faults" : "");
+        std::cerr << '\n';
+    }
+    return faults > 0 || (strict && warnings > 0) ? 1 : 0;
 }
 
 // "WxH" with both sides positive.
@@ -135,7 +148,9 @@ int runCommandLine(int argc, char** argv) {
     int64_t frames = 0;
     std::filesystem::path build;
     CLI::App* playCommand = app.add_subcommand("play", "Play a build (headless when --headless or without a display)");
-    playCommand->add_option("BUILD", build, "Build manifest (default: the bundled sample game)");
+    playCommand->add_option("BUILD", build,
+                            "Build manifest, or a scene file (FILE.scene.json) to play with the build around it "
+                            "(default: the bundled sample game)");
     auto* headlessFlag = playCommand->add_flag("--headless")->description("Run without a window, as fast as possible");
     auto* autopilotFlag = playCommand->add_flag("--autopilot")->description(
         "Let the autopilot play: it presses start, steers for the girls and goes on to the next level "
@@ -143,7 +158,13 @@ int runCommandLine(int argc, char** argv) {
     auto* secondsOption = playCommand->add_option("--seconds", seconds, "Stop after S simulated seconds (default: 10 headless; in a window, when it closes)")
                               ->check(CLI::NonNegativeNumber);
     auto* framesOption = playCommand->add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-    playCommand->add_option("--scene", play.scene, "Build index of the first scene")->check(CLI::NonNegativeNumber);
+    auto* sceneOption =
+        playCommand->add_option("--scene", play.scene, "The first scene: its build index or its name (default: 0)")
+            ->type_name("INDEX|NAME")
+            ->check([](const std::string& text) {
+                return text.empty() || text.front() == '-' ? "expected a build index (0 or more) or a scene name"
+                                                           : std::string();
+            });
     auto* seedOption = playCommand->add_option("--seed", play.seed, "Seed of the random generator");
     std::string screen;
     playCommand->add_option("--screen", screen,
@@ -215,8 +236,9 @@ int runCommandLine(int argc, char** argv) {
         ->description("Hot reloads set the variables back to their files' values (default: they keep the run's)");
 
     std::vector<std::filesystem::path> lintFiles;
-    CLI::App* lintCommand = app.add_subcommand("lint", "Load and resolve content; report every fault (exit 1 if any)");
+    CLI::App* lintCommand = app.add_subcommand("lint", "Load and resolve content; report every fault (exit 1 if any) and every warning (exit 1 with --strict)");
     lintCommand->add_option("FILES", lintFiles, "Build manifests (or their folders) and scene files (default: the sample game)");
+    auto* strictFlag = lintCommand->add_flag("--strict")->description("Count warnings as faults (exit 1 if any)");
 
     CLI::App* schemaCommand = app.add_subcommand("schema", "Print the JSON Schema of scene and asset files");
     auto* testsSchemaFlag = schemaCommand->add_flag("--tests")->description("Print the JSON Schema of level test files instead");
@@ -252,6 +274,22 @@ int runCommandLine(int argc, char** argv) {
 
     if (playCommand->parsed()) {
         play.build = build.empty() ? defaultBuildManifest() : build;
+        if (build.string().ends_with(".scene.json")) {
+            // A scene plays with the build around it, from that scene.
+            if (*sceneOption) {
+                std::cerr << "seaside: " << build.string() << " names the scene already; --scene picks one of a build's\n";
+                return 2;
+            }
+            play.sceneFile = build;
+            play.build = buildAround(build);
+            if (play.build.empty()) {
+                const std::string name = build.filename().string();
+                std::cerr << "seaside: no build.json in the folder of " << build.string()
+                          << " or above it; play the scene from its build: seaside play BUILD --scene "
+                          << name.substr(0, name.size() - std::string_view(".scene.json").size()) << '\n';
+                return 1;
+            }
+        }
         if (*secondsOption) play.seconds = seconds;
         if (*framesOption) play.frames = frames;
         if (!screen.empty()) {
@@ -272,7 +310,7 @@ int runCommandLine(int argc, char** argv) {
     }
     if (lintCommand->parsed()) {
         if (lintFiles.empty()) lintFiles.push_back(defaultBuildManifest());
-        return lint(lintFiles);
+        return lint(lintFiles, strictFlag->count() > 0);
     }
     if (testCommand->parsed()) {
         registerEveryLayer();

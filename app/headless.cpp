@@ -48,6 +48,7 @@ int playHeadless(const PlayOptions& options) {
     if (options.watch) {
         reload.emplace(session.engine(), options.build, session.contentRoot());
         reload->resetVariables = options.reloadResets;
+        reload->scene = options.sceneFile;
         std::string error;
         if (!reload->watch(error)) {
             std::cerr << "seaside: --watch: " << error << '\n';

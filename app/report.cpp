@@ -1,6 +1,7 @@
 #include "app/report.h"
 
 #include "app/dump.h"
+#include "app/level_tally.h"
 #include "app/replay.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/UiController.h"
@@ -163,6 +164,7 @@ nlohmann::json runReport(Engine& engine, const ReportSource& source) {
     report["hapticFeedback"] = hapticFeedbackJson(engine.haptics());
     report["labels"] = labelsJson(engine.ui());
     report["sounds"] = soundsJson(engine.audio());
+    if (source.levels) report["levels"] = source.levels->json();
     report["autopilot"] = source.autopilot;
     if (source.replay) {
         const std::optional<int64_t> divergent = source.replay->firstDivergentFrame();
@@ -176,11 +178,14 @@ nlohmann::json runReport(Engine& engine, const ReportSource& source) {
     return report;
 }
 
-void printSummary(const Engine& engine, const nlohmann::json& report) {
+void printSummary(const Engine& engine, const nlohmann::json& report, const LevelTally& levels,
+                  const std::filesystem::path& reportFile) {
     std::cerr << "seaside: played " << report["frames"] << " frames (" << engine.time().unscaledTime
-              << " s simulated) in " << report["realSeconds"].get<double>() << " s; active scene "
-              << engine.activeSceneIndex() << " '" << report["activeScene"]["name"].get<std::string>()
-              << "'; log " << Log::infoCount() << " info, " << Log::errorCount() << " error\n";
+              << " s simulated) in " << report["realSeconds"].get<double>() << " s: " << levels.text()
+              << "; active scene " << engine.activeSceneIndex() << " '"
+              << report["activeScene"]["name"].get<std::string>() << "'";
+    if (!reportFile.empty()) std::cerr << "; report " << reportFile.string();
+    std::cerr << "; log " << Log::infoCount() << " info, " << Log::errorCount() << " error\n";
 }
 
 bool writeReport(const std::filesystem::path& file, const nlohmann::json& report) {

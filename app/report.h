@@ -12,6 +12,7 @@ namespace seaside {
 class Engine;
 class ReplayPlayer;
 class RunLog;
+class LevelTally;
 
 struct ReportSource {
     std::string build;
@@ -22,6 +23,7 @@ struct ReportSource {
     uint32_t dump = 0;                    // DumpSection bits (--dump)
     const RunLog* log = nullptr;          // the run's log lines, for the log section
     const nlohmann::json* snapshots = nullptr; // --dump-at snapshots, in the order taken
+    const LevelTally* levels = nullptr;   // the levels played, for `levels`
 };
 
 nlohmann::json runReport(Engine& engine, const ReportSource& source);
@@ -30,8 +32,10 @@ nlohmann::json runReport(Engine& engine, const ReportSource& source);
 // loaded, log counts, preferences, game state and caption, and the chosen sections.
 nlohmann::json snapshotJson(Engine& engine, const std::string& at, uint32_t sections, const RunLog* log);
 
-// "seaside: played N frames ..." on standard error.
-void printSummary(const Engine& engine, const nlohmann::json& report);
+// "seaside: played N frames ...: 2 levels started, 1 completed, ...; report FILE; log ..." on
+// standard error; `reportFile` empty when no report was written.
+void printSummary(const Engine& engine, const nlohmann::json& report, const LevelTally& levels,
+                  const std::filesystem::path& reportFile);
 
 // False, after one line on standard error naming the file, when it cannot be written.
 bool writeReport(const std::filesystem::path& file, const nlohmann::json& report);

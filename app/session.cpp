@@ -85,7 +85,7 @@ bool PlaySession::start(ScreenSize screen) {
     // The report counts the run's lines; the window's lines about the devices it found come before.
     Log::resetCounts();
     engine_.input().setScreenSize(screen.width, screen.height);
-    if (!content_.loadBuild(options_.build)) {
+    if (!content_.loadBuild(options_.build, options_.sceneFile)) {
         for (const ContentIssue& issue : content_.issues())
             std::cerr << issue.text() << '\n';
         std::cerr << "seaside: " << options_.build.string() << ": " << content_.issues().size()
@@ -106,11 +106,8 @@ bool PlaySession::start(ScreenSize screen) {
                   << " model(s) or picture(s) cannot be read; nothing was played\n";
         return false;
     }
-    if (options_.scene < 0 || options_.scene >= engine_.sceneCount()) {
-        std::cerr << "seaside: --scene " << options_.scene << " is outside the build's scenes 0.."
-                  << engine_.sceneCount() - 1 << '\n';
-        return false;
-    }
+    const std::optional<int> first = firstScene();
+    if (!first) return false;
     if (!options_.record.empty()) {
         std::string error;
         recorder_ =
@@ -135,9 +132,40 @@ bool PlaySession::start(ScreenSize screen) {
     for (const PrefSetting& setting : options_.setPrefs) storePref(engine_.prefs(), setting);
     if ((options_.dump & DumpLog) || !options_.dumpAt.empty()) log_.emplace();
     snapshotTaken_.assign(options_.dumpAt.size(), false);
-    loaded_ = engine_.loadSceneNow(options_.scene);
-    if (loaded_) takeSnapshots();
+    loaded_ = engine_.loadSceneNow(*first);
+    if (loaded_) {
+        levels_.observe(engine_);
+        takeSnapshots();
+    }
     return true;
+}
+
+std::optional<int> PlaySession::firstScene() const {
+    const int count = engine_.sceneCount();
+    if (!options_.sceneFile.empty()) {
+        // The scene file is one of the build's, listed or added after its own.
+        const std::filesystem::path file = std::filesystem::weakly_canonical(options_.sceneFile);
+        for (int i = 0; i < count; ++i)
+            if (std::filesystem::weakly_canonical(content_.root() / engine_.buildScene(i).path) == file) return i;
+        return count - 1;
+    }
+    const std::string& wanted = options_.scene;
+    int index = 0;
+    const char* last = wanted.data() + wanted.size();
+    if (const auto [end, status] = std::from_chars(wanted.data(), last, index); status == std::errc() && end == last) {
+        if (index >= 0 && index < count) return index;
+        std::cerr << "seaside: --scene " << wanted << " is outside the build's scenes 0.." << count - 1 << '\n';
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        if (engine_.buildScene(i).name == wanted) return i;
+        names.push_back(engine_.buildScene(i).name);
+    }
+    std::cerr << "seaside: --scene " << wanted << ": the build has no scene of that name (its scenes:";
+    for (const std::string& name : names) std::cerr << ' ' << name;
+    std::cerr << ")\n";
+    return std::nullopt;
 }
 
 void PlaySession::takeSnapshots() {
@@ -170,10 +198,12 @@ void PlaySession::beforeFrame() {
 void PlaySession::afterFrame() {
     if (replay_) replay_->checkHashes();
     if (recorder_) recorder_->afterFrame();
+    levels_.observe(engine_);
     takeSnapshots();
     const Time& time = engine_.time();
     if (time.frameCount % kProgressFrames == 0)
-        std::cerr << "seaside: " << time.frameCount << " frames, " << time.unscaledTime << " s simulated\n";
+        std::cerr << "seaside: " << time.frameCount << " frames, " << time.unscaledTime << " s simulated: "
+                  << levels_.text() << '\n';
 }
 
 int PlaySession::finish(double realSeconds) {
@@ -192,9 +222,11 @@ int PlaySession::finish(double realSeconds) {
                                                       .realSeconds = realSeconds,
                                                       .dump = options_.dump,
                                                       .log = log_ ? &*log_ : nullptr,
-                                                      .snapshots = options_.dumpAt.empty() ? nullptr : &snapshots_});
-    printSummary(engine_, report);
-    if (!options_.report.empty() && !writeReport(options_.report, report)) written = false;
+                                                      .snapshots = options_.dumpAt.empty() ? nullptr : &snapshots_,
+                                                      .levels = &levels_});
+    const bool reportWritten = options_.report.empty() || writeReport(options_.report, report);
+    printSummary(engine_, report, levels_, reportWritten ? options_.report : std::filesystem::path());
+    written = written && reportWritten;
     // A replay that no longer reproduces its run is a failed run.
     const bool reproduced = !replay_ || !replay_->firstDivergentFrame();
     return loaded_ && reproduced && written ? 0 : 1;

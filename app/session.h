@@ -5,6 +5,7 @@
 
 #include "app/autopilot.h"
 #include "app/dump.h"
+#include "app/level_tally.h"
 #include "app/recorder.h"
 #include "app/replay.h"
 #include "platform/content/content.h"
@@ -40,9 +41,10 @@ bool parsePrefSetting(const std::string& text, PrefSetting& setting, std::string
 
 struct PlayOptions {
     std::filesystem::path build;
+    std::filesystem::path sceneFile; // a scene played with the build around it (`build`); it starts there
     std::optional<float> seconds; // real seconds of the simulated clock
     std::optional<int64_t> frames;
-    int scene = 0;
+    std::string scene = "0";      // the first scene: a build index or a scene name (--scene)
     uint64_t seed = 0;
     std::optional<ScreenSize> screen; // --screen or the replay's; otherwise the runner's default
     std::filesystem::path prefs;      // empty: the user's default store
@@ -97,6 +99,7 @@ private:
     std::optional<Autopilot> autopilot_;
     std::unique_ptr<SessionRecorder> recorder_;
     std::optional<RunLog> log_;        // with the log section or snapshots
+    LevelTally levels_;
     std::vector<bool> snapshotTaken_;  // per --dump-at moment
     nlohmann::json snapshots_ = nlohmann::json::array();
     std::optional<int64_t> frames_;
@@ -104,6 +107,8 @@ private:
     bool loaded_ = false;
 
     void takeSnapshots();
+    // The build index --scene or the scene file names; nullopt after saying why.
+    std::optional<int> firstScene() const;
 };
 
 } // namespace seaside

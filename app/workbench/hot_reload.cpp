@@ -34,7 +34,7 @@ HotReload::Outcome HotReload::reload() {
     // new one is known to be clean.
     Engine checked(EngineConfig{.memoryPrefs = true, .memoryAnalytics = true});
     Content content(checked);
-    if (!content.loadBuild(manifest_)) {
+    if (!content.loadBuild(manifest_, scene)) {
         faults_ = content.issues();
         for (const ContentIssue& issue : faults_) std::cerr << issue.text() << '\n';
         std::cerr << "seaside: " << faults_.size() << " fault(s); the game goes on with the build it had\n";

@@ -37,6 +37,8 @@ public:
     const std::vector<ContentIssue>& faults() const { return faults_; }
     // Reloads set the variables (data assets with a Value) back to their files' values.
     bool resetVariables = false;
+    // A scene file played with the build around it, checked with the build (Content::loadBuild).
+    std::filesystem::path scene;
     // Reloads done, for the overlay.
     int reloads() const { return reloads_; }
 

@@ -21,6 +21,7 @@ Workbench::Workbench(PlaySession& session, Window& window, const PlayOptions& op
             std::cerr << '\n';
         }
     reload_.resetVariables = options.reloadResets;
+    reload_.scene = options.sceneFile;
     if (std::string error; !reload_.watch(error)) std::cerr << "seaside: no hot reload: " << error << '\n';
     inspector_.setControls([this] { drawPlayControls(controls_, reload_); });
     window.setTools(workbenchTools(window, inspector_, controls_, reload_));

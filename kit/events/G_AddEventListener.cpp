@@ -33,7 +33,7 @@ void G_AddEventListener::TriggerEvent() { responseEvents.invoke(); }
 
 void G_AddEventListener::reflect(TypeBuilder<G_AddEventListener>& type) {
     type.name("Tarvell.Events.G_AddEventListener").menu("_Tarvell/Events/G_AddEventListener");
-    type.field("targetEvent", &G_AddEventListener::targetEvent).hint("HINT: Game event to listen to!");
+    type.field("targetEvent", &G_AddEventListener::targetEvent).hint("HINT: Game event to listen to!").required();
     type.field("selectCondition", &G_AddEventListener::selectCondition)
         .enumNames(kConditionTypeNames)
         .hint("HINT: When to answer the event!");

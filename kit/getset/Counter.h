@@ -56,7 +56,7 @@ protected:
         type.field("selectUseVariable", &T::selectUseVariable)
             .enumNames(kVariableTypeNames)
             .hint("HINT: Count on a local total or on the variable itself!");
-        type.field("targetVariable", &T::targetVariable).hint(variableHint);
+        type.field("targetVariable", &T::targetVariable).hint(variableHint).required();
         type.field("targetValue", &T::targetValue).hint("HINT: Step added or subtracted!");
         type.field("targetEvents", &T::targetEvents).hint("HINT: Events fired after each count!");
         type.entry("OnTriggerSetCounter", &T::OnTriggerSetCounter);

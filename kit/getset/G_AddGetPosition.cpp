@@ -37,7 +37,9 @@ void G_AddGetPosition::reflect(TypeBuilder<G_AddGetPosition>& type) {
     type.field("delayTime", &G_AddGetPosition::delayTime)
         .range(0, 1000)
         .hint("HINT: Delay before the value is read!");
-    type.field("targetVariable", &G_AddGetPosition::targetVariable).hint("HINT: Vector3 variable that receives the value!");
+    type.field("targetVariable", &G_AddGetPosition::targetVariable)
+        .hint("HINT: Vector3 variable that receives the value!")
+        .required();
     type.field("selectPositionInputType", &G_AddGetPosition::selectPositionInputType)
         .enumNames(kPositionInputTypeNames)
         .hint("HINT: Select how the source object is found!");

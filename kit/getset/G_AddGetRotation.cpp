@@ -37,7 +37,9 @@ void G_AddGetRotation::reflect(TypeBuilder<G_AddGetRotation>& type) {
     type.field("delayTime", &G_AddGetRotation::delayTime)
         .range(0, 1000)
         .hint("HINT: Delay before the value is read!");
-    type.field("targetVariable", &G_AddGetRotation::targetVariable).hint("HINT: Vector3 variable that receives the value!");
+    type.field("targetVariable", &G_AddGetRotation::targetVariable)
+        .hint("HINT: Vector3 variable that receives the value!")
+        .required();
     type.field("selectPositionInputType", &G_AddGetRotation::selectPositionInputType)
         .enumNames(kPositionInputTypeNames)
         .hint("HINT: Select how the source object is found!");

@@ -34,7 +34,7 @@ void G_AddSetBoolean::reflect(TypeBuilder<G_AddSetBoolean>& type) {
     type.field("delayTime", &G_AddSetBoolean::delayTime)
         .range(0, 1000)
         .hint("HINT: Delay before the value is written!");
-    type.field("targetVariable", &G_AddSetBoolean::targetVariable).hint("HINT: Boolean variable to write!");
+    type.field("targetVariable", &G_AddSetBoolean::targetVariable).hint("HINT: Boolean variable to write!").required();
     type.field("newValue", &G_AddSetBoolean::newValue).hint("HINT: Value written into the variable!");
     type.field("selectedEnums", &G_AddSetBoolean::selectedEnums)
         .hint("HINT: Selected moments, filled on creation!")

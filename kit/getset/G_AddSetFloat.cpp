@@ -23,7 +23,7 @@ void G_AddSetFloat::reflect(TypeBuilder<G_AddSetFloat>& type) {
     type.field("selectTriggerEvent", &G_AddSetFloat::selectTriggerEvent)
         .enumNames(kTriggerEventNames)
         .hint("HINT: Kept for the editor; every call writes the value!");
-    type.field("targetVariable", &G_AddSetFloat::targetVariable).hint("HINT: Float variable to write!");
+    type.field("targetVariable", &G_AddSetFloat::targetVariable).hint("HINT: Float variable to write!").required();
     type.field("newValue", &G_AddSetFloat::newValue).hint("HINT: Value written into the variable!");
     type.field("triggerTime", &G_AddSetFloat::triggerTime)
         .range(0, 1000)

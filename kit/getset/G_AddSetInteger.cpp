@@ -39,7 +39,7 @@ void G_AddSetInteger::reflect(TypeBuilder<G_AddSetInteger>& type) {
     type.field("delayTime", &G_AddSetInteger::delayTime)
         .range(0, 1000)
         .hint("HINT: Delay before the value is written!");
-    type.field("targetVariable", &G_AddSetInteger::targetVariable).hint("HINT: Integer variable to write!");
+    type.field("targetVariable", &G_AddSetInteger::targetVariable).hint("HINT: Integer variable to write!").required();
     type.field("newValue", &G_AddSetInteger::newValue).hint("HINT: Value written into the variable!");
     type.field("selectedEnums", &G_AddSetInteger::selectedEnums)
         .hint("HINT: Selected moments, filled on creation!")

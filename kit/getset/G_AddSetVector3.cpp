@@ -35,7 +35,7 @@ void G_AddSetVector3::reflect(TypeBuilder<G_AddSetVector3>& type) {
     type.field("selectTriggerEvent", &G_AddSetVector3::selectTriggerEvent, A_Attribute_EnumFlag{})
         .enumNames(kTimerEventNames)
         .hint("HINT: Select the moments that write the vector!");
-    type.field("targetVariable", &G_AddSetVector3::targetVariable).hint("HINT: Vector3 variable to write!");
+    type.field("targetVariable", &G_AddSetVector3::targetVariable).hint("HINT: Vector3 variable to write!").required();
     type.field("newValue", &G_AddSetVector3::newValue).hint("HINT: Vector written into the variable!");
     type.field("triggerTime", &G_AddSetVector3::triggerTime)
         .range(0, 1000)

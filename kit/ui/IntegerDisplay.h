@@ -48,7 +48,7 @@ public:
 
 protected:
     template <class T> static void reflectFields(TypeBuilder<T>& type, const char* labelHint) {
-        type.field("targetText", &IntegerDisplay::targetText).hint(labelHint);
+        type.field("targetText", &IntegerDisplay::targetText).hint(labelHint).required();
         type.field("selectDisplayType", &IntegerDisplay::selectDisplayType)
             .enumNames(kIntegerDisplayTypeNames)
             .hint("HINT: Show the value at once or count to it!");

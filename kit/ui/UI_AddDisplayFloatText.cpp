@@ -41,7 +41,7 @@ void UI_AddDisplayFloatText::OnTriggerIsEnableDisplayText(bool value) { isEnable
 
 void UI_AddDisplayFloatText::reflect(TypeBuilder<UI_AddDisplayFloatText>& type) {
     type.name("Tarvell.UI.UI_AddDisplayFloatText").menu("_Tarvell/UI/UI_AddDisplayFloatText");
-    type.field("targetText", &UI_AddDisplayFloatText::targetText).hint("HINT: Label that shows the value!");
+    type.field("targetText", &UI_AddDisplayFloatText::targetText).hint("HINT: Label that shows the value!").required();
     type.field("selectDisplayType", &UI_AddDisplayFloatText::selectDisplayType)
         .enumNames(kDisplayTypeNames)
         .hint("HINT: Show the value at once or count to it!");

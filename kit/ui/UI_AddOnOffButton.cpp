@@ -36,7 +36,7 @@ void UI_AddOnOffButton::TriggerEvents() { targetEvents.invoke(); }
 
 void UI_AddOnOffButton::reflect(TypeBuilder<UI_AddOnOffButton>& type) {
     type.name("Tarvell.UI.UI_AddOnOffButton").menu("_Tarvell/UI/UI_AddOnOffButton");
-    type.field("targetButton", &UI_AddOnOffButton::targetButton).hint("HINT: Button that shows the state!");
+    type.field("targetButton", &UI_AddOnOffButton::targetButton).hint("HINT: Button that shows the state!").required();
     type.field("onIcon", &UI_AddOnOffButton::onIcon).hint("HINT: Picture shown in the on state!");
     type.field("offIcon", &UI_AddOnOffButton::offIcon).hint("HINT: Picture shown in the off state!");
     type.field("buttonState", &UI_AddOnOffButton::buttonState).hint("HINT: Receives the state, true means off!");

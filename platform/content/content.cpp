@@ -18,6 +18,8 @@ namespace seaside {
 struct Content::State : content::Store {
     explicit State(Engine& e) : engine(&e) {}
     Engine* engine;
+    ContentCounts counts;
+    std::vector<ContentIssue> warnings;
 };
 
 namespace content {
@@ -74,6 +76,28 @@ std::vector<LayerPair> collisionMatrix(Checker& checker, const Document& doc) {
                              collide->boolean()});
     }
     return pairs;
+}
+
+// A scene file given beside the manifest: one scene more of the build unless the manifest lists it.
+void addScene(Checker& checker, Manifest& manifest, const fs::path& scene) {
+    std::error_code ec;
+    const fs::path file = fs::absolute(scene, ec).lexically_normal();
+    if (!fs::is_regular_file(file, ec)) {
+        checker.issue(file.generic_string(), "no such file");
+        return;
+    }
+    std::optional<std::string> path = checker.rootRelative(file);
+    if (!path || std::find(manifest.scenes.begin(), manifest.scenes.end(), *path) != manifest.scenes.end()) return;
+    if (!path->ends_with(kSceneSuffix)) {
+        checker.issue(*path, "a scene file's name ends in " + std::string(kSceneSuffix));
+        return;
+    }
+    for (const std::string& listed : manifest.scenes)
+        if (sceneName(listed) == sceneName(*path)) {
+            checker.issue(*path, "scene name \"" + sceneName(*path) + "\" is already used by " + listed);
+            return;
+        }
+    manifest.scenes.push_back(std::move(*path));
 }
 
 } // namespace
@@ -155,10 +179,21 @@ const NodePlan* Checker::resolvedNode(const Plan& plan, int node, bool& faulty, 
     return n;
 }
 
-int Checker::findComponent(const Plan& plan, int node, const TypeInfo& type) {
+std::pair<const Plan*, int> Checker::endOf(const Plan& plan, const NodePath& path) const {
+    const Plan* p = &plan;
+    int node = path.node;
+    for (int inner : path.inside) {
+        p = p->nodes[node].instance.get();
+        node = inner;
+    }
+    return {p, node};
+}
+
+int Checker::findComponent(const Plan& plan, const NodePath& path, const TypeInfo& type) {
     bool faulty = false;
     const Plan* in = nullptr;
-    const NodePlan* n = resolvedNode(plan, node, faulty, in);
+    const auto [end, node] = endOf(plan, path);
+    const NodePlan* n = resolvedNode(*end, node, faulty, in);
     if (!n) return kUnknownComponent;
     const std::span<const ComponentPlan> components = in->componentsOf(*n);
     for (size_t i = 0; i < components.size(); ++i) {
@@ -175,6 +210,13 @@ Manifest Checker::manifest(const Document& doc) {
     Manifest result;
     if (!checkFormat(doc)) return result;
     const Value& root = doc.root();
+    // A scene or template given where a build belongs: one fault saying so, not one per key.
+    if (!root.find("scenes") && (root.find("objects") || root.find("object"))) {
+        issue(doc, root, std::string("this is a ") + (root.find("objects") ? "scene" : "template") +
+                             " file, not a build manifest; play a scene file (named *.scene.json) with the build "
+                             "around it, or give the build and --scene NAME");
+        return result;
+    }
     checkKeys(root, {"$schema", "format", "scenes", "assets", "collisionMatrix"}, doc, "the build manifest");
 
     const Value* scenes = root.find("scenes");
@@ -357,7 +399,7 @@ void Checker::properties(const Value& value, Scope& scope, Properties& out) {
             ok = part.isNumber() && number >= -FLT_MAX && number <= FLT_MAX;
             n[i] = static_cast<float>(number);
         }
-        if (!ok) issue(scope.doc, *written, "expected [x, y, z], found " + describe(*written));
+        if (!ok) issue(scope.doc, *written, "expected [x, y, z] (three numbers), found " + describeNumbers(*written));
         else {
             target = Vector3{n[0], n[1], n[2]};
             out.given |= given;
@@ -432,6 +474,7 @@ void Checker::object(const Value& value, int parent, int place, Scope& scope, in
     NodePlan& added = scope.plan->nodes.emplace_back();
     added.parent = parent;
     added.index = place;
+    scope.nodeLines.push_back(static_cast<uint32_t>(value.line()));
     registerId(value, index, scope);
 
     if (const Value* path = value.find("template")) {
@@ -465,6 +508,7 @@ void Checker::object(const Value& value, int parent, int place, Scope& scope, in
 void Checker::reserveObjects(Scope& scope) {
     // No more objects than the file has JSON objects, so the plan and the ids never grow.
     scope.plan->nodes.reserve(scope.doc.objectCount);
+    scope.nodeLines.reserve(scope.doc.objectCount);
     scope.ids.reserve(scope.doc.objectCount);
 }
 
@@ -479,6 +523,7 @@ void Checker::compileComponents(Scope& scope, size_t from, size_t to) {
         compileFields(*plan.type, *c.value, scope, scope.plan->fields, {"type", "enabled"});
         plan.firstField = static_cast<uint32_t>(first);
         plan.fieldCount = static_cast<uint32_t>(scope.plan->fields.size() - first);
+        requiredWarnings(*plan.type, *c.value, scope);
     }
 }
 
@@ -491,6 +536,10 @@ std::shared_ptr<Plan> Checker::scenePlan(const Document& doc) {
     const size_t before = issues_.size();
     checkKeys(doc.root(), {"$schema", "format", "objects"}, doc, "a scene file");
     const Value* objects = doc.root().find("objects");
+    auto finish = [&](const Scope& scope) {
+        plan->faulty = issues_.size() > before;
+        if (!plan->faulty) interfaceWarnings(scope);
+    };
     if (objects && objects->isArray() && !doc.deferred.empty()) {
         // Faults about the elements name the scene; their values are read one element at a time.
         Document part;
@@ -499,6 +548,7 @@ std::shared_ptr<Plan> Checker::scenePlan(const Document& doc) {
         Scope scope{part, plan.get(), "scene", {}, {}};
         reserveObjects(scope);
         deferredObjects(doc, part, scope);
+        finish(scope);
     } else {
         Scope scope{doc, plan.get(), "scene", {}, {}};
         reserveObjects(scope);
@@ -510,9 +560,19 @@ std::shared_ptr<Plan> Checker::scenePlan(const Document& doc) {
             for (size_t i = 0; i < objects->size(); ++i) object((*objects)[i], -1, static_cast<int>(i), scope, 1);
         }
         compileComponents(scope);
+        finish(scope);
     }
-    plan->faulty = issues_.size() > before;
+    countPlan(*plan);
     return plan;
+}
+
+void Checker::countPlan(const Plan& plan) {
+    objectsChecked_ += plan.nodes.size();
+    componentsChecked_ += plan.components.size();
+}
+
+ContentCounts Checker::counts() const {
+    return ContentCounts{filesChecked_, declared_.size(), objectsChecked_, componentsChecked_};
 }
 
 std::shared_ptr<const Plan> Checker::templatePlan(const std::string& path, const Document& from, const Value& at) {
@@ -542,9 +602,11 @@ std::shared_ptr<const Plan> Checker::templatePlan(const std::string& path, const
                 this->object(*object, -1, 0, scope, 1);
                 compileComponents(scope);
                 templateStack_.pop_back();
+                templateScopes_[plan.get()] = {path, std::move(scope.ids)};
             }
         }
         plan->faulty = issues_.size() > before || plan->nodes.empty();
+        countPlan(*plan);
     }
     templates_[path] = plan;
     return plan;
@@ -578,6 +640,16 @@ void Pending::run(Builder& builder) const {
     for (const Field& f : fields) f.plan->set(f.plan->field->address(f.component), builder, *f.frame);
 }
 
+SceneObject* Frame::object(const NodePath& path) const {
+    const Frame* frame = this;
+    int node = path.node;
+    for (int inner : path.inside) {
+        frame = frame->instances[node];
+        node = inner;
+    }
+    return frame->objects[node];
+}
+
 SceneObject* Builder::build(const Plan& plan, Transform* parent, Pending& pending) {
     Frame* frame = pending.frames.emplace_back(std::make_unique<Frame>()).get();
     frame->objects.resize(plan.nodes.size(), nullptr);
@@ -586,7 +658,11 @@ SceneObject* Builder::build(const Plan& plan, Transform* parent, Pending& pendin
         Transform* under = node.parent < 0 ? parent : &frame->objects[node.parent]->transform();
         SceneObject* object = nullptr;
         if (node.instance) {
+            // The instance's frame is noted, so id paths can reach the objects inside it.
+            if (frame->instances.empty()) frame->instances.resize(plan.nodes.size(), nullptr);
+            const size_t made = pending.frames.size();
             object = build(*node.instance, under, pending);
+            frame->instances[i] = pending.frames[made].get();
         } else {
             const std::string name = plan.defaultName(node);
             object = scene_ ? &engine_.createDormant(name, scene_) : &engine_.createTemplate(name);
@@ -618,7 +694,7 @@ SceneObject* Builder::templateObject(const std::string& path) {
 }
 
 SceneObject* Builder::resolve(const ObjectTarget& target, const Frame& frame) {
-    if (target.node >= 0) return frame.objects[target.node];
+    if (target.node.node >= 0) return frame.object(target.node);
     if (!target.templatePath.empty()) return templateObject(target.templatePath);
     return nullptr;
 }
@@ -629,7 +705,7 @@ ResponseCall Builder::call(const CallPlan& plan, const Frame& frame) {
     if (!plan.asset.empty()) {
         call.target = Ref<Identified>(engine_.assets().find(plan.asset));
     } else {
-        SceneObject* object = frame.objects[plan.node];
+        SceneObject* object = frame.object(plan.node);
         call.object = object;
         if (plan.component >= 0) call.target = Ref<Identified>(object->components()[plan.component].get());
     }
@@ -655,9 +731,22 @@ Content::~Content() = default;
 
 const std::vector<ContentIssue>& Content::issues() const { return state_->issues; }
 
+const ContentCounts& Content::counts() const { return state_->counts; }
+
+const std::vector<ContentIssue>& Content::warnings() const { return state_->warnings; }
+
 const std::filesystem::path& Content::root() const { return state_->root; }
 
-bool Content::loadBuild(const std::filesystem::path& manifest) {
+std::filesystem::path buildAround(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (fs::path dir = fs::absolute(file, ec).lexically_normal().parent_path();; dir = dir.parent_path()) {
+        if (fs::is_regular_file(dir / "build.json", ec)) return dir / "build.json";
+        if (dir == dir.parent_path()) return {};
+    }
+}
+
+bool Content::loadBuild(const std::filesystem::path& manifest, const std::filesystem::path& extraScene) {
     namespace fs = std::filesystem;
     using namespace content;
     Engine& engine = *state_->engine;
@@ -674,6 +763,7 @@ bool Content::loadBuild(const std::filesystem::path& manifest) {
         checker.issue(file.filename().string(), "no build manifest at " + file.generic_string());
     } else if (const Document* doc = checker.open(file.filename().string())) {
         Manifest m = checker.manifest(*doc);
+        if (!extraScene.empty()) addScene(checker, m, extraScene);
         matrix = collisionMatrix(checker, *doc);
         checker.declareAssets(m.assetFiles);
         // Each scene's text and values go once its plan is made.
@@ -683,6 +773,8 @@ bool Content::loadBuild(const std::filesystem::path& manifest) {
         }
     }
 
+    state_->counts = checker.counts();
+    state_->warnings = std::move(checker.warnings());
     if (!checker.issues().empty()) {
         if (!state_->buildLoaded) state_->root = root;
         state_->issues = std::move(checker.issues());
@@ -693,6 +785,8 @@ bool Content::loadBuild(const std::filesystem::path& manifest) {
     auto state = std::make_shared<State>(engine);
     state->root = root;
     state->buildLoaded = true;
+    state->counts = checker.counts();
+    state->warnings = std::move(state_->warnings);
     state->templates = std::move(checker.templates());
     std::vector<std::pair<DataAsset*, const AssetDeclaration*>> made;
     for (const AssetDeclaration& declaration : checker.declaredAssets())
@@ -733,15 +827,9 @@ bool Content::checkScene(const std::filesystem::path& scene) {
     fs::path root = state_->root;
     bool manifestFound = false;
     if (!state_->buildLoaded) {
-        root = file.parent_path();
-        for (fs::path dir = root;; dir = dir.parent_path()) {
-            if (fs::is_regular_file(dir / "build.json", ec)) {
-                root = dir;
-                manifestFound = true;
-                break;
-            }
-            if (dir == dir.parent_path()) break;
-        }
+        const fs::path around = buildAround(file);
+        manifestFound = !around.empty();
+        root = manifestFound ? around.parent_path() : file.parent_path();
     }
 
     Checker checker(engine, root);
@@ -755,6 +843,8 @@ bool Content::checkScene(const std::filesystem::path& scene) {
     }
 
     if (!state_->buildLoaded) state_->root = root;
+    state_->counts = checker.counts();
+    state_->warnings = std::move(checker.warnings());
     state_->issues = std::move(checker.issues());
     return state_->issues.empty();
 }

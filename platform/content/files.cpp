@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <tuple>
@@ -19,8 +21,10 @@ namespace seaside {
 std::string ContentIssue::text() const {
     std::string out = file;
     if (line > 0) out += ":" + std::to_string(line);
+    if (line > 0 && column > 0) out += ":" + std::to_string(column);
     out += ": ";
     if (!pointer.empty()) out += "at " + pointer + ": ";
+    if (warning) out += "warning: ";
     return out + message;
 }
 
@@ -567,6 +571,11 @@ std::unique_ptr<Document> parseDocument(std::string name, std::string content, s
             [[maybe_unused]] const Json refused = Json::parse(text);
         } catch (const Json::parse_error& e) {
             issue.line = lineAtByte(text, e.byte);
+            // The parser counts the column of its line, which the issue gives in its own form.
+            int line = 0, column = 0;
+            if (const char* at = std::strstr(e.what(), "at line ");
+                at && std::sscanf(at, "at line %d, column %d", &line, &column) == 2 && line == issue.line)
+                issue.column = column;
             issue.message += ": " + parserMessage(e.what());
         } catch (const Json::exception& e) {
             // A number too large for a double.
@@ -614,6 +623,16 @@ std::string describe(const Value& value) {
     std::string text = scalar.dump();
     if (text.size() > 40) text = text.substr(0, 37) + "...";
     return text;
+}
+
+std::string describeNumbers(const Value& value) {
+    if (!value.isArray()) return describe(value);
+    if (value.size() == 0) return "an empty list";
+    for (const Value& element : value.children())
+        if (!element.isNumber()) return "a list holding " + describe(element);
+    static constexpr const char* kCounts[] = {"", "one number", "two numbers", "three numbers", "four numbers", "five numbers"};
+    return "a list of " + (value.size() < std::size(kCounts) ? std::string(kCounts[value.size()])
+                                                              : std::to_string(value.size()) + " numbers");
 }
 
 std::string closest(std::string_view wrong, const std::vector<std::string>& candidates) {
@@ -685,6 +704,7 @@ const Document* Checker::open(const std::string& name) {
         // small one's tree costs little beside the objects it makes and is read once, whole.
         const bool defer = name.ends_with(".scene.json") && text.size() >= kDeferredSceneBytes;
         doc = parseDocument(name, std::move(text), issues_, defer);
+        if (doc) ++filesChecked_;
     }
     return documents_.emplace(name, std::move(doc)).first->second.get();
 }

@@ -33,6 +33,11 @@ Read expected(Checker& checker, Scope& scope, const Value& value, const std::str
     return std::nullopt;
 }
 
+Read expectedNumbers(Checker& checker, Scope& scope, const Value& value, const std::string& what) {
+    checker.issue(scope.doc, value, "expected " + what + ", found " + describeNumbers(value));
+    return std::nullopt;
+}
+
 // A bit set given as a number: 0..4294967295, or a negative 32-bit integer for its bits (-1: all).
 std::optional<uint32_t> bitsOf(const Value& value) {
     const std::optional<int64_t> number = value.integer();
@@ -133,7 +138,7 @@ void writeString(std::string& out, const ValueOps&, const FieldInfo&, void* valu
 
 Read readVector2(Checker& checker, const ValueOps&, const FieldInfo&, const Value& value, Scope& scope) {
     std::array<float, 4> n{};
-    if (!numbersOf(value, 2, n)) return expected(checker, scope, value, "[x, y]");
+    if (!numbersOf(value, 2, n)) return expectedNumbers(checker, scope, value, "[x, y] (two numbers)");
     return store(Vector2{n[0], n[1]});
 }
 Schema schemaVector2(const ValueOps&, const FieldInfo&) { return defRef("vector2"); }
@@ -144,7 +149,7 @@ void writeVector2(std::string& out, const ValueOps&, const FieldInfo&, void* val
 
 Read readVector3(Checker& checker, const ValueOps&, const FieldInfo&, const Value& value, Scope& scope) {
     std::array<float, 4> n{};
-    if (!numbersOf(value, 3, n)) return expected(checker, scope, value, "[x, y, z]");
+    if (!numbersOf(value, 3, n)) return expectedNumbers(checker, scope, value, "[x, y, z] (three numbers)");
     return store(Vector3{n[0], n[1], n[2]});
 }
 Schema schemaVector3(const ValueOps&, const FieldInfo&) { return defRef("vector3"); }
@@ -156,7 +161,7 @@ void writeVector3(std::string& out, const ValueOps&, const FieldInfo&, void* val
 Read readColor(Checker& checker, const ValueOps&, const FieldInfo&, const Value& value, Scope& scope) {
     std::array<float, 4> n{0, 0, 0, 1};
     if (!numbersOf(value, 3, n) && !numbersOf(value, 4, n))
-        return expected(checker, scope, value, "[r, g, b] or [r, g, b, a]");
+        return expectedNumbers(checker, scope, value, "[r, g, b] or [r, g, b, a] (three or four numbers)");
     return store(Color{n[0], n[1], n[2], n[3]});
 }
 Schema schemaColor(const ValueOps&, const FieldInfo&) { return defRef("color"); }
@@ -320,7 +325,7 @@ Read readComponent(Checker& checker, const ValueOps& ops, const FieldInfo&, cons
         return Setter([o = &ops](void* address, Builder&, const Frame&) { o->setTarget(address, nullptr); });
     if (!value.isString())
         return expected(checker, scope, value, "the id of an object with a " + type.shortName + " component");
-    const std::optional<int> node = checker.objectId(value, scope);
+    std::optional<NodePath> node = checker.objectId(value, scope);
     if (!node) return std::nullopt;
     const int index = checker.findComponent(*scope.plan, *node, type);
     if (index == Checker::kUnknownComponent) return std::nullopt;
@@ -329,8 +334,8 @@ Read readComponent(Checker& checker, const ValueOps& ops, const FieldInfo&, cons
                       "object \"" + std::string(value.text()) + "\" has no " + type.shortName + " component");
         return std::nullopt;
     }
-    return Setter([o = &ops, node = *node, index](void* address, Builder&, const Frame& frame) {
-        o->setTarget(address, frame.objects[node]->components()[index].get());
+    return Setter([o = &ops, node = std::move(*node), index](void* address, Builder&, const Frame& frame) {
+        o->setTarget(address, frame.object(node)->components()[index].get());
     });
 }
 Schema schemaComponent(const ValueOps&, const FieldInfo&) { return nameOrNull(); }
@@ -428,6 +433,10 @@ Read readReference(Checker& checker, const ValueOps& ops, const FieldInfo& field
             ok = ok && constant;
         }
         if (!ok) return std::nullopt;
+        if (!useConstant && variable.empty())
+            checker.warn(scope.doc, value,
+                         "\"" + field.name + "\" is set to use a variable but names none; using it is a fault at run time (name "
+                         "one with \"variable\", or give the constant)");
     } else {
         constant = checker.value(*ops.constantOps, field, value, scope);
         if (!constant) return std::nullopt;

@@ -2,11 +2,45 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 
 namespace seaside {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The path under root that differs from `relative` only in case, step by step; "" when none.
+std::string sameButCase(const fs::path& root, const std::string& relative) {
+    fs::path found;
+    std::error_code ec;
+    for (const fs::path& step : fs::path(relative)) {
+        const fs::path folder = found.empty() ? root : root / found;
+        if (fs::exists(folder / step, ec)) {
+            found /= step;
+            continue;
+        }
+        fs::path match;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            if (equalIgnoringCase(it->path().filename().string(), step.string())) {
+                match = it->path().filename();
+                break;
+            }
+        if (match.empty()) return "";
+        found /= match;
+    }
+    return found.generic_string() == relative ? "" : found.generic_string();
+}
+
+} // namespace
 
 std::optional<std::string> resolveContentPath(const fs::path& root, const fs::path& canonicalRoot,
                                               std::string_view text, bool folderAllowed, std::string& error) {
@@ -39,6 +73,9 @@ std::optional<std::string> resolveContentPath(const fs::path& root, const fs::pa
     const fs::file_status status = fs::status(full, ec);
     if (!fs::exists(status)) {
         error = (folderAllowed ? "no such file or folder: " : "no such file: ") + relative;
+        // Names differing only in case pass on some file systems and fail on others.
+        if (const std::string other = sameButCase(root, relative); !other.empty())
+            error += "; did you mean " + other + "?";
         return std::nullopt;
     }
     if (!fs::is_regular_file(status) && !(folderAllowed && fs::is_directory(status))) {

@@ -5,6 +5,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace seaside::content {
 namespace {
 
@@ -50,6 +53,11 @@ bool Checker::assetName(const Value& value, const TypeInfo& target, Scope& scope
     }
     const std::string wanted(value.text());
     auto it = assetTable_.find(wanted);
+    if (it == assetTable_.end() && wanted.starts_with('@') && assetTable_.count(wanted.substr(1))) {
+        issue(scope.doc, value,
+              "no asset named \"" + wanted + "\"; an asset field takes the name alone: \"" + wanted.substr(1) + "\"");
+        return false;
+    }
     if (it == assetTable_.end()) {
         std::vector<std::string> names;
         for (const auto& [candidate, entry] : assetTable_)
@@ -66,36 +74,142 @@ bool Checker::assetName(const Value& value, const TypeInfo& target, Scope& scope
     return true;
 }
 
-std::optional<int> Checker::objectId(const Value& value, Scope& scope) {
-    const std::string id(value.text());
+std::optional<NodePath> Checker::objectId(const Value& value, Scope& scope) {
+    const std::string_view id = value.text();
     if (!scope.plan) {
         issue(scope.doc, value,
-              "\"" + id + "\": an asset file has no objects to point at (a template object is written { \"template\": path })");
+              fmt::format("\"{}\": an asset file has no objects to point at (a template object is written "
+                          "{{ \"template\": path }})",
+                          id));
         return std::nullopt;
     }
-    auto it = scope.ids.find(id);
-    if (it == scope.ids.end()) {
-        std::vector<std::string> ids;
-        for (const auto& [candidate, known] : scope.ids) ids.emplace_back(candidate);
-        std::sort(ids.begin(), ids.end());
-        issue(scope.doc, value, "no object with id \"" + id + "\" in this " + scope.what + closest(id, ids));
+    // An id of the file wins over a path that reads the same.
+    if (auto it = scope.ids.find(id); it != scope.ids.end()) return NodePath{it->second.node, {}};
+    if (const size_t slash = id.find('/'); slash != std::string_view::npos) {
+        if (auto it = scope.ids.find(id.substr(0, slash)); it != scope.ids.end())
+            return idPath(value, id, NodePath{it->second.node, {}}, scope);
+        issue(scope.doc, value,
+              "no object with id \"" + std::string(id.substr(0, slash)) + "\" in this " + scope.what + " (the start of \"" +
+                  std::string(id) + "\")" + idHint(id.substr(0, slash), scope));
         return std::nullopt;
     }
-    return it->second.node;
+    issue(scope.doc, value, "no object with id \"" + std::string(id) + "\" in this " + scope.what + idHint(id, scope));
+    return std::nullopt;
+}
+
+std::optional<NodePath> Checker::idPath(const Value& value, std::string_view id, NodePath path, Scope& scope) {
+    size_t start = id.find('/');
+    std::string_view reached = id.substr(0, start);
+    while (start != std::string_view::npos) {
+        const size_t next = id.find('/', start + 1);
+        const std::string_view step = id.substr(start + 1, next == std::string_view::npos ? next : next - start - 1);
+        auto [plan, node] = endOf(*scope.plan, path);
+        const NodePlan* at = &plan->nodes[node];
+        if (at->unresolved) return std::nullopt;  // its template's fault is reported
+        if (!at->instance) {
+            issue(scope.doc, value,
+                  "\"" + std::string(reached) + "\" is no template instance, so \"" + std::string(id) + "\" names nothing");
+            return std::nullopt;
+        }
+        // The ids of the instance's template, then, for a variant, those of the template it varies.
+        const TemplateScope* inside = nullptr;
+        for (const Plan* p = at->instance.get();; p = p->nodes[0].instance.get()) {
+            auto known = templateScopes_.find(p);
+            if (known == templateScopes_.end()) return std::nullopt;
+            if (!inside) inside = &known->second;
+            if (auto it = known->second.ids.find(step); it != known->second.ids.end()) {
+                path.inside.push_back(it->second.node);
+                break;
+            }
+            if (p->nodes.empty() || !p->nodes[0].instance) {
+                std::vector<std::string> ids;
+                for (const auto& [candidate, where] : inside->ids) ids.emplace_back(candidate);
+                std::sort(ids.begin(), ids.end());
+                issue(scope.doc, value,
+                      "no object with id \"" + std::string(step) + "\" inside \"" + std::string(reached) + "\" (" +
+                          inside->path + ")" + closest(step, ids));
+                return std::nullopt;
+            }
+            path.inside.push_back(0);
+        }
+        reached = id.substr(0, next);
+        start = next;
+    }
+    return path;
+}
+
+std::string Checker::idHint(std::string_view id, const Scope& scope) {
+    // Every object inside the scope's instances, as the path that reaches it; every instance on the
+    // way needs an id of its own.
+    struct Inside {
+        std::string path;
+        std::string_view id;
+        bool reachable;
+        int unnamed;  // the file's own instance without an id it lies in, or -1
+    };
+    std::vector<Inside> found;
+    using Ids = std::unordered_map<std::string_view, Scope::Id>;
+    std::function<void(const Plan&, const Ids&, const std::string&, bool, int, int)> walk =
+        [&](const Plan& plan, const Ids& ids, const std::string& prefix, bool reachable, int unnamed, int depth) {
+            if (depth > kMaxObjectDepth) return;
+            std::unordered_map<int, std::string_view> idOf;
+            for (const auto& [name, where] : ids) idOf.emplace(where.node, name);
+            for (size_t node = 0; node < plan.nodes.size(); ++node) {
+                if (!plan.nodes[node].instance) continue;
+                auto named = idOf.find(static_cast<int>(node));
+                const bool on = reachable && named != idOf.end();
+                int gap = unnamed;
+                if (gap < 0 && named == idOf.end() && &plan == scope.plan) gap = static_cast<int>(node);
+                const std::string here = prefix + (named == idOf.end() ? "?" : std::string(named->second)) + "/";
+                // A variant's ids, then those of the template it varies.
+                for (const Plan* p = plan.nodes[node].instance.get(); p;
+                     p = p->nodes.empty() ? nullptr : p->nodes[0].instance.get()) {
+                    auto known = templateScopes_.find(p);
+                    if (known == templateScopes_.end()) break;
+                    for (const auto& [inner, where] : known->second.ids) found.push_back({here + std::string(inner), inner, on, gap});
+                    walk(*p, known->second.ids, here, on, gap, depth + 1);
+                }
+            }
+        };
+    walk(*scope.plan, scope.ids, "", true, -1, 1);
+
+    std::vector<std::string> exact;
+    bool unreachable = false;
+    int unnamed = -1;
+    for (const Inside& inside : found) {
+        if (inside.id != id) continue;
+        if (inside.reachable) exact.push_back("\"" + inside.path + "\"");
+        unreachable = unreachable || !inside.reachable;
+        if (!inside.reachable && unnamed < 0) unnamed = inside.unnamed;
+    }
+    std::sort(exact.begin(), exact.end());
+    exact.erase(std::unique(exact.begin(), exact.end()), exact.end());
+    if (!exact.empty())
+        return "; it is inside a template instance: write " + (exact.size() == 1 ? exact[0] : "one of " + joinNames(exact));
+    if (unnamed >= 0)
+        return "; a template instance holds one, but the instance at " + nodePointer(scope, unnamed) +
+               " has no id: give it one and write \"<its id>/" + std::string(id) + "\"";
+    if (unreachable) return "; a template instance holds one, but an instance on the way to it has no id";
+    std::vector<std::string> candidates;
+    for (const auto& [candidate, known] : scope.ids) candidates.emplace_back(candidate);
+    for (const Inside& inside : found)
+        if (inside.reachable) candidates.push_back(inside.path);
+    std::sort(candidates.begin(), candidates.end());
+    return closest(id, candidates);
 }
 
 std::optional<ObjectTarget> Checker::objectTarget(const Value& value, Scope& scope) {
     if (value.isNull()) return ObjectTarget{};
     if (value.isString()) {
-        std::optional<int> node = objectId(value, scope);
+        std::optional<NodePath> node = objectId(value, scope);
         if (!node) return std::nullopt;
-        return ObjectTarget{*node, ""};
+        return ObjectTarget{std::move(*node), ""};
     }
     if (const Value* templatePath = value.find("template")) {
         if (!checkKeys(value, {"template"}, scope.doc, "a template object")) return std::nullopt;
         std::optional<std::string> path = contentPath(*templatePath, scope.doc);
         if (!path || !fieldTemplate(*path, scope.doc, *templatePath)) return std::nullopt;
-        return ObjectTarget{-1, *path};
+        return ObjectTarget{{}, *path};
     }
     issue(scope.doc, value, "expected an object id or { \"template\": path }, found " + describe(value));
     return std::nullopt;
@@ -161,15 +275,22 @@ std::optional<CallPlan> Checker::call(const Value& value, Scope& scope) {
         kind = plan.method->arg;
     } else {
         // An object: SetActive on itself, or Type.EntryPoint of one of its components.
-        const std::optional<int> node = objectId(targetAt, scope);
+        if (scope.plan && !scope.ids.count(*target) && assetTable_.count(*target)) {
+            issue(scope.doc, targetAt,
+                  "no object with id \"" + *target + "\" in this " + scope.what + "; an asset target is written with '@': \"@" +
+                      *target + "\"");
+            return std::nullopt;
+        }
+        std::optional<NodePath> node = objectId(targetAt, scope);
         if (!node) return std::nullopt;
-        plan.node = *node;
+        plan.node = std::move(*node);
         if (*callName == "SetActive") {
             kind = ArgKind::Bool;
         } else if (typeName.empty()) {
             bool faulty = false;
             const Plan* in = nullptr;
-            const NodePlan* resolved = resolvedNode(*scope.plan, *node, faulty, in);
+            const auto [end, endNode] = endOf(*scope.plan, plan.node);
+            const NodePlan* resolved = resolvedNode(*end, endNode, faulty, in);
             std::vector<std::string> offers;
             if (resolved)
                 for (const ComponentPlan& c : in->componentsOf(*resolved))
@@ -181,7 +302,7 @@ std::optional<CallPlan> Checker::call(const Value& value, Scope& scope) {
         } else {
             const TypeInfo* type = findType(typeName, false, scope.doc, callAt);
             if (!type) return std::nullopt;
-            plan.component = findComponent(*scope.plan, *node, *type);
+            plan.component = findComponent(*scope.plan, plan.node, *type);
             if (plan.component == kUnknownComponent) return std::nullopt;
             if (plan.component == kNoComponent) {
                 issue(scope.doc, targetAt, "object \"" + *target + "\" has no " + type->shortName + " component");

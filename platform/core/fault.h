@@ -17,8 +17,10 @@ public:
 };
 
 // Runs work for `owner` (a component or data asset); a fault or any other exception it throws
-// becomes one error line naming the owner, and the caller carries on.
-void reportFault(const Identified* owner, const char* what);
+// becomes one error line naming the owner (and the scene file it was loaded from), and the caller
+// carries on. For an authoring fault the line also names the owner's references that are set to
+// use a variable and have none.
+void reportFault(const Identified* owner, const char* what, bool authoring = false);
 
 namespace detail {
 inline thread_local int dispatchDepth = 0;
@@ -38,6 +40,8 @@ template <class Work> bool guarded(const Identified* owner, Work&& work) {
     try {
         work();
         return true;
+    } catch (const AuthoringFault& e) {
+        reportFault(owner, e.what(), true);
     } catch (const std::exception& e) {
         reportFault(owner, e.what());
     } catch (...) {

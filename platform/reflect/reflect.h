@@ -76,6 +76,8 @@ struct FieldInfo {
     std::string example;
     // Runtime state (filled on creation, written while running): never authored in a scene.
     bool runtimeOnly = false;
+    // An object, component or asset the component does nothing without: lint warns when it is empty.
+    bool required = false;
 
     ValueKind kind() const { return ops->kind; }
 };
@@ -192,6 +194,10 @@ public:
     }
     FieldBuilder& runtimeOnly() {
         field_->runtimeOnly = true;
+        return *this;
+    }
+    FieldBuilder& required() {
+        field_->required = true;
         return *this;
     }
     FieldInfo& info() { return *field_; }

@@ -158,6 +158,16 @@ TEST_F(CommandTest, LintReportsEveryFaultAndPassesTheSample) {
         EXPECT_EQ(clean.status, 0) << build << "\n" << clean.err;
     }
 
+    // A clean lint says what it checked: each template once, an instance as one object of its scene.
+    const fs::path small = write("small/build.json", R"({ "format": 1, "scenes": ["scenes/a.scene.json"] })");
+    write("small/scenes/a.scene.json", R"({ "format": 1, "objects": [
+      { "id": "x", "components": [ { "type": "Canvas" } ] },
+      { "template": "templates/t.json" }, { "template": "templates/t.json" } ] })");
+    write("small/templates/t.json", R"({ "format": 1, "object": { "components": [ { "type": "RectTransform" } ] } })");
+    Outcome counted = run("lint '" + small.string() + "'");
+    EXPECT_EQ(counted.status, 0) << counted.err;
+    EXPECT_EQ(counted.out, small.string() + ": ok, checked 3 files, 0 assets, 4 objects, 2 components\n");
+
     const fs::path manifest = write("broken/build.json", R"({ "format": 1, "scenes": ["scenes/a.scene.json", "scenes/b.scene.json"] })");
     write("broken/scenes/a.scene.json", R"({ "format": 1, "objects": [ { "id": "x" }, { "id": "x" } ] })");
     write("broken/scenes/b.scene.json", R"({ "format": 1, "objects": [ )");
@@ -217,6 +227,70 @@ TEST_F(CommandTest, RuntimeFieldsAreRefusedByLintAndLeftOutOfTheSchema) {
     EXPECT_TRUE(manager.contains("minimumCarSpeed"));
     EXPECT_FALSE(manager.contains("totalSceneCount"));
     EXPECT_FALSE(defs["component:Tarvell.GetSet.G_AddSetInteger"]["properties"].contains("selectedEnums"));
+}
+
+// A scene file plays with the build around it, from that scene; --scene takes a name too.
+TEST_F(CommandTest, SceneFilesAndSceneNamesPickTheFirstScene) {
+    auto activeScene = [&](const std::string& arguments) {
+        const fs::path report = dir_ / "report.json";
+        fs::remove(report);
+        Outcome result = run("play --headless " + arguments + " --prefs '" + (dir_ / "p.db").string() + "' --report '" +
+                             report.string() + "'");
+        EXPECT_EQ(result.status, 0) << arguments << "\n" << result.err;
+        return nlohmann::json::parse(readFile(report))["activeScene"];
+    };
+    const nlohmann::json level1 = activeScene("'" SEASIDE_SOURCE_DIR "/content/scenes/level_01.scene.json' --seconds 5");
+    EXPECT_EQ(level1, (nlohmann::json{{"index", 0}, {"name", "level_01"}}));
+    EXPECT_EQ(activeScene("'" SEASIDE_SOURCE_DIR "/content/scenes/level_03.scene.json' --frames 2")["index"], 2);
+    EXPECT_EQ(activeScene(sample() + " --scene level_02 --frames 2")["index"], 1);
+
+    // A scene the manifest does not list is one scene more, after the build's own.
+    write("game/build.json", R"({ "format": 1, "scenes": ["scenes/a.scene.json"] })");
+    write("game/scenes/a.scene.json", R"({ "format": 1, "objects": [] })");
+    const fs::path draft = write("game/scenes/drafts/b.scene.json", R"({ "format": 1, "objects": [ { "id": "x" } ] })");
+    EXPECT_EQ(activeScene("'" + draft.string() + "' --frames 2"), (nlohmann::json{{"index", 1}, {"name", "b"}}));
+
+    struct Refused {
+        std::string arguments;
+        int status;
+        std::string message;
+    };
+    const fs::path lone = write("lone/c.scene.json", R"({ "format": 1, "objects": [] })");
+    const std::vector<Refused> refused = {
+        {"'" + lone.string() + "'", 1, "no build.json in the folder of " + lone.string() +
+                                           " or above it; play the scene from its build: seaside play BUILD --scene c\n"},
+        {"'" + draft.string() + "' --scene 0", 2, "names the scene already"},
+        {sample() + " --scene level_9", 1, "--scene level_9: the build has no scene of that name (its scenes: level_01 "},
+        {"'" SEASIDE_SOURCE_DIR "/content/templates/ui.json'", 1,
+         "this is a template file, not a build manifest; play a scene file (named *.scene.json)"},
+    };
+    for (const Refused& r : refused) {
+        Outcome result = run("play --headless " + r.arguments + " --frames 2 --prefs '" + (dir_ / "q.db").string() + "'");
+        EXPECT_EQ(result.status, r.status) << r.arguments << "\n" << result.err;
+        EXPECT_NE(result.err.find(r.message), std::string::npos) << r.arguments << "\n" << result.err;
+    }
+}
+
+// Warnings are printed with their place; only --strict makes them fail the lint.
+TEST_F(CommandTest, LintWarningsPassUnlessStrict) {
+    const fs::path manifest = write("warned/build.json", R"({ "format": 1, "scenes": ["scenes/a.scene.json"] })");
+    write("warned/scenes/a.scene.json", R"({ "format": 1, "objects": [
+  { "name": "Countdown", "components": [ { "type": "RectTransform" }, { "type": "Text", "text": "3" } ] } ] })");
+    const std::string warning =
+        "scenes/a.scene.json:2: at /objects/0: warning: the Text of \"Countdown\" lies outside any Canvas";
+    Outcome lenient = run("lint '" + manifest.string() + "'");
+    EXPECT_EQ(lenient.status, 0) << lenient.err;
+    EXPECT_NE(lenient.err.find(warning), std::string::npos) << lenient.err;
+    EXPECT_NE(lenient.err.find("lint: 0 fault(s), 1 warning(s)\n"), std::string::npos) << lenient.err;
+    EXPECT_NE(lenient.out.find(": ok, checked "), std::string::npos) << lenient.out;
+
+    Outcome strict = run("lint --strict '" + manifest.string() + "'");
+    EXPECT_EQ(strict.status, 1) << strict.err;
+    EXPECT_NE(strict.err.find("1 warning(s), which --strict counts as faults"), std::string::npos) << strict.err;
+
+    Outcome game = run("lint --strict " + sample());
+    EXPECT_EQ(game.status, 0) << game.err;
+    EXPECT_EQ(game.err, "") << "the sample game draws no warning";
 }
 
 } // namespace

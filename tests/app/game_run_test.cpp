@@ -23,8 +23,18 @@ protected:
         Outcome result = run("play --headless " + sample() + " " + arguments + " --prefs '" +
                              (dir_ / (name + ".db")).string() + "' --report '" + report.string() + "'");
         EXPECT_EQ(result.status, 0) << result.err;
+        err_ = result.err;
         return nlohmann::json::parse(readFile(report));
     }
+
+    // The last line on standard error: the run's summary.
+    std::string summary() const {
+        const size_t end = err_.find_last_not_of('\n');
+        const size_t start = err_.rfind('\n', end);
+        return err_.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+    }
+
+    std::string err_;
 
     static std::vector<std::string> reportKinds(const nlohmann::json& report) {
         std::vector<std::string> kinds;
@@ -64,6 +74,19 @@ TEST_F(GameRunTest, AutopilotCompletesLevelsInARowTheSameWayTwice) {
     dropped["animations"] = 0;
     EXPECT_EQ(dropped, nlohmann::json({{"scenesLoaded", 0}, {"analytics", 0}, {"animations", 0}, {"sounds", 0},
                                        {"hapticPulses", 0}, {"hapticFeedback", 0}, {"vibrator", 0}, {"logLines", 0}}));
+
+    // The summary and the per-minute progress lines say how the levels went.
+    const int completed = static_cast<int>(loaded.size()) - 1;
+    EXPECT_EQ(first["levels"], (nlohmann::json{{"started", completed + 1}, {"completed", completed}, {"failed", 0}, {"reloads", 0}}));
+    EXPECT_NE(summary().find(": " + std::to_string(completed + 1) + " levels started, " + std::to_string(completed) +
+                             " completed, 0 failed, 0 reloads; game state level_started; active scene "),
+              std::string::npos)
+        << summary();
+    EXPECT_NE(summary().find("; report " + (dir_ / "second.json").string() + "; log "), std::string::npos) << summary();
+    EXPECT_NE(err_.find("seaside: 3600 frames, 60 s simulated: 3 levels started, 2 completed, 0 failed, 0 reloads; "
+                        "game state level_started\n"),
+              std::string::npos)
+        << err_;
 }
 
 TEST_F(GameRunTest, ReplayThatFailsALevelAndRetriesReloadsTheSameScene) {
@@ -86,6 +109,11 @@ TEST_F(GameRunTest, ReplayThatFailsALevelAndRetriesReloadsTheSameScene) {
     EXPECT_EQ(reportKinds(report), (std::vector<std::string>{"gameStarted", "gameFinished", "gameStarted"}));
     EXPECT_EQ(report["log"]["error"], 0) << "every click found its button";
     EXPECT_EQ(report["autopilot"], false);
+    EXPECT_EQ(report["levels"], (nlohmann::json{{"started", 2}, {"completed", 0}, {"failed", 1}, {"reloads", 1}}));
+    EXPECT_NE(summary().find(": 2 levels started, 0 completed, 1 failed, 1 reload; game state level_started; "
+                             "active scene 0 'level_01'; report "),
+              std::string::npos)
+        << summary();
 }
 
 } // namespace

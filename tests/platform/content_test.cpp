@@ -273,9 +273,9 @@ std::vector<FaultCase> faultCases() {
         {"int given a fraction", scene(gadget(R"("count": 1.5)")), field + "count", "expected an integer, found 1.5"},
         {"bool given a number", scene(gadget(R"("flag": 1)")), field + "flag", "expected true or false, found 1"},
         {"string given a number", scene(gadget(R"("label": 1)")), field + "label", "expected a text, found 1"},
-        {"vector2 of three", scene(gadget(R"("size": [1, 2, 3])")), field + "size", "expected [x, y], found a list"},
-        {"vector3 of two", scene(gadget(R"("offset": [1, 2])")), field + "offset", "expected [x, y, z]"},
-        {"color of one", scene(gadget(R"("tint": [1])")), field + "tint", "expected [r, g, b] or [r, g, b, a]"},
+        {"vector2 of three", scene(gadget(R"("size": [1, 2, 3])")), field + "size", "expected [x, y] (two numbers), found a list of three numbers"},
+        {"vector3 of two", scene(gadget(R"("offset": [1, 2])")), field + "offset", "expected [x, y, z] (three numbers), found a list of two numbers"},
+        {"color of one", scene(gadget(R"("tint": [1])")), field + "tint", "expected [r, g, b] or [r, g, b, a] (three or four numbers), found a list of one number"},
         {"enum member misspelt", scene(gadget(R"("mode": "Jmp")")), field + "mode",
          "expected one of Idle, Run, Jump, found \"Jmp\"; did you mean \"Jump\"?"},
         {"enum number out of range", scene(gadget(R"("mode": 7)")), field + "mode", "or its number 0..2, found 7"},
@@ -325,6 +325,11 @@ std::vector<FaultCase> faultCases() {
          field + "onFire/0/argument", "no object with id \"ghost\""},
         {"call to an unknown asset", scene(gadget(R"("onFire": [ { "target": "@E_Nope", "call": "TriggerEvent" } ])")),
          field + "onFire/0/target", "no asset named \"E_Nope\""},
+        {"call to an asset named without @", scene(gadget(R"("onFire": [ { "target": "E_Started", "call": "TriggerEvent" } ])")),
+         field + "onFire/0/target",
+         "no object with id \"E_Started\" in this scene; an asset target is written with '@': \"@E_Started\""},
+        {"asset field named with @", scene(gadget(R"("counter": "@I_Score")")), field + "counter",
+         "no asset named \"@I_Score\"; an asset field takes the name alone: \"I_Score\""},
         {"call to an asset's unknown entry point", scene(gadget(R"("onFire": [ { "target": "@E_Started", "call": "Raise" } ])")),
          field + "onFire/0/call", "CtSignal has no entry point \"Raise\" (its entry points: TriggerEvent)"},
         {"call naming another type for an asset",
@@ -335,10 +340,13 @@ std::vector<FaultCase> faultCases() {
         {"unknown object key", scene(R"({ "nmae": "x" })"), "/objects/0/nmae",
          "unknown key \"nmae\" in an object; did you mean \"name\"?"},
         {"layer out of range", scene(R"({ "layer": 32 })"), "/objects/0/layer", "expected a layer 0..31, found 32"},
-        {"position of two", scene(R"({ "position": [1, 2] })"), "/objects/0/position", "expected [x, y, z]"},
+        {"position of two", scene(R"({ "position": [1, 2] })"), "/objects/0/position", "expected [x, y, z] (three numbers), found a list of two numbers"},
+        {"position holding a text", scene(R"({ "position": [1, "2", 3] })"), "/objects/0/position", "found a list holding \"2\""},
         {"children not a list", scene(R"({ "children": {} })"), "/objects/0/children", "expected a list of objects"},
         {"template file missing", scene(R"({ "template": "templates/none.json" })"), "/objects/0/template",
          "no such file: templates/none.json"},
+        {"template path in the wrong case", scene(R"({ "template": "Templates/Crate.json" })"), "/objects/0/template",
+         "no such file: Templates/Crate.json; did you mean templates/crate.json?"},
         {"template outside the root", scene(R"({ "template": "../outside.json" })"), "/objects/0/template",
          "\"../outside.json\" leaves the content root"},
         {"template escaping through a folder", scene(R"({ "template": "templates/../../outside.json" })"),
@@ -498,7 +506,7 @@ TEST_F(ContentTest, FaultsAreReportedTogetherWithLines) {
     EXPECT_EQ(issues[3].pointer, "/objects/0/components/0/target");
 }
 
-TEST_F(ContentTest, MalformedJsonNamesItsLine) {
+TEST_F(ContentTest, MalformedJsonNamesItsLineAndColumn) {
     writeBuild("{ \"format\": 1,\n  \"objects\": [\n    { \"id\": \"a\", }\n  ] }");
     Engine engine(config_);
     Content content(engine);
@@ -506,6 +514,9 @@ TEST_F(ContentTest, MalformedJsonNamesItsLine) {
     ASSERT_EQ(content.issues().size(), 1u);
     EXPECT_EQ(content.issues()[0].file, kScene);
     EXPECT_EQ(content.issues()[0].line, 3);
+    EXPECT_EQ(content.issues()[0].column, 18) << "the closing brace where a key belongs";
+    EXPECT_EQ(content.issues()[0].text().rfind("scenes/main.scene.json:3:18: malformed JSON: ", 0), 0u)
+        << content.issues()[0].text();
 }
 
 // Anything strict JSON forbids is refused with the parser's own wording and line, never read.

@@ -230,5 +230,49 @@ TEST_F(FaultTest, FaultOfARoutineThatStoppedItselfIsStillReported) {
     EXPECT_EQ(engine.routines().count(), 0u);
 }
 
+class TallyVariable : public DataAsset {
+public:
+    int32_t Value = 0;
+    static void reflect(TypeBuilder<TallyVariable>& type) {
+        type.name("Test.Fault.TallyVariable");
+        type.field("Value", &TallyVariable::Value);
+    }
+};
+
+// A counter whose references may be set to use a variable and have none.
+class Tally : public Component {
+public:
+    Reference<int32_t, TallyVariable> amount;
+    Reference<int32_t, TallyVariable> limit;
+    std::vector<Reference<int32_t, TallyVariable>> steps;
+    void OnTriggerAdd() { amount.Value(amount.Value() + limit.Value()); }
+    static void reflect(TypeBuilder<Tally>& type) {
+        type.name("Test.Fault.Tally");
+        type.field("amount", &Tally::amount);
+        type.field("limit", &Tally::limit);
+        type.field("steps", &Tally::steps);
+        type.entry("OnTriggerAdd", &Tally::OnTriggerAdd);
+    }
+};
+
+TEST_F(FaultTest, AReferenceFaultNamesTheFieldsWithoutVariableAndTheSceneFile) {
+    Scene& level = engine.createScene("level");
+    level.path = "scenes/level.scene.json";
+    Tally& tally = engine.createObject("Counter", &level).addComponent<Tally>();
+    tally.amount.useConstant = false;
+    ResponseList list;
+    ASSERT_TRUE(list.add(tally, "OnTriggerAdd"));
+    list.invoke();
+    tally.steps.resize(2);
+    tally.steps[1].useConstant = false;
+    tally.limit.useConstant = false;
+    list.invoke();
+    ASSERT_EQ(log.count(LogLevel::Error), 2);
+    EXPECT_EQ(log.lines()[0].text, "Fault in Tally on 'Counter' (scenes/level.scene.json), field \"amount\": a reference "
+                                   "set to use a variable has none");
+    EXPECT_EQ(log.lines()[1].text, "Fault in Tally on 'Counter' (scenes/level.scene.json), fields \"amount\", \"limit\", "
+                                   "\"steps\": a reference set to use a variable has none");
+}
+
 } // namespace
 } // namespace seaside::test

@@ -131,6 +131,9 @@ bool parseElement(const Document& scene, size_t index, Document& part);
 void appendToken(std::string& pointer, std::string_view key);
 // What an error message says was found: "\"fast\"", "12", "a list", "an object".
 std::string describe(const Value& value);
+// What was found where a list of numbers belongs: "a list of two numbers", "an empty list", or
+// describe() of the first element that is no number, or of the value.
+std::string describeNumbers(const Value& value);
 // "; did you mean \"x\"?" for the closest candidate, or "" when none is close.
 std::string closest(std::string_view wrong, const std::vector<std::string>& candidates);
 std::string joinNames(const std::vector<std::string>& names);
@@ -139,9 +142,19 @@ std::string joinNames(const std::vector<std::string>& names);
 
 class Builder;
 
-// The objects of one plan as built, by node index.
+// An object of a plan, or one inside its template instances ("ui/start"): `node` in the plan,
+// then, for each instance stepped into, the node in that instance's plan.
+struct NodePath {
+    int node = -1;
+    std::vector<int> inside;
+};
+
+// The objects of one plan as built, by node index, and the frames of its template instances.
 struct Frame {
     std::vector<SceneObject*> objects;
+    std::vector<const Frame*> instances;  // by node; empty without instances (Pending owns them)
+
+    SceneObject* object(const NodePath& path) const;
 };
 
 // Stores one checked field value at its address.
@@ -149,14 +162,14 @@ using Setter = std::function<void(void* address, Builder& builder, const Frame& 
 
 // An object field's target: an object of the same plan, a template object, or none.
 struct ObjectTarget {
-    int node = -1;
+    NodePath node;
     std::string templatePath;
 };
 
 using ArgumentPlan = std::variant<std::monostate, bool, int32_t, float, std::string, ObjectTarget>;
 
 struct CallPlan {
-    int node = -1;           // object target: the object called, or the owner of the component
+    NodePath node;           // object target: the object called, or the owner of the component
     int component = -1;      // its component index; -1 with a node: SetActive
     std::string asset;       // asset target
     const MethodInfo* method = nullptr;
@@ -272,7 +285,7 @@ public:
 
     // Builds the plan's objects under parent (dormant). Field values are queued on pending, since
     // they may point at any object of the plan; run them once the whole tree exists. Returns the
-    // plan's first object.
+    // plan's first object; `made` receives the plan's frame.
     SceneObject* build(const Plan& plan, Transform* parent, Pending& pending);
     // The template object of a template file, made on first use.
     SceneObject* templateObject(const std::string& path);
@@ -308,6 +321,7 @@ struct Scope {
         int node;
     };
     std::unordered_map<std::string_view, Id> ids;  // the ids are the document's strings
+    std::vector<uint32_t> nodeLines;               // each node's line, for faults once its value is gone
     struct PendingComponent {
         int node;
         size_t component;
@@ -325,9 +339,16 @@ public:
     Checker(Engine& engine, fs::path root);
 
     std::vector<ContentIssue>& issues() { return issues_; }
+    // The files read and the objects and components of the plans made so far.
+    ContentCounts counts() const;
 
     void issue(const Document& doc, const Value& at, std::string message);
     void issue(std::string file, std::string message);
+    // ---- warnings (warnings.cpp): worth a look, not refused
+    void warn(const Document& doc, const Value& at, std::string message);
+    // A warning about a node of the plan being checked, which may be read no longer.
+    void warn(const Scope& scope, int node, std::string message);
+    std::vector<ContentIssue>& warnings() { return warnings_; }
 
     // ---- files (files.cpp)
     // A path written in content: relative, inside the root, naming a file (or a folder).
@@ -358,13 +379,16 @@ public:
     // objects, components on objects and response-list calls.
     bool inRange(const FieldInfo& field, double number, const Value& value, Scope& scope);
     bool assetName(const Value& value, const TypeInfo& target, Scope& scope, std::string& name);
-    std::optional<int> objectId(const Value& value, Scope& scope);
+    // An id of the file, or an id path into its template instances ("ui/start").
+    std::optional<NodePath> objectId(const Value& value, Scope& scope);
     std::optional<ObjectTarget> objectTarget(const Value& value, Scope& scope);
     // The first component of the type on a node; kNoComponent, or kUnknownComponent when the node's
     // components are not all known (a fault is reported already).
     static constexpr int kNoComponent = -1;
     static constexpr int kUnknownComponent = -2;
-    int findComponent(const Plan& plan, int node, const TypeInfo& type);
+    int findComponent(const Plan& plan, const NodePath& path, const TypeInfo& type);
+    // The plan and node a path ends at.
+    std::pair<const Plan*, int> endOf(const Plan& plan, const NodePath& path) const;
     std::optional<CallPlan> call(const Value& value, Scope& scope);
 
 private:
@@ -395,6 +419,12 @@ private:
     // the plan holding it; null when a template could not be read.
     const NodePlan* resolvedNode(const Plan& plan, int node, bool& faulty, const Plan*& in) const;
 
+    // An id path's steps after the first, inside the instance at `path`.
+    std::optional<NodePath> idPath(const Value& value, std::string_view id, NodePath path, Scope& scope);
+    // " (it is inside a template instance: ...)" when ids inside the scope's instances are `id`,
+    // else the closest id of the file or path into its instances.
+    std::string idHint(std::string_view id, const Scope& scope);
+
     std::optional<ArgumentPlan> argument(ArgKind kind, const Value* value, const std::string& entry, Scope& scope,
                                          const Value& call);
 
@@ -410,7 +440,21 @@ private:
     };
     std::map<std::string, AssetEntry, std::less<>> assetTable_;
     std::vector<AssetDeclaration> declared_;
+    size_t filesChecked_ = 0;  // read and parsed, closed since or not
+    size_t objectsChecked_ = 0;
+    size_t componentsChecked_ = 0;
+    void countPlan(const Plan& plan);
+    std::vector<ContentIssue> warnings_;
+    // Interface elements of a clean scene that no canvas holds, and required fields left empty.
+    void interfaceWarnings(const Scope& scope);
+    void requiredWarnings(const TypeInfo& type, const Value& component, const Scope& scope);
     std::map<std::string, std::shared_ptr<const Plan>> templates_;
+    // The ids of each template read, for id paths into its instances.
+    struct TemplateScope {
+        std::string path;
+        std::unordered_map<std::string_view, Scope::Id> ids;
+    };
+    std::unordered_map<const Plan*, TemplateScope> templateScopes_;
     std::vector<std::string> templateStack_;
     std::unordered_map<const TypeInfo*, std::unique_ptr<Identified>> prototypes_;
 };
