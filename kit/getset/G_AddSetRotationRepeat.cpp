@@ -11,7 +11,8 @@ constexpr const char* kRotatoinDirectionNames[] = {"Nothing", "DirectionX", "Dir
 
 // The step is per frame, not per second: scenes are tuned to that swing.
 void G_AddSetRotationRepeat::onFrame() {
-    if (!target || !rotationSmooth.usable()) return;
+    SceneObject* turned = target.get();
+    if (!turned || !rotationSmooth.usable()) return;
     Vector3 axis;
     switch (selectRotatoinDirection) {
     case RotatoinDirection::DirectionX: axis = {1, 0, 0}; break;
@@ -20,7 +21,7 @@ void G_AddSetRotationRepeat::onFrame() {
     default: return;
     }
     const float swing = std::cos(engine().time().timeSinceLevelLoad()) * rotationSmooth.Value();
-    target->transform().rotate(axis * swing, Space::Self);
+    turned->transform().rotate(axis * swing, Space::Self);
 }
 
 void G_AddSetRotationRepeat::reflect(TypeBuilder<G_AddSetRotationRepeat>& type) {

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace seaside {
 
@@ -32,7 +33,8 @@ inline bool insideDispatch() {
     return detail::dispatchDepth > 0;
 }
 
-template <class Work> bool guarded(const Identified* owner, Work&& work) {
+// As guarded(), naming the owner that blame() gives, asked only when work fails.
+template <class Blame, class Work> bool guardedBlaming(Blame&& blame, Work&& work) {
     struct Depth {
         Depth() { ++detail::dispatchDepth; }
         ~Depth() { --detail::dispatchDepth; }
@@ -43,11 +45,15 @@ template <class Work> bool guarded(const Identified* owner, Work&& work) {
     } catch (const AuthoringFault& e) {
         reportFault(owner, e.what(), true);
     } catch (const std::exception& e) {
-        reportFault(owner, e.what());
+        reportFault(blame(), e.what());
     } catch (...) {
-        reportFault(owner, "unknown failure");
+        reportFault(blame(), "unknown failure");
     }
     return false;
+}
+
+template <class Work> bool guarded(const Identified* owner, Work&& work) {
+    return guardedBlaming([owner] { return owner; }, std::forward<Work>(work));
 }
 
 } // namespace seaside

@@ -18,15 +18,6 @@ float wrapDegrees(double degrees) {
 
 } // namespace
 
-Vector3 Vector3::normalized() const {
-    float len = length();
-    return len < 0.00001f ? zero() : *this / len;
-}
-
-Vector3 Vector3::cross(const Vector3& a, const Vector3& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 Vector3 Vector3::lerp(const Vector3& a, const Vector3& b, float t) {
     return a + (b - a) * clamp01(t);
 }
@@ -47,20 +38,6 @@ Vector3 Vector3::smoothDamp(const Vector3& current, const Vector3& goal, Vector3
         velocity = zero();
     }
     return output;
-}
-
-Quaternion Quaternion::angleAxis(float degrees, const Vector3& axis) {
-    Vector3 n = axis.normalized();
-    float half = degrees * kDegToRad * 0.5f;
-    float s = std::sin(half);
-    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
-}
-
-Quaternion Quaternion::euler(const Vector3& degrees) {
-    Quaternion qx = angleAxis(degrees.x, Vector3::right());
-    Quaternion qy = angleAxis(degrees.y, Vector3::up());
-    Quaternion qz = angleAxis(degrees.z, Vector3::forward());
-    return qy * qx * qz;
 }
 
 Quaternion Quaternion::lookRotation(const Vector3& forwardDirection, const Vector3& upDirection) {
@@ -117,23 +94,6 @@ Vector3 Quaternion::eulerAngles() const {
     }
     return {wrapDegrees(ex * kRadToDegExact), wrapDegrees(ey * kRadToDegExact),
             wrapDegrees(ez * kRadToDegExact)};
-}
-
-Quaternion Quaternion::normalized() const {
-    float len = std::sqrt(x * x + y * y + z * z + w * w);
-    if (!(len >= 1e-12f)) return identity();
-    return {x / len, y / len, z / len, w / len};
-}
-
-Quaternion Quaternion::operator*(const Quaternion& o) const {
-    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
-            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vector3 Quaternion::operator*(const Vector3& v) const {
-    Vector3 u{x, y, z};
-    Vector3 t = Vector3::cross(u, v) * 2.0f;
-    return v + t * w + Vector3::cross(u, t);
 }
 
 float deltaAngle(float fromDegrees, float toDegrees) {

@@ -2,7 +2,9 @@
 // conventions (docs/coordinates.md): y up, forward (0, 0, 1), Euler angles in degrees.
 #pragma once
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace seaside {
@@ -45,9 +47,14 @@ struct Vector3 {
     float sqrLength() const { return x * x + y * y + z * z; }
     float length() const { return std::sqrt(sqrLength()); }
     // The zero vector below length 0.00001.
-    Vector3 normalized() const;
+    Vector3 normalized() const {
+        float len = length();
+        return len < 0.00001f ? zero() : *this / len;
+    }
     static float dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-    static Vector3 cross(const Vector3& a, const Vector3& b);
+    static Vector3 cross(const Vector3& a, const Vector3& b) {
+        return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    }
     static Vector3 scale(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     // a + (b - a) * clamp(t, 0, 1)
     static Vector3 lerp(const Vector3& a, const Vector3& b, float t);
@@ -68,7 +75,18 @@ struct Quaternion {
     // Degrees; turns about z first, then about x, then about y (all world axes), so
     // euler(v) == angleAxis(v.y, up) * angleAxis(v.x, right) * angleAxis(v.z, forward).
     static Quaternion euler(const Vector3& degrees);
-    static Quaternion angleAxis(float degrees, const Vector3& axis);
+    static Quaternion angleAxis(float degrees, const Vector3& axis) {
+        const Vector3 n = axis.normalized();
+        const float half = degrees * kDegToRad * 0.5f;
+        // sin(±0) is ±0 and cos(±0) is 1 exactly: still axes cost no calls and give the same bits.
+        const float s = half == 0 ? half : std::sin(half);
+        const float c = half == 0 ? 1.0f : std::cos(half);
+        return fromHalfAngle(n, s, c);
+    }
+    // The turn about the unit axis n whose half angle has sine s and cosine c.
+    static constexpr Quaternion fromHalfAngle(const Vector3& n, float s, float c) {
+        return {n.x * s, n.y * s, n.z * s, c};
+    }
     // The rotation that turns (0, 0, 1) into forward and keeps (0, 1, 0) as close to up as it can;
     // identity for a zero forward.
     static Quaternion lookRotation(const Vector3& forward, const Vector3& up = Vector3::up());
@@ -77,13 +95,92 @@ struct Quaternion {
     Vector3 eulerAngles() const;
     // The inverse of a unit quaternion.
     Quaternion inverse() const { return {-x, -y, -z, w}; }
-    Quaternion normalized() const;
+    Quaternion normalized() const {
+        const float len = std::sqrt(x * x + y * y + z * z + w * w);
+        if (!(len >= 1e-12f)) return identity();
+        return {x / len, y / len, z / len, w / len};
+    }
 
     // a * b turns by b first, then by a.
-    Quaternion operator*(const Quaternion& o) const;
-    Vector3 operator*(const Vector3& v) const;
+    constexpr Quaternion operator*(const Quaternion& o) const {
+        return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+                w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+    }
+    Vector3 operator*(const Vector3& v) const {
+        const Vector3 u{x, y, z};
+        const Vector3 t = Vector3::cross(u, v) * 2.0f;
+        return v + t * w + Vector3::cross(u, t);
+    }
     friend bool operator==(const Quaternion&, const Quaternion&) = default;
 };
+
+namespace math_detail {
+
+// euler() of a turn about one axis, the two other angles ±0, is the sine and cosine of the half
+// angle in their places and zeros elsewhere, signed as the product signs them. Those signs depend
+// only on the signs of the still angles, the sine and the cosine, so they are worked out here once
+// by the product itself, for each axis and each of the 16 sign patterns (still angles in x, y, z
+// order in bits 0 and 1, the sine in bit 2, the cosine in bit 3).
+constexpr Quaternion eulerSignPattern(int axis, int signs) {
+    const float still[2] = {signs & 1 ? -0.0f : 0.0f, signs & 2 ? -0.0f : 0.0f};
+    const float sine = signs & 4 ? -0.5f : 0.5f, cosine = signs & 8 ? -0.5f : 0.5f;
+    Quaternion turns[3];
+    constexpr Vector3 axes[3] = {Vector3::right(), Vector3::up(), Vector3::forward()};
+    for (int i = 0, stillIndex = 0; i < 3; ++i)
+        turns[i] = i == axis ? Quaternion::fromHalfAngle(axes[i], sine, cosine)
+                             : Quaternion::fromHalfAngle(axes[i], still[stillIndex++], 1.0f);
+    return turns[1] * turns[0] * turns[2];
+}
+
+struct EulerSignPatterns {
+    Quaternion turn[3][16];
+    constexpr EulerSignPatterns() {
+        for (int axis = 0; axis < 3; ++axis)
+            for (int signs = 0; signs < 16; ++signs) turn[axis][signs] = eulerSignPattern(axis, signs);
+    }
+};
+inline constexpr EulerSignPatterns kEulerSignPatterns;
+
+// The sine and the cosine come out of the product unchanged, in the axis's place and in w.
+constexpr bool eulerSignPatternsHoldSineAndCosine() {
+    for (int axis = 0; axis < 3; ++axis)
+        for (int signs = 0; signs < 16; ++signs) {
+            const Quaternion& q = kEulerSignPatterns.turn[axis][signs];
+            const float parts[3] = {q.x, q.y, q.z};
+            if (parts[axis] != (signs & 4 ? -0.5f : 0.5f) || q.w != (signs & 8 ? -0.5f : 0.5f)) return false;
+        }
+    return true;
+}
+static_assert(eulerSignPatternsHoldSineAndCosine());
+
+} // namespace math_detail
+
+inline Quaternion Quaternion::euler(const Vector3& degrees) {
+    // A turn about one axis: one sine and one cosine, no products.
+    // ±0 has no bits but the sign.
+    auto still = [](float a) { return (std::bit_cast<uint32_t>(a) << 1) == 0; };
+    const int axis = still(degrees.y) && still(degrees.z)   ? 0
+                     : still(degrees.x) && still(degrees.z) ? 1
+                     : still(degrees.x) && still(degrees.y) ? 2
+                                                            : -1;
+    if (axis >= 0) {
+        const float angles[3] = {degrees.x, degrees.y, degrees.z};
+        const float half = angles[axis] * kDegToRad * 0.5f;
+        const float s = std::sin(half), c = std::cos(half);
+        // A zero sine (no turn) and non-finite angles take the general path below.
+        if (s != 0 && c != 0 && std::isfinite(s)) {
+            const float still0 = angles[axis == 0 ? 1 : 0], still1 = angles[axis == 2 ? 1 : 2];
+            const int signs = std::signbit(still0) | std::signbit(still1) << 1 | std::signbit(s) << 2 |
+                              std::signbit(c) << 3;
+            Quaternion q = math_detail::kEulerSignPatterns.turn[axis][signs];
+            (axis == 0 ? q.x : axis == 1 ? q.y : q.z) = s;
+            q.w = c;
+            return q;
+        }
+    }
+    return angleAxis(degrees.y, Vector3::up()) * angleAxis(degrees.x, Vector3::right()) *
+           angleAxis(degrees.z, Vector3::forward());
+}
 
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;

@@ -50,14 +50,6 @@ void Transform::translate(const Vector3& delta, Space space) {
     setPosition(position() + worldDelta);
 }
 
-void Transform::rotate(const Vector3& degrees, Space space) {
-    Quaternion turn = Quaternion::euler(degrees);
-    if (space == Space::Self)
-        localRotation_ = (localRotation_ * turn).normalized();
-    else
-        setRotation(turn * rotation());
-}
-
 void Transform::lookAt(const Vector3& target, const Vector3& worldUp) {
     Vector3 direction = target - position();
     if (direction.normalized() == Vector3::zero()) return;

@@ -50,7 +50,14 @@ public:
     Vector3 inverseTransformDirection(const Vector3& world) const { return rotation().inverse() * world; }
 
     void translate(const Vector3& delta, Space space = Space::Self);
-    void rotate(const Vector3& degrees, Space space = Space::Self);
+    // Euler degrees as Quaternion::euler reads them; a turn about one axis (the other two 0)
+    // costs one sine and one cosine.
+    void rotate(const Vector3& degrees, Space space = Space::Self) {
+        if (space == Space::Self)
+            localRotation_ = (localRotation_ * Quaternion::euler(degrees)).normalized();
+        else
+            setRotation(Quaternion::euler(degrees) * rotation());
+    }
     // Turns forward towards the target, up as close to worldUp as it can.
     void lookAt(const Vector3& target, const Vector3& worldUp = Vector3::up());
 

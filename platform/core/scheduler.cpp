@@ -3,10 +3,12 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <limits>
 #include <new>
+#include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -93,9 +95,83 @@ Scheduler::Key Scheduler::keyOf(const Component& component, MethodId method) {
     return {id.slot, id.generation, method};
 }
 
-void Scheduler::push(Entry entry) {
+Scheduler::Scheduler() {
+    for (auto& level : slots_) std::fill(std::begin(level), std::end(level), kNoNode);
+}
+
+uint64_t Scheduler::tickOf(double due) {
+    if (!(due > 0)) return 0;
+    const double tick = due * kTicksPerSecond;
+    return tick >= static_cast<double>(kLastTick) ? kLastTick : static_cast<uint64_t>(tick);
+}
+
+void Scheduler::pushDue(Entry entry) {
     heap_.push_back(std::move(entry));
     std::push_heap(heap_.begin(), heap_.end(), Later{});
+}
+
+void Scheduler::push(Entry entry) {
+    const uint64_t tick = tickOf(entry.due);
+    if (tick <= tick_) {
+        pushDue(std::move(entry));
+        return;
+    }
+    uint32_t node = freeNodes_;
+    if (node != kNoNode) {
+        freeNodes_ = nodes_[node].next;
+        nodes_[node].entry = std::move(entry);
+    } else {
+        node = static_cast<uint32_t>(nodes_.size());
+        nodes_.push_back({std::move(entry), kNoNode});
+    }
+    place(node, tick);
+}
+
+void Scheduler::place(uint32_t node, uint64_t tick) {
+    const int level = (std::bit_width(tick ^ tick_) - 1) / kSlotBits;
+    const unsigned slot = (tick >> (level * kSlotBits)) & (kSlots - 1);
+    nodes_[node].next = slots_[level][slot];
+    slots_[level][slot] = node;
+    occupied_[level] |= uint64_t{1} << slot;
+}
+
+void Scheduler::advanceTo(uint64_t tick) {
+    while (tick_ < tick) {
+        // Only slots ahead of the wheel's digit hold calls, and every level below the lowest one
+        // holding any is empty: the next calls to move are in that level's first such slot.
+        int level = 0;
+        uint64_t slotStart = 0;
+        for (; level < kLevels; ++level) {
+            const int shift = level * kSlotBits;
+            const unsigned digit = (tick_ >> shift) & (kSlots - 1);
+            const uint64_t ahead = digit == kSlots - 1 ? 0 : occupied_[level] & (~uint64_t{0} << (digit + 1));
+            if (ahead) {
+                slotStart = (tick_ >> (shift + kSlotBits) << (shift + kSlotBits)) |
+                            static_cast<uint64_t>(std::countr_zero(ahead)) << shift;
+                break;
+            }
+        }
+        if (level == kLevels || slotStart > tick) {
+            tick_ = tick;
+            return;
+        }
+        tick_ = slotStart;
+        const unsigned slot = (slotStart >> (level * kSlotBits)) & (kSlots - 1);
+        uint32_t node = std::exchange(slots_[level][slot], kNoNode);
+        occupied_[level] &= ~(uint64_t{1} << slot);
+        while (node != kNoNode) {
+            const uint32_t following = nodes_[node].next;
+            const uint64_t nodeTick = tickOf(nodes_[node].entry.due);
+            if (nodeTick <= tick_) {
+                pushDue(std::move(nodes_[node].entry));
+                nodes_[node].next = freeNodes_;
+                freeNodes_ = node;
+            } else {
+                place(node, nodeTick);
+            }
+            node = following;
+        }
+    }
 }
 
 void Scheduler::schedule(Component& component, const MethodInfo& method, double due, bool repeating,
@@ -133,11 +209,15 @@ void Scheduler::cancelAll(const Component& component) {
 
 std::vector<Scheduler::PendingCall> Scheduler::pendingFor(const Component& component) const {
     std::vector<const Entry*> entries;
-    for (const Entry& entry : heap_) {
-        if (entry.component.get() != &component) continue;
+    auto consider = [&](const Entry& entry) {
+        if (entry.component.get() != &component) return;
         const Record* record = records_.find(keyOf(component, entry.method->id));
         if (record && record->epoch == entry.epoch) entries.push_back(&entry);
-    }
+    };
+    for (const Entry& entry : heap_) consider(entry);
+    for (const auto& level : slots_)
+        for (uint32_t head : level)
+            for (uint32_t node = head; node != kNoNode; node = nodes_[node].next) consider(nodes_[node].entry);
     std::sort(entries.begin(), entries.end(), [](const Entry* a, const Entry* b) { return Later{}(*b, *a); });
     std::vector<PendingCall> calls;
     for (const Entry* entry : entries) calls.push_back({entry->method, entry->due, entry->repeating, entry->interval});
@@ -151,6 +231,7 @@ void Scheduler::settle(const Key& key, Record& record) {
 void Scheduler::runDue(double now) {
     // Calls scheduled by calls of this pass wait for the next one, so a zero delay never loops.
     const uint64_t passLimit = nextSequence_;
+    advanceTo(tickOf(now));
     while (!heap_.empty() && heap_.front().due <= now && heap_.front().sequence < passLimit) {
         std::pop_heap(heap_.begin(), heap_.end(), Later{});
         Entry entry = std::move(heap_.back());

@@ -1,5 +1,6 @@
 // Scheduled calls by method name. Due calls run in (due time, scheduling order); the pending
-// test and cancel are O(1) on average and a steady-state frame allocates nothing.
+// test and cancel are O(1) on average, a frame's cost does not grow with the calls waiting for
+// later, and a steady-state frame allocates nothing.
 #pragma once
 
 #include "platform/core/handle.h"
@@ -15,6 +16,7 @@ class Component;
 
 class Scheduler {
 public:
+    Scheduler();
     // `interval` is used only when `repeating`: the next call falls due `interval` seconds after
     // this one was due, or, for an interval of 0 or less, at the next frame in which scaled time
     // has moved on.
@@ -81,11 +83,37 @@ private:
         size_t count_ = 0;
     };
 
+    // Calls due later wait in a hierarchical timing wheel: ticks of 1/kTicksPerSecond s, levels
+    // of 64 slots, each level's slot one 6-bit digit of the tick. A call waits in the level of
+    // the highest digit in which its tick differs from the wheel's; reaching its slot moves it
+    // down a level, and into the heap of calls due by the wheel's tick at the bottom. The heap
+    // alone orders calls, so equal due times keep their scheduling order.
+    static constexpr double kTicksPerSecond = 128;
+    static constexpr int kSlotBits = 6;
+    static constexpr int kSlots = 1 << kSlotBits;
+    static constexpr int kLevels = 8;
+    static constexpr uint64_t kLastTick = (uint64_t{1} << (kSlotBits * kLevels)) - 1; // ~70,000 years
+    static constexpr uint32_t kNoNode = UINT32_MAX;
+    struct Node {
+        Entry entry;
+        uint32_t next; // in its slot's list, or in the free list
+    };
+
     static Key keyOf(const Component& component, MethodId method);
+    static uint64_t tickOf(double due);
     void push(Entry entry);
+    void pushDue(Entry entry);
+    void place(uint32_t node, uint64_t tick);
+    // Moves the wheel to `tick`, the calls due by then into the heap.
+    void advanceTo(uint64_t tick);
     void settle(const Key& key, Record& record);
 
-    std::vector<Entry> heap_;
+    std::vector<Entry> heap_; // calls whose tick has come, a min-heap on (due, sequence)
+    std::vector<Node> nodes_;
+    uint32_t freeNodes_ = kNoNode;
+    uint32_t slots_[kLevels][kSlots];
+    uint64_t occupied_[kLevels] = {}; // a bit per non-empty slot
+    uint64_t tick_ = 0;
     RecordMap records_;
     uint64_t nextSequence_ = 0;
     size_t pendingTotal_ = 0;

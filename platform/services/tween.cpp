@@ -573,7 +573,8 @@ inline void TweenService::writeProperty(Tween& tween, float eased) {
     const std::function<void(float)>& onUpdate = blockOf(tween).onUpdate[tween.extra % kExtrasPerBlock];
     if (!onUpdate) return;
     const float value = mix(tween.start.x, tween.end.x, eased);
-    const bool ok = guarded(blame(tween), [&] { onUpdate(value); });
+    // Blamed as things stand when it fails: the callback may have moved the records.
+    const bool ok = guardedBlaming([&] { return blame(tweens_[index]); }, [&] { onUpdate(value); });
     // A failing update ends the tween, so a fault is reported once, not every frame.
     Tween& after = tweens_[index];
     if (!ok && after.phase != Tween::Phase::Done) drop(after);

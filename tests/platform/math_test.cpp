@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <limits>
+
 namespace seaside {
 namespace {
 
@@ -33,6 +38,29 @@ TEST(QuaternionTest, EulerTurnsAboutZThenXThenY) {
     EXPECT_TRUE(near(Quaternion::euler({0, 90, 90}) * Vector3::up(), {0, 0, 1}));
     EXPECT_TRUE(near(Quaternion::angleAxis(90, Vector3::forward()) * Vector3::up(), {-1, 0, 0}))
         << "roll tips up to the left";
+}
+
+// A turn about one axis must give the very bits of the three-factor product, signed zeros
+// included: world hashes and replays hash rotations bit for bit.
+TEST(QuaternionTest, EulerAboutOneAxisGivesTheBitsOfTheFullProduct) {
+    auto product = [](const Vector3& d) {
+        return Quaternion::angleAxis(d.y, Vector3::up()) * Quaternion::angleAxis(d.x, Vector3::right()) *
+               Quaternion::angleAxis(d.z, Vector3::forward());
+    };
+    auto bits = [](const Quaternion& q) {
+        return std::array{std::bit_cast<uint32_t>(q.x), std::bit_cast<uint32_t>(q.y), std::bit_cast<uint32_t>(q.z),
+                          std::bit_cast<uint32_t>(q.w)};
+    };
+    const float angles[] = {0.25f, -0.25f, 1e-3f, -45, 90, 179.5f, -200, 359, 720.5f, 1e-38f, -1e-44f,
+                            0.0f, -0.0f, std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()};
+    for (float angle : angles)
+        for (float still0 : {0.0f, -0.0f})
+            for (float still1 : {0.0f, -0.0f})
+                for (const Vector3& d : {Vector3{angle, still0, still1}, Vector3{still0, angle, still1},
+                                         Vector3{still0, still1, angle}})
+                    EXPECT_EQ(bits(Quaternion::euler(d)), bits(product(d)))
+                        << d.x << ", " << d.y << ", " << d.z;
 }
 
 TEST(QuaternionTest, EulerAnglesGiveTheRotationBackEverywhere) {

@@ -5,6 +5,9 @@
 #include "platform/core/scheduler.h"
 
 #include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace seaside::test {
 namespace {
@@ -272,6 +275,96 @@ TEST_F(SchedulerTest, PendingCallsOfAComponentAreListedSoonestFirst) {
     ASSERT_EQ(later.size(), 2u) << "TriggerA ran; TriggerC repeats";
     EXPECT_EQ(later[0].method->name, "TriggerC");
     EXPECT_EQ(later[1].method->name, "TriggerB");
+}
+
+// The waiting calls' wheel, driven directly at any time: calls due from milliseconds to years
+// ahead cross its levels as time passes, in big and small steps.
+class SchedulerWheelTest : public EngineTest {
+public:
+    SchedulerWheelTest() {
+        for (int i = 0; i < 12; ++i) callers.push_back(&engine.createObject("c" + std::to_string(i)).addComponent<Caller>());
+        engine.frame(0);
+        takeTrace();
+    }
+    const MethodInfo& action(const char* name) { return *Registry::typeOf<Caller>().action(methodId(name)); }
+    void schedule(int caller, double due, const char* name = "TriggerA") {
+        wheel.schedule(*callers[caller], action(name), due, false, 0);
+    }
+    Scheduler wheel;
+    std::vector<Caller*> callers;
+};
+
+TEST_F(SchedulerWheelTest, CallsRunAtTheirTimeInDueThenSchedulingOrderAcrossLevels) {
+    struct Call {
+        int caller;
+        double due;
+    };
+    // Scheduled in this order; equal due times at 32 s and 1e6 s.
+    const Call calls[] = {{0, 1e6},  {1, 32},     {2, 0.004}, {3, 2048.25}, {4, 32}, {5, 0.5078125},
+                          {6, 1e6},  {7, 3.1e7},  {8, 31.99}, {9, 1e9},     {10, 0.5}, {11, 131072}};
+    for (const Call& call : calls) schedule(call.caller, call.due);
+    struct Step {
+        double now;
+        Events expected;
+    };
+    const Step steps[] = {
+        {0.001, {}},
+        {0.5, {"c2.A", "c10.A"}},
+        {0.5078125, {"c5.A"}},
+        {31.98, {}},
+        {32, {"c8.A", "c1.A", "c4.A"}},
+        {2048.2, {}},
+        {5e5, {"c3.A", "c11.A"}},
+        {1e6, {"c0.A", "c6.A"}},
+        {3.1e7 - 0.001, {}},
+        {2e9, {"c7.A", "c9.A"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.now);
+        wheel.runDue(step.now);
+        EXPECT_EQ(takeTrace(), step.expected);
+    }
+    EXPECT_EQ(wheel.pendingCount(), 0u);
+}
+
+TEST_F(SchedulerWheelTest, EqualDueTimesKeepSchedulingOrderWhenScheduledFromDifferentTimes) {
+    // The first two wait high in the wheel and move down; the last is scheduled close to the
+    // time, straight into a low level, and still runs last.
+    schedule(0, 1000);
+    schedule(1, 1000);
+    wheel.runDue(999.9);
+    schedule(2, 1000);
+    schedule(3, 999.95);
+    wheel.runDue(1000);
+    EXPECT_EQ(takeTrace(), (Events{"c3.A", "c0.A", "c1.A", "c2.A"}));
+}
+
+TEST_F(SchedulerWheelTest, CancelledFarCallsStayInertAndANewOneRuns) {
+    Caller& caller = *callers[0];
+    schedule(0, 5e4, "TriggerA");
+    schedule(0, 7e4, "TriggerB");
+    EXPECT_TRUE(wheel.isPending(caller, methodId("TriggerA")));
+    wheel.cancel(caller, methodId("TriggerA"));
+    EXPECT_FALSE(wheel.isPending(caller, methodId("TriggerA")));
+    schedule(0, 6e4, "TriggerA");
+    EXPECT_EQ(wheel.pendingCount(), 2u);
+    ASSERT_EQ(wheel.pendingFor(caller).size(), 2u);
+    EXPECT_EQ(wheel.pendingFor(caller)[0].due, 6e4);
+    wheel.runDue(5.5e4);
+    EXPECT_EQ(takeTrace(), Events{}) << "the cancelled call fell due inert";
+    wheel.runDue(8e4);
+    EXPECT_EQ(takeTrace(), (Events{"c0.A", "c0.B"}));
+    EXPECT_EQ(wheel.pendingCount(), 0u);
+}
+
+TEST_F(SchedulerWheelTest, CallsBeyondTheWheelWaitForever) {
+    schedule(0, std::numeric_limits<double>::infinity());
+    schedule(1, 1e300);
+    wheel.runDue(1e15);
+    EXPECT_EQ(takeTrace(), Events{});
+    EXPECT_EQ(wheel.pendingCount(), 2u);
+    wheel.runDue(std::numeric_limits<double>::infinity());
+    EXPECT_EQ(takeTrace(), (Events{"c1.A", "c0.A"}));
 }
 
 } // namespace

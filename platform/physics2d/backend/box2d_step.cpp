@@ -1,7 +1,19 @@
 // The step of the 2D world, its contact and volume events, and the point query.
 #include "platform/physics2d/backend/box2d_world.h"
 
+#include <box2d/b2_timer.h>
+
 #include <algorithm>
+
+// Box2D times the phases of every step for b2World::GetProfile, reading the system clock about ten
+// times a step. Nothing reads that profile, and a step must not depend on the clock, so the timer
+// is defined here without one: the linker binds Box2D's calls to these (the library's own
+// definitions are interposable, or left out of a static link).
+b2Timer::b2Timer() = default;
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+    return 0;
+}
 
 namespace seaside {
 
@@ -73,6 +85,8 @@ void PhysicsBackend2D::writePose(BodyRecord& record) {
 
 void PhysicsBackend2D::step(float seconds) {
     syncFromScene();
+    // Without bodies nothing moves, and with no pair left touching there is nothing to end.
+    if (world_.GetBodyCount() == 0 && touching_.empty()) return;
     beforeStep();
     world_.Step(seconds, kVelocityIterations, kPositionIterations);
     afterStep();
