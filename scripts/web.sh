@@ -158,9 +158,10 @@ build_libraries() {
     local imgui
     imgui="$(source_dir imgui)" || exit 1
     if copied_sources imgui "$imgui"; then
+        mkdir -p "$prefix/src/imgui/backends"
         cp "$imgui"/*.h "$imgui"/*.cpp "$prefix/src/imgui/"
         cp "$imgui"/backends/imgui_impl_sdl.* "$imgui"/backends/imgui_impl_opengl3*.h \
-           "$imgui"/backends/imgui_impl_opengl3.cpp "$prefix/src/imgui/"
+           "$imgui"/backends/imgui_impl_opengl3.cpp "$prefix/src/imgui/backends/"
         basename "$imgui" > "$prefix/stamps/imgui"
     fi
 

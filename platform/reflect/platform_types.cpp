@@ -11,10 +11,12 @@
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
+#ifndef SEASIDE_NO_NAVIGATION
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_modifier.h"
 #include "platform/navigation/nav_mesh_obstacle.h"
 #include "platform/navigation/nav_mesh_surface.h"
+#endif
 #include "platform/physics2d/box_collider.h"
 #include "platform/physics2d/circle_collider.h"
 #include "platform/physics2d/polygon_collider.h"
@@ -63,10 +65,12 @@ void registerPlatformTypes() {
     Registry::typeOf<PolygonCollider2D>();
 
     // Navigation
+#ifndef SEASIDE_NO_NAVIGATION
     Registry::typeOf<NavMeshSurface>();
     Registry::typeOf<NavMeshModifier>();
     Registry::typeOf<NavMeshObstacle>();
     Registry::typeOf<NavMeshAgent>();
+#endif
     // Rendering
     Registry::typeOf<Camera>();
     Registry::typeOf<Material>();
