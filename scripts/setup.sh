@@ -9,6 +9,8 @@ packages=(
     libbullet-dev libbox2d-dev librecast-dev libtinygltf-dev
     libsdl2-dev libimgui-dev libstb-dev
     xvfb xauth libgl1-mesa-dri xdotool
+    # The web build (scripts/web.sh): the compiler, the browser of its test, Debian's source tools.
+    emscripten chromium dpkg-dev nodejs
 )
 
 missing=()
