@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace seaside {
@@ -49,7 +50,9 @@ template <class T> std::from_chars_result parse(const char* first, const char* l
     errno = 0;
     char* stop = nullptr;
     const T parsed = std::is_same_v<T, float> ? std::strtof(text.c_str(), &stop) : std::strtod(text.c_str(), &stop);
-    if (errno == ERANGE) return {end, std::errc::result_out_of_range};
+    // Subnormal results are in range (strtod says ERANGE for them too); zero or infinity are not.
+    if (errno == ERANGE && (parsed == 0 || parsed > std::numeric_limits<T>::max() || parsed < -std::numeric_limits<T>::max()))
+        return {end, std::errc::result_out_of_range};
     value = parsed;
     return {first + (stop - text.c_str()), std::errc()};
 }
