@@ -33,7 +33,8 @@ export async function launch({ width, height, profile }) {
             session.close();
             browser.kill();
             await new Promise((done) => browser.once('exit', done));
-            if (!profile) rmSync(folder, { recursive: true, force: true });
+            // Its helper processes may still be writing the profile for a moment.
+            if (!profile) rmSync(folder, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
         },
     };
 }
