@@ -18,7 +18,7 @@ export async function launch({ width, height, profile }) {
         '--enable-unsafe-swiftshader', '--no-first-run', '--no-default-browser-check',
         '--autoplay-policy=user-gesture-required', `--user-data-dir=${folder}`,
         `--window-size=${width},${height}`, '--remote-debugging-port=0', 'about:blank',
-    ], { stdio: ['ignore', 'ignore', 'pipe'] });
+    ], { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
     browser.stderr.on('data', () => {});
     const portFile = join(folder, 'DevToolsActivePort');
     for (let i = 0; i < 200 && !existsSync(portFile); ++i) await sleep(50);
@@ -29,11 +29,13 @@ export async function launch({ width, height, profile }) {
     const session = await Session.open(page.webSocketDebuggerUrl);
     return {
         session,
+        // Asks the browser to quit, then ends its process group (helpers included).
         async close() {
+            const exited = new Promise((done) => browser.once('exit', done));
+            await Promise.race([session.send('Browser.close').catch(() => {}), sleep(2000)]);
             session.close();
-            browser.kill();
-            await new Promise((done) => browser.once('exit', done));
-            // Its helper processes may still be writing the profile for a moment.
+            await Promise.race([exited, sleep(3000)]);
+            try { process.kill(-browser.pid, 'SIGKILL'); } catch { /* already gone */ }
             if (!profile) rmSync(folder, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
         },
     };

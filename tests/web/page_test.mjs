@@ -29,7 +29,7 @@ function share(picture, colour, box = [0, 0, 1, 1], tolerance = 40) {
 const status = (session) => session.evaluate('window.seaside && Module.seasideStorageReady ? seaside.status() : null');
 const started = 'window.seaside && Module.seasideStorageReady && seaside.status().frame > 30';
 
-const browser = await launch({ width, height });
+const browser = await launch({ width, height, profile: process.env.SEASIDE_CHROMIUM_PROFILE });
 const session = browser.session;
 try {
     await session.send('Runtime.enable');

@@ -56,5 +56,6 @@ else
     [ -d "$modules/node_modules/ws" ] || npm install --silent --prefix "$modules" ws@8 >&2
     export SEASIDE_WS_MODULE="$modules/node_modules/ws/wrapper.mjs"
 fi
-node "${socket_flags[@]}" "$root/tests/web/page_test.mjs" "http://127.0.0.1:$port/index.html" || failed=1
+mkdir -p "$work/chromium"
+SEASIDE_CHROMIUM_PROFILE="$work/chromium" node "${socket_flags[@]}" "$root/tests/web/page_test.mjs" "http://127.0.0.1:$port/index.html" || failed=1
 exit "$failed"
