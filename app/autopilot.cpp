@@ -30,7 +30,8 @@ constexpr float kGirlRangeMinAhead = 2.0f;
 constexpr float kGirlRangeSide = 10.0f;
 
 bool callsEntryPoint(const Button& button, std::string_view entryPoint) {
-    return std::ranges::any_of(button.onClick.calls(), [&](const ResponseCall& call) {
+    const auto& calls = button.onClick.calls();
+    return std::any_of(calls.begin(), calls.end(), [&](const ResponseCall& call) {
         return call.method != nullptr && call.method->name == entryPoint;
     });
 }

@@ -3,12 +3,23 @@
 #include "game/game_types.h"
 #include "platform/content/content.h"
 #include "platform/core/engine.h"
+#ifndef SEASIDE_NO_NAVIGATION
 #include "platform/navigation/nav_mesh_surface.h"
 #include "platform/navigation/navigation.h"
+#endif
 
 #include <iostream>
 
 namespace seaside {
+#ifdef SEASIDE_NO_NAVIGATION
+// A build without navigation (docs/web.md) has no meshes to bake or check.
+int bakeNavigation(const std::filesystem::path&) {
+    std::cerr << "bake: this build has no navigation\n";
+    return 1;
+}
+
+size_t lintBakedMeshes(Engine&, const Content&) { return 0; }
+#else
 namespace {
 
 std::string shown(const std::filesystem::path& file, const std::filesystem::path& root) {
@@ -85,5 +96,6 @@ size_t lintBakedMeshes(Engine& engine, const Content& content) {
     }
     return faults;
 }
+#endif
 
 } // namespace seaside

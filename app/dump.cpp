@@ -2,6 +2,7 @@
 
 #include "platform/content/field_writer.h"
 #include "platform/core/engine.h"
+#include "platform/core/numbers.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -142,7 +143,7 @@ nlohmann::json logLinesJson(const RunLog& log) {
 double shortest(float value) {
     if (!std::isfinite(value)) return value;
     char buffer[32];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer - 1, value);
+    const auto [end, error] = formatShortest(buffer, buffer + sizeof buffer - 1, value);
     *end = '\0';
     return std::strtod(buffer, nullptr);
 }
@@ -174,7 +175,7 @@ bool parseDumpMoments(const std::string& text, std::vector<DumpMoment>& moments,
         const std::string number = seconds ? part.substr(0, part.size() - 1) : part;
         const char* first = number.data();
         const char* last = number.data() + number.size();
-        const auto [end, status] = seconds ? std::from_chars(first, last, moment.seconds)
+        const auto [end, status] = seconds ? parseFloating(first, last, moment.seconds)
                                            : std::from_chars(first, last, moment.frame);
         const bool ok = !number.empty() && status == std::errc() && end == last &&
                         (seconds ? std::isfinite(moment.seconds) && moment.seconds >= 0 : moment.frame >= 0);

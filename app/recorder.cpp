@@ -1,6 +1,7 @@
 #include "app/recorder.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/numbers.h"
 #include "platform/core/world_hash.h"
 #include "platform/input/input.h"
 
@@ -15,7 +16,7 @@ namespace {
 // recorded.
 std::string exact(float value) {
     char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    const auto [end, error] = formatShortest(text, text + sizeof text, value);
     return error == std::errc() ? std::string(text, end) : std::string("0");
 }
 
@@ -32,8 +33,8 @@ std::unique_ptr<SessionRecorder> SessionRecorder::open(const std::filesystem::pa
         return nullptr;
     }
     std::string buildName = build;
-    std::ranges::replace_if(
-        buildName, [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    std::replace_if(
+        buildName.begin(), buildName.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
     out << "# seaside play recording of " << buildName << "\n"
         << "seaside-replay " << Replay::kFormat << "\n"
         << "version " << SEASIDE_VERSION << "\n"

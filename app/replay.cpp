@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/numbers.h"
 #include "platform/ui/ui.h"
 #include "platform/core/world_hash.h"
 
@@ -36,7 +37,7 @@ std::vector<std::string_view> words(std::string_view text) {
 // The whole word as a number, nothing left over.
 template <class T> std::optional<T> number(std::string_view word) {
     T value{};
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    const auto [end, error] = parseNumber(word.data(), word.data() + word.size(), value);
     if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
     if constexpr (std::is_floating_point_v<T>)
         if (!std::isfinite(value)) return std::nullopt;

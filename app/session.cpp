@@ -4,10 +4,13 @@
 #include "game/game_types.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
+#include "platform/core/numbers.h"
 #include "platform/input/input.h"
 #include "platform/services/prefs.h"
 #include "platform/render/texture.h"
+#ifndef SEASIDE_NO_NAVIGATION
 #include "platform/navigation/navigation.h"
+#endif
 #include "platform/render/model.h"
 
 #include <charconv>
@@ -41,7 +44,7 @@ void storePref(PreferenceStore& store, const PrefSetting& setting) {
 
 template <class T> bool parseWhole(const std::string& text, T& value) {
     const char* last = text.data() + text.size();
-    const auto [end, status] = std::from_chars(text.data(), last, value);
+    const auto [end, status] = parseNumber(text.data(), last, value);
     return !text.empty() && status == std::errc() && end == last;
 }
 
@@ -93,7 +96,9 @@ bool PlaySession::start(ScreenSize screen) {
         return false;
     }
     // Baked navigation meshes are read from beside their scenes.
+#ifndef SEASIDE_NO_NAVIGATION
     engine_.navigation().setContentRoot(content_.root());
+#endif
     if (const size_t broken = engine_.audio().loadClips(content_.root()); broken > 0) {
         std::cerr << "seaside: " << options_.build.string() << ": " << broken
                   << " sound clip(s) cannot be read; nothing was played\n";

@@ -13,7 +13,9 @@ void registerKitTypes() {
     registerConditionTypes();
     registerSavedValueTypes();
     registerPhysicsTypes();
+#ifndef SEASIDE_NO_NAVIGATION
     registerNavigationTypes();
+#endif
     registerControllerTypes();
     registerAiTypes();
     registerAdvancedTypes();

@@ -11,6 +11,8 @@ packages=(
     libsdl2-dev libimgui-dev libstb-dev
     xvfb xauth libgl1-mesa-dri xdotool
     python3-jsonschema
+    # The web build (scripts/web.sh): the compiler, the browser of its test, Debian's source tools.
+    emscripten chromium dpkg-dev nodejs
 )
 # npm only when no node with npm is there already (a node from elsewhere brings its own).
 command -v npm >/dev/null || packages+=(npm)

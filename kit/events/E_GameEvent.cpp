@@ -18,7 +18,7 @@ void E_GameEvent::TriggerEvent() {
 
 void E_GameEvent::RegisterEvent(G_AddEventListener* targetEvent) {
     if (!targetEvent) return;
-    if (std::ranges::none_of(listeners, [&](const auto& l) { return l.get() == targetEvent; }))
+    if (std::none_of(listeners.begin(), listeners.end(), [&](const auto& l) { return l.get() == targetEvent; }))
         listeners.emplace_back(targetEvent);
 }
 

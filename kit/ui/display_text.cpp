@@ -1,6 +1,7 @@
 #include "kit/ui/display_text.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/numbers.h"
 
 #include <charconv>
 #include <cmath>
@@ -21,13 +22,13 @@ std::string joinDisplayText(const Reference_String& preText, std::string_view va
 std::string defaultFloatText(float value) {
     if (value == 0) return "0";  // also for -0, which players should not see
     char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto result = formatShortest(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 
 std::string fixedOneDecimalText(float value) {
     char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
+    auto result = formatFixed(buffer, buffer + sizeof buffer, value, 1);
     std::string text(buffer, result.ptr);
     if (text == "-0.0") return "0.0";
     return text;
@@ -39,7 +40,7 @@ float parseFloatOrZero(std::string_view text) {
     while (!text.empty() && blank(text.back())) text.remove_suffix(1);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     float value = 0;
-    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto result = parseFloating(text.data(), text.data() + text.size(), value);
     if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size()) return 0;
     return std::isfinite(value) ? value : 0;
 }

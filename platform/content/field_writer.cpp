@@ -4,6 +4,7 @@
 #include "platform/content/field_writer.h"
 
 #include "platform/content/detail/kinds.h"
+#include "platform/core/numbers.h"
 
 #include <charconv>
 #include <cmath>
@@ -43,7 +44,7 @@ void appendFloat(std::string& out, float value) {
     }
     // The shortest text that reads back as the same float, as a scene file would hold it.
     char buffer[32];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto [end, error] = formatShortest(buffer, buffer + sizeof buffer, value);
     out.append(buffer, error == std::errc() ? end : buffer);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/content/detail/loader.h"
 #include "platform/content/names.h"
 #include "platform/content/path.h"
+#include "platform/core/numbers.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -300,7 +301,7 @@ private:
             }
         }
         double number = 0;
-        auto [end, error] = std::from_chars(first, last, number);
+        auto [end, error] = parseFloating(first, last, number);
         if (error == std::errc::result_out_of_range) {
             // Beyond a double: nlohmann's rules decide (zero when too small, a fault when too large).
             try {

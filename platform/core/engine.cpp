@@ -5,7 +5,9 @@
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/scheduler.h"
+#ifndef SEASIDE_NO_NAVIGATION
 #include "platform/navigation/navigation.h"
+#endif
 #include "platform/physics/world.h"
 #include "platform/physics2d/world.h"
 #include "platform/services/analytics.h"
@@ -123,10 +125,12 @@ PhysicsWorld& Engine::physics() {
     return *physics_;
 }
 
+#ifndef SEASIDE_NO_NAVIGATION
 Navigation& Engine::navigation() {
     if (!navigation_) navigation_ = std::make_unique<Navigation>(*this);
     return *navigation_;
 }
+#endif
 
 UiSystem& Engine::ui() {
     if (!ui_) ui_ = std::make_unique<UiSystem>(*this);
@@ -688,7 +692,9 @@ void Engine::frame(float unscaledDelta) {
     runHookList(FrameList);
 
     // Navigation: agents walk the paths the frame hooks gave them.
+#ifndef SEASIDE_NO_NAVIGATION
     if (navigation_) navigation_->update(time_.deltaTime);
+#endif
 
     // Tweens, in scaled time.
     tweens_.advance();

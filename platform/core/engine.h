@@ -193,8 +193,10 @@ public:
     Analytics& analytics();
     // Sounds played and stopped, the voices sounding and their mixer; made on first use.
     Audio& audio();
+#ifndef SEASIDE_NO_NAVIGATION
     // The navigation mesh and its agents; made on first use.
     Navigation& navigation();
+#endif
 
 private:
     friend class Component;
@@ -269,7 +271,9 @@ private:
     std::unique_ptr<Haptics> haptics_;
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<Audio> audio_;
+#ifndef SEASIDE_NO_NAVIGATION
     std::unique_ptr<Navigation> navigation_;
+#endif
 };
 
 } // namespace seaside

@@ -13,7 +13,21 @@
 
 #include "platform/core/time.h"
 
+// The coroutine library types: the standard header, or the technical specification's one that older
+// standard libraries (the web build's) still ship.
+#if __has_include(<coroutine>)
 #include <coroutine>
+namespace seaside::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+} // namespace seaside::coro
+#else
+#include <experimental/coroutine>
+namespace seaside::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+} // namespace seaside::coro
+#endif
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -58,15 +72,15 @@ public:
         }
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
         // Nothing runs until the runner starts it.
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { failure = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle handle) : handle_(handle) {}

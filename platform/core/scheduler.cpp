@@ -380,7 +380,7 @@ void RoutineRunner::start(Component& owner, Routine routine) {
 }
 
 inline void RoutineRunner::resume(size_t index) {
-    const Routine::Handle handle = Routine::Handle::from_address(running_[index].handle);
+    Routine::Handle handle = Routine::Handle::from_address(running_[index].handle);
     Routine::promise_type& promise = handle.promise();
     promise.resuming = true;
     handle.resume();
@@ -390,7 +390,7 @@ inline void RoutineRunner::resume(size_t index) {
 }
 
 void RoutineRunner::settle(size_t index) {
-    const Routine::Handle handle = Routine::Handle::from_address(running_[index].handle);
+    Routine::Handle handle = Routine::Handle::from_address(running_[index].handle);
     if (std::exception_ptr failure = handle.promise().failure)
         guarded(running_[index].owner.get(), [&] { std::rethrow_exception(failure); });
     finish(index);

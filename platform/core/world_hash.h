@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/core/math.h"
+#include "platform/core/numbers.h"
 
-#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,8 +33,8 @@ public:
     void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }
     void i64(int64_t v) { u64(static_cast<uint64_t>(v)); }
     void flag(bool v) { byte(v ? 1 : 0); }
-    void f32(float v) { u32(std::bit_cast<uint32_t>(v)); }
-    void f64(double v) { u64(std::bit_cast<uint64_t>(v)); }
+    void f32(float v) { u32(bitCast<uint32_t>(v)); }
+    void f64(double v) { u64(bitCast<uint64_t>(v)); }
     // Length first, so "ab" + "c" and "a" + "bc" differ.
     void text(std::string_view s) {
         u64(s.size());

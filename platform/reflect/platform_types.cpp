@@ -11,10 +11,12 @@
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
+#ifndef SEASIDE_NO_NAVIGATION
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_modifier.h"
 #include "platform/navigation/nav_mesh_obstacle.h"
 #include "platform/navigation/nav_mesh_surface.h"
+#endif
 #include "platform/physics2d/box_collider.h"
 #include "platform/physics2d/circle_collider.h"
 #include "platform/physics2d/polygon_collider.h"
@@ -65,6 +67,7 @@ void registerPlatformTypes() {
         Registry::typeOf<CircleCollider2D>();
         Registry::typeOf<PolygonCollider2D>();
     }
+#ifndef SEASIDE_NO_NAVIGATION
     {
         const Registry::Family family("engine-navigation", "Engine: navigation");
         Registry::typeOf<NavMeshSurface>();
@@ -72,6 +75,7 @@ void registerPlatformTypes() {
         Registry::typeOf<NavMeshObstacle>();
         Registry::typeOf<NavMeshAgent>();
     }
+#endif
     {
         const Registry::Family family("engine-render", "Engine: rendering");
         Registry::typeOf<Camera>();

@@ -1,6 +1,7 @@
 #include "platform/services/prefs.h"
 
 #include "platform/core/log.h"
+#include "platform/core/numbers.h"
 
 #include <fmt/format.h>
 #include <sqlite3.h>
@@ -95,7 +96,7 @@ void readValue(const Use& use, int kindColumn, Entry& entry) {
         entry.intValue = static_cast<int32_t>(use.intColumn(kindColumn + 1));
         break;
     case Kind::Float:
-        entry.floatValue = std::bit_cast<float>(static_cast<uint32_t>(use.intColumn(kindColumn + 1)));
+        entry.floatValue = bitCast<float>(static_cast<uint32_t>(use.intColumn(kindColumn + 1)));
         break;
     case Kind::Text:
         entry.textValue = use.textColumn(kindColumn + 1);
@@ -546,7 +547,7 @@ void PreferenceStore::setInt(std::string_view key, int32_t value) {
 }
 
 void PreferenceStore::setFloat(std::string_view key, float value) {
-    connection_->putNumber(key, Kind::Float, std::bit_cast<uint32_t>(value));
+    connection_->putNumber(key, Kind::Float, bitCast<uint32_t>(value));
 }
 
 void PreferenceStore::setString(std::string_view key, std::string_view value) {

@@ -20,6 +20,19 @@
 
 namespace seaside {
 
+namespace {
+
+// The context asked for, and the shader language Dear ImGui's renderer compiles for it.
+#ifdef SEASIDE_GLES
+constexpr const char* kNoContext = "No OpenGL ES 3 (WebGL 2) context";
+constexpr const char* kImGuiShaderVersion = "#version 300 es";
+#else
+constexpr const char* kNoContext = "No OpenGL 3.3 core context";
+constexpr const char* kImGuiShaderVersion = "#version 330 core";
+#endif
+
+} // namespace
+
 struct Window::State {
     Engine& engine;
     SDL_Window* window = nullptr;
@@ -142,7 +155,11 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowOptions& option
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+#ifdef __EMSCRIPTEN__
+    const bool driverChosen = true; // the browser's canvas is the display
+#else
     const bool driverChosen = options.offscreen || SDL_getenv("SDL_VIDEODRIVER");
+#endif
     // Without a display the drivers' probes only print complaints of their own.
     if (!driverChosen && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
         error = "No window can open: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
@@ -164,10 +181,16 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowOptions& option
     else
         Log::info(std::string("Gamepads are not available: ") + SDL_GetError());
 
+#ifdef SEASIDE_GLES
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0); // the scene's depth lives in the frame buffer
 
@@ -179,7 +202,7 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowOptions& option
                                      width, height, flags);
     if (!state->window) return fail("No window can open");
     state->context = SDL_GL_CreateContext(state->window);
-    if (!state->context) return fail("No OpenGL 3.3 core context");
+    if (!state->context) return fail(kNoContext);
     SDL_GL_MakeCurrent(state->window, state->context);
     // The player paces its frames itself.
     SDL_GL_SetSwapInterval(0);
@@ -199,7 +222,7 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowOptions& option
     ImGui::StyleColorsDark();
     state->interface.loadFonts(*io.Fonts);
     state->imguiPlatformStarted = ImGui_ImplSDL2_InitForOpenGL(state->window, state->context);
-    state->imguiRendererStarted = ImGui_ImplOpenGL3_Init("#version 330 core");
+    state->imguiRendererStarted = ImGui_ImplOpenGL3_Init(kImGuiShaderVersion);
     if (!state->imguiPlatformStarted || !state->imguiRendererStarted) {
         error = "The window cannot draw its interface (Dear ImGui did not start)";
         return nullptr;
@@ -320,17 +343,20 @@ bool Window::saveScreenshot(const std::filesystem::path& file, std::string& erro
     s.makeCurrent();
     const int width = s.frameWidth, height = s.frameHeight;
     const size_t row = static_cast<size_t>(width) * 3;
-    std::vector<unsigned char> pixels(row * static_cast<size_t>(height));
+    // RGBA is the one read format OpenGL ES guarantees; the picture keeps RGB.
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * 4 * static_cast<size_t>(height));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frameBuffer);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     // OpenGL reads from the bottom row up; the picture starts at the top.
-    std::vector<unsigned char> image(pixels.size());
-    for (int y = 0; y < height; ++y)
-        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(height - 1 - y)),
-                    row, image.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y)));
+    std::vector<unsigned char> image(row * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* from = pixels.data() + static_cast<size_t>(width) * 4 * static_cast<size_t>(height - 1 - y);
+        unsigned char* to = image.data() + row * static_cast<size_t>(y);
+        for (int x = 0; x < width; ++x, from += 4, to += 3) std::copy_n(from, 3, to);
+    }
     if (!stbi_write_png(file.c_str(), width, height, 3, image.data(), static_cast<int>(row))) {
         error = "Cannot write the screenshot '" + file.string() + "'";
         return false;

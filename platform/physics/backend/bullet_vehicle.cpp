@@ -289,7 +289,9 @@ void VehicleSystem::regroup() {
     kept.reserve(groups.size());
     for (auto& [body, wheels] : groups) {
         btRigidBody& chassis = *PhysicsBackend::bulletBody(*body);
-        auto same = std::find_if(vehicles_.begin(), vehicles_.end(), [&](const std::unique_ptr<Vehicle>& v) {
+        // Structured bindings are captured by name: older compilers cannot capture them implicitly.
+        auto same = std::find_if(vehicles_.begin(), vehicles_.end(),
+                                 [&, &body = body, &wheels = wheels](const std::unique_ptr<Vehicle>& v) {
             return v && v->matches(*body, chassis, wheels);
         });
         kept.push_back(same != vehicles_.end()

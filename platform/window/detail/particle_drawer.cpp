@@ -12,8 +12,7 @@
 namespace seaside {
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec2 corner;
+constexpr const char* kVertexShader = R"(layout(location = 0) in vec2 corner;
 layout(location = 1) in vec4 centerAndSize;
 layout(location = 2) in vec4 color;
 uniform mat4 viewProjection;
@@ -27,8 +26,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 330 core
-in vec4 pieceColor;
+constexpr const char* kFragmentShader = R"(in vec4 pieceColor;
 out vec4 fragColor;
 void main() {
     fragColor = pieceColor;

@@ -24,8 +24,7 @@
 namespace seaside {
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 position;
+constexpr const char* kVertexShader = R"(layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec2 uv;
 uniform mat4 model;
@@ -51,8 +50,7 @@ void main() {
 // are lit as their front, so open surfaces (planes, custom meshes) read the same both ways.
 // Optionally lit in linear colour and written as sRGB, rippled when it is water, and faded into
 // the fog.
-constexpr const char* kFragmentShader = R"(#version 330 core
-in vec3 worldNormal;
+constexpr const char* kFragmentShader = R"(in vec3 worldNormal;
 in vec3 worldPosition;
 in vec4 lightPosition;
 in vec2 pictureUv;
@@ -116,8 +114,7 @@ void main() {
 )";
 
 // The sun's view for the shadow map: only depth.
-constexpr const char* kDepthVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 position;
+constexpr const char* kDepthVertexShader = R"(layout(location = 0) in vec3 position;
 uniform mat4 model;
 uniform mat4 lightViewProjection;
 void main() {
@@ -125,8 +122,7 @@ void main() {
 }
 )";
 
-constexpr const char* kDepthFragmentShader = R"(#version 330 core
-void main() {}
+constexpr const char* kDepthFragmentShader = R"(void main() {}
 )";
 
 bool finite(const Vector3& v) {
@@ -511,7 +507,7 @@ void SceneDrawer::draw(Engine& engine, int width, int height) {
     const auto clear = [&] {
         glViewport(0, 0, width, height);
         glClearColor(background.r, background.g, background.b, 1);
-        glClearDepth(1);
+        glClearDepthf(1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     };
     clear();

@@ -17,8 +17,7 @@
 namespace seaside {
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 position;
+constexpr const char* kVertexShader = R"(layout(location = 0) in vec3 position;
 layout(location = 1) in vec2 uv;
 uniform mat4 model;
 uniform mat4 viewProjection;
@@ -29,8 +28,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 330 core
-in vec2 pictureUv;
+constexpr const char* kFragmentShader = R"(in vec2 pictureUv;
 uniform sampler2D picture;
 uniform vec4 color;
 out vec4 fragColor;

@@ -1,0 +1,258 @@
+// The C library's float maths functions (sinf, cosf, atan2f, powf, expf, ...), defined by the
+// engine so every caller in the process, the physics libraries included, gets the same bits on
+// every platform: C libraries round these differently in the last place (glibc's and the web
+// build's disagree), and one such bit in a body's rotation splits a replay in a few seconds. The
+// definitions here take precedence over the C library's (static link in the web build; the
+// executable's own symbols bind first for the shared libraries natively).
+//
+// Each is worked out in double precision with only +, -, *, / and exactly rounded operations
+// (sqrt, rint, frexp, ldexp), then rounded once to float: the same on any IEEE machine without
+// fused multiply-adds (this file is compiled with -ffp-contract=off), within one unit of the last
+// place of the correctly rounded result. Reduction of huge angles loses accuracy beyond 2^20
+// radians, never determinism.
+// No <cmath>: its declarations of these names differ from C library to C library (noexcept or
+// not); the exactly rounded helpers are the compiler's built-ins.
+#include <cstdint>
+
+namespace {
+
+constexpr double kPi = 3.141592653589793238;
+constexpr double kHalfPi = 1.570796326794896619;
+constexpr double kTwoOverPi = 0.636619772367581343;
+// pi/2 in three parts of 33, 33 and 53 bits: k * part is exact for |k| < 2^20.
+constexpr double kHalfPi1 = 1.57079632673412561417e+00;
+constexpr double kHalfPi2 = 6.07710050650619224932e-11;
+constexpr double kHalfPi3 = 2.02226624879595063154e-21;
+constexpr double kLn2 = 0.693147180559945309417;
+constexpr double kLn2Hi = 6.93147180369123816490e-01; // 32 bits: k * kLn2Hi exact for |k| < 2^20
+constexpr double kLn2Lo = 1.90821492927058770002e-10;
+constexpr double kSqrt3 = 1.732050807568877293527;
+constexpr double kTan15 = 0.267949192431122706473; // tan(pi/12)
+constexpr double kNaN = __builtin_nan("");
+constexpr double kInfinity = __builtin_inf();
+
+// sin and cos on [-pi/4, pi/4]: Taylor series, exact to far below a float's last place.
+double sinKernel(double r) {
+    const double r2 = r * r;
+    double sum = -1.0 / 121645100408832000.0; // -1/19!
+    const double terms[] = {1.0 / 355687428096000.0, -1.0 / 1307674368000.0, 1.0 / 6227020800.0,
+                            -1.0 / 39916800.0,       1.0 / 362880.0,         -1.0 / 5040.0,
+                            1.0 / 120.0,             -1.0 / 6.0};
+    for (double term : terms) sum = sum * r2 + term;
+    return r + r * r2 * sum;
+}
+
+double cosKernel(double r) {
+    const double r2 = r * r;
+    double sum = 1.0 / 2432902008176640000.0; // 1/20!
+    const double terms[] = {-1.0 / 6402373705728000.0, 1.0 / 20922789888000.0, -1.0 / 87178291200.0,
+                            1.0 / 479001600.0,         -1.0 / 3628800.0,      1.0 / 40320.0,
+                            -1.0 / 720.0,               1.0 / 24.0,           -1.0 / 2.0};
+    for (double term : terms) sum = sum * r2 + term;
+    return 1.0 + r2 * sum;
+}
+
+// x = k * pi/2 + r, |r| <= pi/4 (a little more for huge x); the quadrant is k mod 4.
+double reduce(double x, int& quadrant) {
+    const double k = __builtin_rint(x * kTwoOverPi);
+    const double r = ((x - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
+    quadrant = static_cast<int>(static_cast<int64_t>(__builtin_fmod(k, 4.0)) & 3);
+    return r;
+}
+
+void sinCos(double x, double& s, double& c) {
+    if (!__builtin_isfinite(x)) {
+        s = c = kNaN;
+        return;
+    }
+    int quadrant = 0;
+    const double r = reduce(x, quadrant);
+    const double sr = sinKernel(r), cr = cosKernel(r);
+    switch (quadrant) {
+    case 0: s = sr, c = cr; break;
+    case 1: s = cr, c = -sr; break;
+    case 2: s = -sr, c = -cr; break;
+    default: s = -cr, c = sr; break;
+    }
+    if (x == 0) s = x; // keeps the sign of zero
+}
+
+// atan on [0, tan(pi/12)]: Taylor series.
+double atanKernel(double t) {
+    const double t2 = t * t;
+    double sum = 0;
+    for (int n = 29; n >= 3; n -= 2) sum = sum * t2 + ((n / 2) % 2 ? -1.0 : 1.0) / n;
+    return t + t * t2 * sum;
+}
+
+double arcTan(double x) {
+    if (__builtin_isnan(x)) return x;
+    const bool negative = x < 0;
+    double a = negative ? -x : x;
+    double offset = 0;
+    bool inverted = false;
+    if (a > 1) {
+        a = 1 / a;
+        inverted = true;
+    }
+    if (a > kTan15) {
+        a = (a * kSqrt3 - 1) / (kSqrt3 + a);
+        offset = kPi / 6;
+    }
+    double result = offset + atanKernel(a);
+    if (inverted) result = kHalfPi - result;
+    return negative ? -result : (x == 0 ? x : result);
+}
+
+double arcTan2(double y, double x) {
+    if (__builtin_isnan(x) || __builtin_isnan(y)) return x + y;
+    if (y == 0) {
+        if (__builtin_signbit(x)) return __builtin_signbit(y) ? -kPi : kPi;
+        return y; // +0 or -0
+    }
+    if (x == 0) return y > 0 ? kHalfPi : -kHalfPi;
+    if (__builtin_isinf(x)) {
+        if (__builtin_isinf(y)) {
+            const double angle = x > 0 ? kPi / 4 : 3 * kPi / 4;
+            return y > 0 ? angle : -angle;
+        }
+        if (x > 0) return __builtin_signbit(y) ? -0.0 : 0.0;
+        return y > 0 ? kPi : -kPi;
+    }
+    if (__builtin_isinf(y)) return y > 0 ? kHalfPi : -kHalfPi;
+    const double angle = arcTan(y / x);
+    if (x > 0) return angle;
+    return y > 0 ? angle + kPi : angle - kPi;
+}
+
+// e^r for |r| <= ln2/2: Taylor series to r^16.
+double expSeries(double r) {
+    double sum = 1;
+    for (int n = 16; n >= 1; --n) sum = 1 + sum * r / n;
+    return sum;
+}
+
+double exponential(double x) {
+    if (__builtin_isnan(x)) return x;
+    if (x > 710) return kInfinity;
+    if (x < -746) return 0;
+    const double k = __builtin_rint(x / kLn2);
+    const double r = (x - k * kLn2Hi) - k * kLn2Lo; // |r| <= ln2/2
+    return __builtin_ldexp(expSeries(r), static_cast<int>(k));
+}
+
+// Natural logarithm: x = m * 2^e with m in [sqrt(1/2), sqrt(2)), ln m = 2 atanh((m-1)/(m+1)).
+double logarithm(double x) {
+    if (__builtin_isnan(x) || x < 0) return kNaN;
+    if (x == 0) return -kInfinity;
+    if (__builtin_isinf(x)) return x;
+    int e = 0;
+    double m = __builtin_frexp(x, &e); // [0.5, 1)
+    if (m < 0.70710678118654752440) {
+        m *= 2;
+        --e;
+    }
+    const double s = (m - 1) / (m + 1), s2 = s * s;
+    double sum = 0;
+    for (int n = 25; n >= 3; n -= 2) sum = sum * s2 + 1.0 / n;
+    return e * kLn2 + 2 * (s + s * s2 * sum);
+}
+
+bool isOddInteger(double y) { return __builtin_rint(y) == y && __builtin_fmod(y, 2.0) != 0; }
+
+// C's pow for the special values; e^(y ln x) otherwise.
+double power(double x, double y) {
+    if (y == 0 || x == 1) return 1;
+    if (__builtin_isnan(x) || __builtin_isnan(y)) return x + y;
+    if (__builtin_isinf(y)) {
+        const double a = __builtin_fabs(x);
+        if (a == 1) return 1;
+        return (a > 1) == (y > 0) ? kInfinity : 0;
+    }
+    if (x == 0) {
+        const bool odd = isOddInteger(y);
+        if (y < 0) return odd ? __builtin_copysign(kInfinity, x) : kInfinity;
+        return odd ? x : 0;
+    }
+    if (__builtin_isinf(x)) {
+        const bool odd = isOddInteger(y);
+        if (x > 0) return y > 0 ? kInfinity : 0;
+        if (y > 0) return odd ? -kInfinity : kInfinity;
+        return odd ? -0.0 : 0.0;
+    }
+    double sign = 1;
+    if (x < 0) {
+        if (__builtin_rint(y) != y) return kNaN;
+        if (isOddInteger(y)) sign = -1;
+        x = -x;
+    }
+    return sign * exponential(y * logarithm(x));
+}
+
+float toFloat(double value) { return static_cast<float>(value); }
+
+} // namespace
+
+extern "C" {
+
+float sinf(float x) {
+    double s, c;
+    sinCos(x, s, c);
+    return toFloat(s);
+}
+
+float cosf(float x) {
+    double s, c;
+    sinCos(x, s, c);
+    return toFloat(c);
+}
+
+void sincosf(float x, float* sine, float* cosine) {
+    double s, c;
+    sinCos(x, s, c);
+    *sine = toFloat(s);
+    *cosine = toFloat(c);
+}
+
+float tanf(float x) {
+    double s, c;
+    sinCos(x, s, c);
+    return x == 0 ? x : toFloat(s / c);
+}
+
+float atanf(float x) { return toFloat(arcTan(x)); }
+
+float atan2f(float y, float x) { return toFloat(arcTan2(y, x)); }
+
+float asinf(float x) {
+    const double d = x;
+    if (!(d >= -1 && d <= 1)) return __builtin_nanf("");
+    return x == 0 ? x : toFloat(arcTan2(d, __builtin_sqrt((1 - d) * (1 + d))));
+}
+
+float acosf(float x) {
+    const double d = x;
+    if (!(d >= -1 && d <= 1)) return __builtin_nanf("");
+    return toFloat(arcTan2(__builtin_sqrt((1 - d) * (1 + d)), d));
+}
+
+float expf(float x) { return toFloat(exponential(x)); }
+
+float exp2f(float x) { return toFloat(exponential(static_cast<double>(x) * kLn2)); }
+
+float logf(float x) { return toFloat(logarithm(x)); }
+
+float log2f(float x) { return toFloat(logarithm(x) / kLn2); }
+
+float powf(float x, float y) { return toFloat(power(x, y)); }
+
+float cbrtf(float x) {
+    const double d = x;
+    if (d == 0 || !__builtin_isfinite(d)) return x;
+    const double a = __builtin_fabs(d);
+    double r = exponential(logarithm(a) / 3);
+    r -= (r * r * r - a) / (3 * r * r); // one Newton step: exact cubes come out whole
+    return toFloat(__builtin_copysign(r, d));
+}
+
+} // extern "C"
