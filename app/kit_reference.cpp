@@ -62,7 +62,7 @@ std::string cell(std::string_view text) {
 
 std::string number(float value) {
     std::array<char, 32> buffer{};
-    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    auto [end, ec] = formatShortest(buffer.data(), buffer.data() + buffer.size(), value);
     return ec == std::errc() ? std::string(buffer.data(), end) : "?";
 }
 

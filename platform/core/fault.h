@@ -43,7 +43,7 @@ template <class Blame, class Work> bool guardedBlaming(Blame&& blame, Work&& wor
         work();
         return true;
     } catch (const AuthoringFault& e) {
-        reportFault(owner, e.what(), true);
+        reportFault(blame(), e.what(), true);
     } catch (const std::exception& e) {
         reportFault(blame(), e.what());
     } catch (...) {

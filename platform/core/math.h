@@ -2,10 +2,11 @@
 // conventions (docs/coordinates.md): y up, forward (0, 0, 1), Euler angles in degrees.
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+
+#include "platform/core/numbers.h"
 
 namespace seaside {
 
@@ -158,7 +159,7 @@ static_assert(eulerSignPatternsHoldSineAndCosine());
 inline Quaternion Quaternion::euler(const Vector3& degrees) {
     // A turn about one axis: one sine and one cosine, no products.
     // ±0 has no bits but the sign.
-    auto still = [](float a) { return (std::bit_cast<uint32_t>(a) << 1) == 0; };
+    auto still = [](float a) { return (bitCast<uint32_t>(a) << 1) == 0; };
     const int axis = still(degrees.y) && still(degrees.z)   ? 0
                      : still(degrees.x) && still(degrees.z) ? 1
                      : still(degrees.x) && still(degrees.y) ? 2

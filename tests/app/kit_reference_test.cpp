@@ -52,8 +52,9 @@ TEST(KitReference, EveryFamilyAndTypeHasItsPlace) {
     };
     for (const fs::directory_entry& folder : fs::directory_iterator(SEASIDE_SOURCE_DIR "/kit")) {
         const std::string family = folder.path().filename().string();
-        if (folder.is_directory() && fs::exists(folder.path() / (family + "_types.cpp")))
+        if (folder.is_directory() && fs::exists(folder.path() / (family + "_types.cpp"))) {
             EXPECT_NE(page(family + ".md"), nullptr) << "no page for the kit family " << family;
+        }
     }
     EXPECT_EQ(page("other.md"), nullptr) << "a type registered outside every family";
     for (const seaside::TypeInfo* type : Registry::global().all()) {
