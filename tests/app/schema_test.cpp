@@ -33,7 +33,18 @@ fs::path ajvModules() {
     return {};
 }
 
-bool hasPythonJsonschema() { return std::system("python3 -c 'import jsonschema' >/dev/null 2>&1") == 0; }
+// The first Python that has jsonschema: the one on PATH, else the system's (where Debian's package
+// goes when PATH leads to another Python); "" when none has it.
+const std::string& pythonWithJsonschema() {
+    static const std::string found = [] {
+        for (const char* python : {"python3", "/usr/bin/python3"})
+            if (std::system((std::string(python) + " -c 'import jsonschema' >/dev/null 2>&1").c_str()) == 0) return std::string(python);
+        return std::string();
+    }();
+    return found;
+}
+
+bool hasPythonJsonschema() { return !pythonWithJsonschema().empty(); }
 
 // One validator's verdict on one file: its errors, and any warning about the schema itself.
 struct Verdict {
@@ -63,7 +74,7 @@ protected:
         EXPECT_EQ(verdicts.size(), files.size()) << outcome.out << outcome.err;
         return verdicts;
     }
-    std::string python() { return "python3 '" + (kSource / "tests/support/jsonschema_validate.py").string() + "'"; }
+    std::string python() { return pythonWithJsonschema() + " '" + (kSource / "tests/support/jsonschema_validate.py").string() + "'"; }
     std::string ajv(const fs::path& modules) {
         return "NODE_PATH='" + modules.string() + "' node '" + (kSource / "tests/support/ajv_validate.js").string() + "'";
     }
