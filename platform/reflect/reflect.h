@@ -73,6 +73,9 @@ struct FieldInfo {
     std::string hint;
     // Runtime state (filled on creation, written while running): never authored in a scene.
     bool runtimeOnly = false;
+    // A text naming a file under the content root, which every content file making the type gives
+    // and the loader checks where it is written (a clip's WAV file, a texture's PNG).
+    bool contentFile = false;
 
     ValueKind kind() const { return ops->kind; }
 };
@@ -148,6 +151,10 @@ public:
     }
     FieldBuilder& runtimeOnly() {
         field_->runtimeOnly = true;
+        return *this;
+    }
+    FieldBuilder& contentFile() {
+        field_->contentFile = true;
         return *this;
     }
     FieldInfo& info() { return *field_; }
