@@ -74,7 +74,7 @@ struct FieldInfo {
     // Runtime state (filled on creation, written while running): never authored in a scene.
     bool runtimeOnly = false;
     // A text naming a file under the content root, which every content file making the type gives
-    // and the loader checks where it is written (a clip's WAV file, a texture's PNG).
+    // and the loader checks where it is written (a clip's WAV file).
     bool contentFile = false;
 
     ValueKind kind() const { return ops->kind; }

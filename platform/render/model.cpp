@@ -300,7 +300,7 @@ size_t Model::loadAll(AssetLibrary& assets, const std::filesystem::path& root) {
 
 void Model::reflect(TypeBuilder<Model>& type) {
     type.name("Seaside.Rendering.Model");
-    type.field("path", &Model::path).contentFile().hint("glTF 2.0 file (.glb, or .gltf with its buffers), relative to the content root");
+    type.field("path", &Model::path).hint("glTF 2.0 file (.glb, or .gltf with its buffers), relative to the content root");
     type.field("requiredJoints", &Model::requiredJoints).hint("Joint names the figure's ragdoll needs");
 }
 

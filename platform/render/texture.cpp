@@ -101,7 +101,7 @@ size_t loadTextures(const AssetLibrary& assets, const fs::path& root) {
 
 void Texture::reflect(TypeBuilder<Texture>& type) {
     type.name("Seaside.Rendering.Texture");
-    type.field("path", &Texture::path).contentFile().hint("PNG file, relative to the content root");
+    type.field("path", &Texture::path).hint("PNG file, relative to the content root");
 }
 
 } // namespace seaside

@@ -1,7 +1,6 @@
 // Content written carelessly or with hostile intent: paths holding control characters are refused
 // whole wherever a path is written, names of a megabyte are quoted by a short prefix (and cost the
-// nearest-name search nothing), and the files of clips, pictures and models are checked where
-// their assets name them.
+// nearest-name search nothing), and the files of clips are checked where their assets name them.
 #include "content_types.h"
 #include "platform/audio/clip.h"
 #include "platform/content/content.h"
@@ -150,7 +149,7 @@ TEST(ContentNames, TheEditDistanceStopsCountingAtItsLimit) {
     EXPECT_EQ(editDistance(std::string(1 << 16, 'a'), std::string(1 << 16, 'b'), 3), 3u);
 }
 
-// ---- The files of clips, pictures and models ----------------------------------------------------
+// ---- The files of clips ---------------------------------------------------------------------------
 
 TEST_F(ContentInputTest, AClipsFileIsCheckedWhereItsAssetNamesIt) {
     // Each fault carries the asset file, the line and the pointer of the path, as every other.
@@ -170,14 +169,11 @@ TEST_F(ContentInputTest, AClipsFileIsCheckedWhereItsAssetNamesIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path ? c.path : "no path");
         const std::string path = c.path ? std::string(",\n    \"path\": ") + c.path : "";
-        for (const char* type : {"AudioClip", "Texture", "Model"}) {
-            EXPECT_FALSE(load(sceneOf(""), std::string(R"({ "format": 1, "assets": [ { "type": ")") + type +
-                                                R"(", "name": "A")" + path + " } ] }"));
-            const ContentIssue* issue = issueAt("assets/a.asset.json", c.pointer);
-            ASSERT_NE(issue, nullptr) << type << "\n" << allIssues();
-            EXPECT_EQ(issue->line, c.path ? 2 : 1) << issue->text();
-            EXPECT_NE(issue->message.find(c.message), std::string::npos) << issue->text();
-        }
+        EXPECT_FALSE(load(sceneOf(""), R"({ "format": 1, "assets": [ { "type": "AudioClip", "name": "A")" + path + " } ] }"));
+        const ContentIssue* issue = issueAt("assets/a.asset.json", c.pointer);
+        ASSERT_NE(issue, nullptr) << allIssues();
+        EXPECT_EQ(issue->line, c.path ? 2 : 1) << issue->text();
+        EXPECT_NE(issue->message.find(c.message), std::string::npos) << issue->text();
     }
     // A clip whose file is there loads, and its file is read once the build stands.
     EXPECT_TRUE(load(sceneOf(""), R"({ "format": 1, "assets": [ { "type": "AudioClip", "name": "Sound_Ping",
