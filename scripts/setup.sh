@@ -9,6 +9,8 @@ packages=(
     libbullet-dev libbox2d-dev librecast-dev libtinygltf-dev
     libsdl2-dev libimgui-dev libstb-dev
     xvfb xauth libgl1-mesa-dri xdotool
+    # The fuzz targets (docs/fuzzing.md): clang and its libFuzzer runtime.
+    clang libclang-rt-14-dev
 )
 
 missing=()
