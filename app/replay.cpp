@@ -212,11 +212,12 @@ std::optional<Replay> readReplay(std::istream& in, const std::string& file, std:
     std::streambuf* bytes = in.rdbuf();
     std::string line;
     for (bool more = bytes != nullptr; more;) {
-        // One byte past the limit is enough to refuse the line; the rest of it is never read.
+        // Two bytes past the limit (room for a '\r') are enough to refuse the line; the rest of it
+        // is never read.
         line.clear();
         int c = 0;
         while ((c = bytes->sbumpc()) != std::char_traits<char>::eof() && c != '\n' &&
-               line.size() <= Replay::kMaxLineBytes)
+               line.size() <= Replay::kMaxLineBytes + 1)
             line += static_cast<char>(c);
         more = c != std::char_traits<char>::eof();
         if (!parser.line(line)) return std::nullopt;

@@ -198,6 +198,14 @@ TEST(ReplayParse, AStreamIsReadALineAtATimeAndAnEndlessLineIsRefusedAtItsLimit) 
     }
     EXPECT_EQ(streamed->events[1].name, "Start Button");
     EXPECT_EQ(streamed->events[2].line, 9);
+
+    // A line at the limit with a '\r' before its end is read whole both ways.
+    const std::string atLimit = kHeader + "3 click " + std::string(Replay::kMaxLineBytes - 8, 'n') + "\r\n4 up 1 2\n";
+    std::istringstream limitStream(atLimit);
+    const std::optional<Replay> streamedAtLimit = readReplay(limitStream, "r", error);
+    ASSERT_TRUE(streamedAtLimit) << error;
+    ASSERT_EQ(streamedAtLimit->events.size(), 2u);
+    EXPECT_EQ(streamedAtLimit->events[1].line, 6);
 }
 
 // A menu on an 800 x 600 screen: "Start Button" (100 x 100 at the centre, over 350..450 x 250..350)
