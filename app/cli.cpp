@@ -13,17 +13,24 @@
 #include "platform/audio/audio.h"
 #include "platform/content/content.h"
 #include "platform/core/engine.h"
+#include "platform/core/text.h"
 #include "platform/render/texture.h"
 #include "platform/render/model.h"
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
-#include <cstdio>
+#include <charconv>
+#include <cmath>
 #include <iostream>
+#include <limits>
 #include <thread>
 
 namespace seaside {
 namespace {
+
+// The longest run --seconds asks for: a year of simulated time.
+constexpr double kMaxRunSeconds = 31536000;
 
 // Lint: a manifest is checked with everything it names; scene files are checked against the
 // build found beside or above them. Warnings are printed and count as faults only when strict.
@@ -72,11 +79,36 @@ int lint(const std::vector<std::filesystem::path>& files, bool strict) {
     return faults > 0 || (strict && warnings > 0) ? 1 : 0;
 }
 
-// "WxH" with both sides positive.
+// The whole text as a number of T from `min` to `max`; otherwise a usage error naming the option
+// and the range (CLI11's own conversions let NaN, infinities and wrapped negatives through).
+template <class T> T numberOption(const char* option, const std::string& text, T min, T max, const char* what) {
+    T value{};
+    const char* last = text.data() + text.size();
+    const auto [end, status] = std::from_chars(text.data(), last, value);
+    bool ok = !text.empty() && status == std::errc() && end == last;
+    if constexpr (std::is_floating_point_v<T>) ok = ok && std::isfinite(value);
+    if (!ok || value < min || value > max) {
+        // Whole-number bounds, also for seconds.
+        const auto bound = [](T limit) {
+            if constexpr (std::is_floating_point_v<T>) return fmt::format("{:.0f}", limit);
+            else return fmt::format("{}", limit);
+        };
+        throw CLI::ValidationError(
+            option, fmt::format("expected {} from {} to {}, found {}", what, bound(min), bound(max), quotedText(text)));
+    }
+    return value;
+}
+
+// "WxH" with both sides 1..kMaxScreenSide.
 bool parseScreenSize(const std::string& text, int& width, int& height) {
-    char separator = 0, rest = 0;
-    return std::sscanf(text.c_str(), "%d%c%d%c", &width, &separator, &height, &rest) == 3 && separator == 'x' &&
-           width > 0 && height > 0;
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    const auto side = [&](std::string_view digits, int& out) {
+        const auto [end, status] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+        return !digits.empty() && status == std::errc() && end == digits.data() + digits.size() && out >= 1 &&
+               out <= kMaxScreenSide;
+    };
+    return side(std::string_view(text).substr(0, x), width) && side(std::string_view(text).substr(x + 1), height);
 }
 
 // Reads the replay and lets its header set the seed and the screen, unless the command line sets
@@ -155,23 +187,57 @@ int runCommandLine(int argc, char** argv) {
     auto* autopilotFlag = playCommand->add_flag("--autopilot")->description(
         "Let the autopilot play: it presses start, steers for the girls and goes on to the next level "
         "(the default without a window, unless --input is given)");
-    auto* secondsOption = playCommand->add_option("--seconds", seconds, "Stop after S simulated seconds (default: 10 headless; in a window, when it closes)")
-                              ->check(CLI::NonNegativeNumber);
-    auto* framesOption = playCommand->add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    auto* secondsOption =
+        playCommand
+            ->add_option_function<std::string>(
+                "--seconds",
+                [&seconds](const std::string& text) {
+                    // Checked as a double: as a float, 31536001 would round into the range.
+                    seconds = static_cast<float>(
+                        numberOption("--seconds", text, 0.0, kMaxRunSeconds, "simulated seconds"));
+                },
+                "Stop after S simulated seconds, 0 to 31536000 (default: 10 headless; in a window, when it closes)")
+            ->type_name("S");
+    auto* framesOption = playCommand
+                             ->add_option_function<std::string>(
+                                 "--frames",
+                                 [&frames](const std::string& text) {
+                                     frames = numberOption<int64_t>("--frames", text, 0, kMaxRunFrames, "a frame count");
+                                 },
+                                 "Stop after N frames, 0 to 2147483647")
+                             ->type_name("N");
     auto* sceneOption =
         playCommand->add_option("--scene", play.scene, "The first scene: its build index or its name (default: 0)")
             ->type_name("INDEX|NAME")
             ->check([](const std::string& text) {
-                return text.empty() || text.front() == '-' ? "expected a build index (0 or more) or a scene name"
-                                                           : std::string();
+                if (text.empty() || text.front() == '-') return std::string("expected a build index (0 or more) or a scene name");
+                // Digits only: an index, within its range (a scene name has letters).
+                int index = 0;
+                const bool digits = std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+                if (digits && std::from_chars(text.data(), text.data() + text.size(), index).ec != std::errc())
+                    return fmt::format("expected a build index from 0 to {}, found {}", std::numeric_limits<int>::max(),
+                                       quotedText(text));
+                return std::string();
             });
-    auto* seedOption = playCommand->add_option("--seed", play.seed, "Seed of the random generator");
+    auto* seedOption =
+        playCommand
+            ->add_option_function<std::string>(
+                "--seed",
+                [&play](const std::string& text) {
+                    play.seed = numberOption<uint64_t>("--seed", text, 0, std::numeric_limits<uint64_t>::max(),
+                                                       "a whole number");
+                },
+                "Seed of the random generator, 0 to 18446744073709551615")
+            ->type_name("N");
     std::string screen;
     playCommand->add_option("--screen", screen,
                             "Screen size WxH in pixels (default: a 540x960 window, or 1080x1920 headless)")
         ->check([](const std::string& text) {
             int width = 0, height = 0;
-            return parseScreenSize(text, width, height) ? std::string() : "expected WxH, e.g. 1080x1920";
+            return parseScreenSize(text, width, height)
+                       ? std::string()
+                       : fmt::format("expected WxH with sides from 1 to {}, e.g. 1080x1920, found {}", kMaxScreenSide,
+                                     quotedText(text));
         });
     playCommand->add_option("--prefs", play.prefs, "Preference store file (default under the user's data directory)");
     playCommand->add_option("--report", play.report, "Write a JSON summary of the run to FILE");

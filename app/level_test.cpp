@@ -86,7 +86,8 @@ std::string hintFor(const std::string& wrong, const std::vector<std::string>& na
     const std::string* best = nullptr;
     size_t bestDistance = std::max<size_t>(2, wrong.size() / 3) + 1;
     for (const std::string& name : names)
-        if (const size_t distance = editDistance(wrong, name); distance < bestDistance) {
+        if (const size_t distance = wrong.size() > kMaxMisspeltName ? bestDistance : editDistance(wrong, name, bestDistance);
+            distance < bestDistance) {
             best = &name;
             bestDistance = distance;
         }

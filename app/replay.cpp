@@ -4,12 +4,13 @@
 #include "platform/core/log.h"
 #include "platform/core/numbers.h"
 #include "platform/ui/ui.h"
+#include "platform/core/text.h"
 #include "platform/core/world_hash.h"
 
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <sstream>
+#include <istream>
 
 namespace seaside {
 namespace {
@@ -44,37 +45,45 @@ template <class T> std::optional<T> number(std::string_view word) {
     return value;
 }
 
-// "WxH", both sides positive.
+// "WxH", both sides 1..kMaxScreenSide.
 bool screenSize(std::string_view word, int& width, int& height) {
     const size_t x = word.find('x');
     if (x == std::string_view::npos) return false;
     const auto w = number<int>(word.substr(0, x)), h = number<int>(word.substr(x + 1));
-    if (!w || !h || *w < 1 || *h < 1) return false;
+    if (!w || !h || *w < 1 || *h < 1 || *w > kMaxScreenSide || *h > kMaxScreenSide) return false;
     width = *w;
     height = *h;
     return true;
 }
 
+// How a fault quotes the line it refuses: escaped, and cut when long.
+constexpr size_t kQuotedLine = 80;
+
 class Parser {
 public:
     Parser(const std::string& file, std::string& error) : error_(error) { replay_.file = file; }
 
-    std::optional<Replay> parse(std::string_view text) {
-        int lineNumber = 0;
-        for (size_t start = 0; start <= text.size();) {
-            size_t end = text.find('\n', start);
-            if (end == std::string_view::npos) end = text.size();
-            std::string_view line = text.substr(start, end - start);
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-            start = end + 1;
-            ++lineNumber;
-            line = trim(line);
-            if (line.empty() || line.front() == '#') continue;
-            line_ = lineNumber;
-            if (!(header_ < kHeaderLines ? headerLine(line) : eventLine(line))) return std::nullopt;
+    // One line of the file, without its '\n'; false once the file is refused.
+    bool line(std::string_view line) {
+        ++lineNumber_;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        line_ = lineNumber_;
+        if (line.size() > Replay::kMaxLineBytes) {
+            fail("expected a line of at most " + std::to_string(Replay::kMaxLineBytes) + " bytes (is this a replay file?)");
+            return false;
         }
+        // Names reach the log and messages: raw bytes that are no text never do.
+        if (!isUtf8(line)) return refuse("expected text in UTF-8", line);
+        if (const size_t control = findControlCharacter(line); control != std::string_view::npos && line[control] != '\t')
+            return refuse("expected text without control characters", line);
+        line = trim(line);
+        if (line.empty() || line.front() == '#') return true;
+        return header_ < kHeaderLines ? headerLine(line) : eventLine(line);
+    }
+
+    std::optional<Replay> finish() {
         if (header_ < kHeaderLines) {
-            line_ = lineNumber;
+            line_ = lineNumber_;
             return fail(std::string("expected '") + kHeaderForms[header_] + "' before the end of the file");
         }
         return std::move(replay_);
@@ -90,7 +99,7 @@ private:
         return std::nullopt;
     }
     bool refuse(const std::string& expected, std::string_view line) {
-        fail(expected + ", found '" + std::string(line) + "'");
+        fail(expected + ", found " + quotedText(line, kQuotedLine, '\''));
         return false;
     }
 
@@ -99,7 +108,8 @@ private:
         const bool twoWords = w.size() == 2;
         switch (header_++) {
         case 0:
-            if (twoWords && w[0] == "seaside-replay" && number<int>(w[1]) == Replay::kFormat) return true;
+            // The format is written as it is, "1": no sign, no leading zeros.
+            if (twoWords && w[0] == "seaside-replay" && w[1] == std::to_string(Replay::kFormat)) return true;
             if (!w.empty() && w[0] == "seaside-replay")
                 return refuse("expected replay format 1 ('seaside-replay 1'; this runtime reads no other)", line);
             return refuse("expected the header line 'seaside-replay 1'", line);
@@ -119,15 +129,18 @@ private:
         default:
             if (twoWords && w[0] == "screen" && screenSize(w[1], replay_.screenWidth, replay_.screenHeight))
                 return true;
-            return refuse("expected 'screen <W>x<H>' with whole numbers 1 or more, e.g. 'screen 1080x1920'", line);
+            return refuse("expected 'screen <W>x<H>' with whole numbers 1.." + std::to_string(kMaxScreenSide) +
+                              ", e.g. 'screen 1080x1920'",
+                          line);
         }
     }
 
     bool eventLine(std::string_view line) {
         const std::vector<std::string_view> w = words(line);
         const std::optional<int64_t> frame = number<int64_t>(w[0]);
-        if (!frame || *frame < 1)
-            return refuse("expected a frame number (1 or more) at the start of the line", line);
+        if (!frame || *frame < 1 || *frame > kMaxRunFrames)
+            return refuse("expected a frame number (1.." + std::to_string(kMaxRunFrames) + ") at the start of the line",
+                          line);
         if (*frame < previousFrame_)
             return refuse("expected frame " + std::to_string(previousFrame_) +
                               " or later (events are in frame order)",
@@ -179,28 +192,65 @@ private:
     Replay replay_;
     int header_ = 0;
     int line_ = 0;
+    int lineNumber_ = 0;
     int64_t previousFrame_ = 1;
 };
 
 } // namespace
 
 std::optional<Replay> parseReplay(std::string_view text, const std::string& file, std::string& error) {
-    return Parser(file, error).parse(text);
+    Parser parser(file, error);
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        if (!parser.line(text.substr(start, end - start))) return std::nullopt;
+        start = end + 1;
+    }
+    return parser.finish();
+}
+
+std::optional<Replay> readReplay(std::istream& in, const std::string& file, std::string& error) {
+    Parser parser(file, error);
+    std::streambuf* bytes = in.rdbuf();
+    std::string line;
+    for (bool more = bytes != nullptr; more;) {
+        // Two bytes past the limit (room for a '\r') are enough to refuse the line; the rest of it
+        // is never read.
+        line.clear();
+        int c = 0;
+        while ((c = bytes->sbumpc()) != std::char_traits<char>::eof() && c != '\n' &&
+               line.size() <= Replay::kMaxLineBytes + 1)
+            line += static_cast<char>(c);
+        more = c != std::char_traits<char>::eof();
+        if (!parser.line(line)) return std::nullopt;
+    }
+    return parser.finish();
 }
 
 std::optional<Replay> readReplay(const std::filesystem::path& file, std::string& error) {
-    if (std::filesystem::is_directory(file)) {
-        error = file.string() + ": is a folder, not a replay file";
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    const char* kind = fs::is_directory(status)           ? "a folder"
+                       : fs::is_character_file(status)    ? "a character device"
+                       : fs::is_block_file(status)        ? "a block device"
+                       : fs::is_socket(status)            ? "a socket"
+                       : !fs::exists(status) || fs::is_regular_file(status) || fs::is_fifo(status) ? nullptr
+                                                                                                   : "no regular file";
+    if (kind) {
+        error = file.string() + ": is " + kind + ", not a replay file (give a file or a pipe)";
         return std::nullopt;
     }
     std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
     if (!in) {
         error = file.string() + ": cannot read the replay file";
         return std::nullopt;
     }
-    return parseReplay(text.str(), file.string(), error);
+    std::optional<Replay> replay = readReplay(in, file.string(), error);
+    if (replay && in.bad()) {
+        error = file.string() + ": cannot read the replay file";
+        return std::nullopt;
+    }
+    return replay;
 }
 
 // ---- Player --------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,12 @@
 namespace seaside {
 
 class Engine;
+
+// The longest run `seaside play` plays (--frames), and so the last frame a replay may name: over a
+// year of play at 60 frames a second.
+inline constexpr int64_t kMaxRunFrames = 2147483647;
+// The widest screen side a run or a replay names, in pixels (what GL drivers draw at most).
+inline constexpr int kMaxScreenSide = 16384;
 
 struct ReplayEvent {
     enum class Kind { Down, Move, Up, Click, Axis, Hash };
@@ -30,6 +37,9 @@ struct ReplayEvent {
 
 struct Replay {
     static constexpr int kFormat = 1;
+    // A longer line is refused: no entry needs it, and a file that is no replay (a device, a
+    // binary) is refused without being read whole.
+    static constexpr size_t kMaxLineBytes = 4096;
 
     std::string file; // as named on the command line, for messages
     std::string version;
@@ -45,6 +55,9 @@ struct Replay {
 
 // Reads replay text. On a fault, nothing is returned and `error` is "<file>:<line>: expected ...".
 std::optional<Replay> parseReplay(std::string_view text, const std::string& file, std::string& error);
+// The same from a stream, read line by line: a line is never held longer than kMaxLineBytes.
+std::optional<Replay> readReplay(std::istream& in, const std::string& file, std::string& error);
+// A regular file or a pipe, streamed; anything else (a folder, a device) is refused.
 std::optional<Replay> readReplay(const std::filesystem::path& file, std::string& error);
 
 // Feeds a replay to an engine around its frames: injectEvents() before each frame, checkHashes()

@@ -13,6 +13,8 @@ packages=(
     python3-jsonschema
     # The web build (scripts/web.sh): the compiler, the browser of its test, Debian's source tools.
     emscripten chromium dpkg-dev nodejs
+    # The fuzz targets (docs/fuzzing.md): clang and its libFuzzer runtime.
+    clang libclang-rt-14-dev
 )
 # npm only when no node with npm is there already (a node from elsewhere brings its own).
 command -v npm >/dev/null || packages+=(npm)

@@ -134,7 +134,7 @@ void AudioClip::setPcm(Pcm pcm) {
 
 void AudioClip::reflect(TypeBuilder<AudioClip>& type) {
     type.name("Seaside.Audio.AudioClip");
-    type.field("path", &AudioClip::path).hint("WAV file (8- or 16-bit PCM), relative to the content root")
+    type.field("path", &AudioClip::path).contentFile().hint("WAV file (8- or 16-bit PCM), relative to the content root")
         .example("\"sounds/pickup.wav\"");
 }
 

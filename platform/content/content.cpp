@@ -5,6 +5,7 @@
 // Sections: types by name; the manifest; asset files; objects, scenes and templates (large scenes
 // in large_scenes.cpp); building; Content.
 #include "platform/content/detail/loader.h"
+#include "platform/core/text.h"
 #include "platform/physics/world.h"
 
 #include <fmt/format.h>
@@ -134,7 +135,7 @@ const TypeInfo* Checker::findType(const std::string& text, bool asset, const Doc
                 ways += (i == 0 ? "" : i + 1 == sameShort.size() ? ", or " : ", ") + sameShort[i];
             issue(doc, at, "\"" + text + "\" names several types; write " + ways);
         } else {
-            issue(doc, at, std::string("unknown ") + sort + " \"" + text + "\"" + closest(text, candidates));
+            issue(doc, at, std::string("unknown ") + sort + " " + quotedText(text) + closest(text, candidates));
         }
         return nullptr;
     }
@@ -239,7 +240,7 @@ Manifest Checker::manifest(const Document& doc) {
                 continue;
             }
             if (auto [it, added] = byName.emplace(sceneName(*path), *path); !added) {
-                issue(doc, scene, "scene name \"" + it->first + "\" is already used by " + it->second);
+                issue(doc, scene, "scene name " + quotedText(it->first) + " is already used by " + it->second);
                 continue;
             }
             result.scenes.push_back(std::move(*path));
@@ -310,7 +311,7 @@ void Checker::declareAssets(const std::vector<std::string>& files) {
             const std::string assetName(name->text());
             auto [it, added] = assetTable_.emplace(assetName, AssetEntry{info, doc->name + " at " + entry.pointer()});
             if (!added) {
-                issue(*doc, *name, "an asset named \"" + assetName + "\" already exists (" + it->second.place + ")");
+                issue(*doc, *name, "an asset named " + quotedText(assetName) + " already exists (" + it->second.place + ")");
                 continue;
             }
             if (!info) {
@@ -348,12 +349,15 @@ void Checker::compileFields(const TypeInfo& type, const Value& object, Scope& sc
             std::string hint = closest(key, names);
             if (hint.empty())
                 hint = names.empty() ? " (" + type.shortName + " has no fields)" : " (its fields: " + joinNames(names) + ")";
-            issue(scope.doc, value, "unknown field \"" + std::string(key) + "\" of " + type.shortName + hint);
+            issue(scope.doc, value, "unknown field " + quotedText(key) + " of " + type.shortName + hint);
             continue;
         }
         if (std::optional<Setter> setter = this->value(*field->ops, *field, value, scope))
             fields.push_back({field, std::move(*setter)});
     }
+    for (const FieldInfo& field : type.fields)
+        if (field.contentFile && !object.find(field.name))
+            issue(scope.doc, object, "missing \"" + field.name + "\" (a file relative to the content root)");
 }
 
 void Checker::registerId(const Value& value, int node, Scope& scope) {
@@ -370,7 +374,7 @@ void Checker::registerId(const Value& value, int node, Scope& scope) {
     }
     if (auto [known, added] = scope.ids.try_emplace(id, Scope::Id{node}); !added)
         issue(scope.doc, *written,
-              "duplicate id \"" + std::string(id) + "\" (also at " + nodePointer(scope, known->second.node) + ")");
+              "duplicate id " + quotedText(id) + " (also at " + nodePointer(scope, known->second.node) + ")");
 }
 
 std::string Checker::nodePointer(const Scope& scope, int node) const {

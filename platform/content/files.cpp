@@ -4,6 +4,7 @@
 #include "platform/content/names.h"
 #include "platform/content/path.h"
 #include "platform/core/numbers.h"
+#include "platform/core/text.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -19,12 +20,36 @@
 
 namespace seaside {
 
+namespace {
+
+// The pointer as a fault line shows it: a token longer than a quoted name is cut, at a whole
+// character, and marked "...", so a key of a megabyte does not fill the line.
+std::string shownPointer(const std::string& pointer) {
+    std::string out;
+    for (size_t start = 0; start < pointer.size();) {
+        const size_t end = std::min(pointer.find('/', start + 1), pointer.size());
+        const std::string_view token(pointer.data() + start, end - start); // with its leading '/'
+        if (token.size() <= kQuotedCharacters + 1) {
+            out += token;
+        } else {
+            size_t cut = kQuotedCharacters + 1;
+            while (cut > 1 && (static_cast<unsigned char>(token[cut]) & 0xC0) == 0x80) --cut;
+            out += token.substr(0, cut);
+            out += "...";
+        }
+        start = end;
+    }
+    return out;
+}
+
+} // namespace
+
 std::string ContentIssue::text() const {
     std::string out = file;
     if (line > 0) out += ":" + std::to_string(line);
     if (line > 0 && column > 0) out += ":" + std::to_string(column);
     out += ": ";
-    if (!pointer.empty()) out += "at " + pointer + ": ";
+    if (!pointer.empty()) out += "at " + shownPointer(pointer) + ": ";
     if (warning) out += "warning: ";
     return out + message;
 }
@@ -586,7 +611,7 @@ std::unique_ptr<Document> parseDocument(std::string name, std::string content, s
         return nullptr;
     }
     for (Parser::Duplicate& duplicate : parser->duplicates())
-        issues.push_back({doc->name, std::move(duplicate.pointer), duplicate.line, "duplicate key \"" + duplicate.key + "\""});
+        issues.push_back({doc->name, std::move(duplicate.pointer), duplicate.line, "duplicate key " + quotedText(duplicate.key)});
     return doc;
 }
 
@@ -618,12 +643,11 @@ std::string describe(const Value& value) {
     case Value::Kind::Integer: scalar = value.signedInteger(); break;
     case Value::Kind::Unsigned: scalar = value.unsignedInteger(); break;
     case Value::Kind::Float: scalar = value.number(); break;
-    case Value::Kind::String: scalar = std::string(value.text()); break;
+    // Cut at a whole character, escaped, with its length when long.
+    case Value::Kind::String: return quotedText(value.text(), 38);
     default: break;
     }
-    std::string text = scalar.dump();
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    return text;
+    return scalar.dump();
 }
 
 std::string describeNumbers(const Value& value) {
@@ -637,10 +661,11 @@ std::string describeNumbers(const Value& value) {
 }
 
 std::string closest(std::string_view wrong, const std::vector<std::string>& candidates) {
+    if (wrong.size() > kMaxMisspeltName) return "";
     const std::string* best = nullptr;
     size_t bestDistance = std::max<size_t>(2, wrong.size() / 3) + 1;
     for (const std::string& candidate : candidates) {
-        size_t distance = editDistance(wrong, candidate);
+        size_t distance = editDistance(wrong, candidate, bestDistance);
         // A longer name that begins with the wrong one ("delay" for "delayTime") is a near miss too.
         if (wrong.size() >= 3 && startsWithIgnoringCase(candidate, wrong)) distance = std::min<size_t>(distance, 1);
         if (distance < bestDistance) {
@@ -747,7 +772,7 @@ bool Checker::checkKeys(const Value& object, std::initializer_list<std::string_v
         std::vector<std::string> names(allowed.begin(), allowed.end());
         std::string hint = closest(key, names);
         if (hint.empty()) hint = " (expected " + joinNames(names) + ")";
-        issue(doc, member, "unknown key \"" + std::string(key) + "\" in " + std::string(what) + hint);
+        issue(doc, member, "unknown key " + quotedText(key) + " in " + std::string(what) + hint);
         ok = false;
     }
     return ok;

@@ -125,8 +125,10 @@ void writeFloat(std::string& out, const ValueOps&, const FieldInfo&, void* value
     appendFloat(out, *static_cast<const float*>(value));
 }
 
-Read readString(Checker& checker, const ValueOps&, const FieldInfo&, const Value& value, Scope& scope) {
+Read readString(Checker& checker, const ValueOps&, const FieldInfo& field, const Value& value, Scope& scope) {
     if (!value.isString()) return expected(checker, scope, value, "a text");
+    // Checked where it is written, like every path in content; the file is read once the build stands.
+    if (field.contentFile && !checker.contentPath(value, scope.doc)) return std::nullopt;
     return store(std::string(value.text()));
 }
 Schema schemaString(const ValueOps&, const FieldInfo&) { return typed("string"); }

@@ -1,5 +1,7 @@
 #include "platform/content/path.h"
 
+#include "platform/core/text.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -40,23 +42,37 @@ std::string sameButCase(const fs::path& root, const std::string& relative) {
     return found.generic_string() == relative ? "" : found.generic_string();
 }
 
+constexpr size_t kMaxPathBytes = 4096;
+
 } // namespace
 
 std::optional<std::string> resolveContentPath(const fs::path& root, const fs::path& canonicalRoot,
                                               std::string_view text, bool folderAllowed, std::string& error) {
+    // The file system reads a path only up to a NUL, so "a.json\u0000b" would name a.json: a path
+    // holding any control character is refused whole.
+    if (const size_t control = findControlCharacter(text); control != std::string_view::npos) {
+        error = fmt::format("{} holds the control character U+{:04X}; a path is plain text", quotedText(text),
+                            static_cast<unsigned char>(text[control]));
+        return std::nullopt;
+    }
+    // Longer paths cannot be opened (PATH_MAX); they are refused as such, not as missing files.
+    if (text.size() > kMaxPathBytes) {
+        error = fmt::format("{} is longer than a path may be ({} bytes)", quotedText(text), kMaxPathBytes);
+        return std::nullopt;
+    }
     const std::string written(text);
     if (written.find('\\') != std::string::npos) {
-        error = "\"" + written + "\": write paths with forward slashes";
+        error = quotedText(written) + ": write paths with forward slashes";
         return std::nullopt;
     }
     const fs::path path(written);
     if (path.has_root_name() || path.has_root_directory()) {
-        error = "\"" + written + "\" is an absolute path; paths are relative to the content root";
+        error = quotedText(written) + " is an absolute path; paths are relative to the content root";
         return std::nullopt;
     }
     const fs::path normal = path.lexically_normal();
     if (normal.empty() || *normal.begin() == "..") {
-        error = "\"" + written + "\" leaves the content root";
+        error = quotedText(written) + " leaves the content root";
         return std::nullopt;
     }
     std::string relative = normal.generic_string();
@@ -67,7 +83,7 @@ std::optional<std::string> resolveContentPath(const fs::path& root, const fs::pa
     const fs::path canonical = fs::weakly_canonical(full, ec);
     const fs::path inside = canonical.lexically_relative(canonicalRoot);
     if (ec || inside.empty() || *inside.begin() == "..") {
-        error = "\"" + written + "\" leaves the content root (through a symbolic link)";
+        error = quotedText(written) + " leaves the content root (through a symbolic link)";
         return std::nullopt;
     }
     const fs::file_status status = fs::status(full, ec);

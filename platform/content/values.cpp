@@ -3,6 +3,8 @@
 // give (assets, objects) and response-list calls are resolved here.
 #include "platform/content/detail/kinds.h"
 
+#include "platform/core/text.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -62,12 +64,12 @@ bool Checker::assetName(const Value& value, const TypeInfo& target, Scope& scope
         std::vector<std::string> names;
         for (const auto& [candidate, entry] : assetTable_)
             if (isA(*entry.type, target)) names.push_back(candidate);
-        issue(scope.doc, value, "no asset named \"" + wanted + "\"" + closest(wanted, names));
+        issue(scope.doc, value, "no asset named " + quotedText(wanted) + closest(wanted, names));
         return false;
     }
     if (!isA(*it->second.type, target)) {
         issue(scope.doc, value,
-              "asset \"" + wanted + "\" is a " + it->second.type->shortName + ", expected a " + target.shortName);
+              "asset " + quotedText(wanted) + " is a " + it->second.type->shortName + ", expected a " + target.shortName);
         return false;
     }
     name = wanted;
@@ -78,9 +80,7 @@ std::optional<NodePath> Checker::objectId(const Value& value, Scope& scope) {
     const std::string_view id = value.text();
     if (!scope.plan) {
         issue(scope.doc, value,
-              fmt::format("\"{}\": an asset file has no objects to point at (a template object is written "
-                          "{{ \"template\": path }})",
-                          id));
+              quotedText(id) + ": an asset file has no objects to point at (a template object is written { \"template\": path })");
         return std::nullopt;
     }
     // An id of the file wins over a path that reads the same.
@@ -89,11 +89,11 @@ std::optional<NodePath> Checker::objectId(const Value& value, Scope& scope) {
         if (auto it = scope.ids.find(id.substr(0, slash)); it != scope.ids.end())
             return idPath(value, id, NodePath{it->second.node, {}}, scope);
         issue(scope.doc, value,
-              "no object with id \"" + std::string(id.substr(0, slash)) + "\" in this " + scope.what + " (the start of \"" +
-                  std::string(id) + "\")" + idHint(id.substr(0, slash), scope));
+              "no object with id " + quotedText(id.substr(0, slash)) + " in this " + scope.what + " (the start of " +
+                  quotedText(id) + ")" + idHint(id.substr(0, slash), scope));
         return std::nullopt;
     }
-    issue(scope.doc, value, "no object with id \"" + std::string(id) + "\" in this " + scope.what + idHint(id, scope));
+    issue(scope.doc, value, "no object with id " + quotedText(id) + " in this " + scope.what + idHint(id, scope));
     return std::nullopt;
 }
 
@@ -253,7 +253,7 @@ std::optional<CallPlan> Checker::call(const Value& value, Scope& scope) {
         if (it == assetTable_.end()) {
             std::vector<std::string> names;
             for (const auto& [candidate, e] : assetTable_) names.push_back(candidate);
-            issue(scope.doc, targetAt, "no asset named \"" + name + "\"" + closest(name, names));
+            issue(scope.doc, targetAt, "no asset named " + quotedText(name) + closest(name, names));
             return std::nullopt;
         }
         const TypeInfo* type = it->second.type;
@@ -261,14 +261,14 @@ std::optional<CallPlan> Checker::call(const Value& value, Scope& scope) {
             const TypeInfo* named = findType(typeName, true, scope.doc, callAt);
             if (!named) return std::nullopt;
             if (!isA(*type, *named)) {
-                issue(scope.doc, callAt, "asset \"" + name + "\" is a " + type->shortName + ", not a " + named->shortName);
+                issue(scope.doc, callAt, "asset " + quotedText(name) + " is a " + type->shortName + ", not a " + named->shortName);
                 return std::nullopt;
             }
             type = named;
         }
         plan.method = type->entryPoint(entry);
         if (!plan.method) {
-            issue(scope.doc, callAt, type->shortName + " has no entry point \"" + entry + "\"" + entryHint(*type, entry));
+            issue(scope.doc, callAt, type->shortName + " has no entry point " + quotedText(entry) + entryHint(*type, entry));
             return std::nullopt;
         }
         plan.asset = name;
@@ -297,7 +297,7 @@ std::optional<CallPlan> Checker::call(const Value& value, Scope& scope) {
                     if (c.type && c.type->entryPoint(entry)) offers.push_back(c.type->shortName + "." + entry);
             std::string hint = offers.empty() ? "" : "; did you mean \"" + offers.front() + "\"?";
             issue(scope.doc, callAt,
-                  "\"" + *callName + "\": name the component as Type.EntryPoint, or call SetActive" + hint);
+                  quotedText(*callName) + ": name the component as Type.EntryPoint, or call SetActive" + hint);
             return std::nullopt;
         } else {
             const TypeInfo* type = findType(typeName, false, scope.doc, callAt);
@@ -305,12 +305,12 @@ std::optional<CallPlan> Checker::call(const Value& value, Scope& scope) {
             plan.component = findComponent(*scope.plan, plan.node, *type);
             if (plan.component == kUnknownComponent) return std::nullopt;
             if (plan.component == kNoComponent) {
-                issue(scope.doc, targetAt, "object \"" + *target + "\" has no " + type->shortName + " component");
+                issue(scope.doc, targetAt, "object " + quotedText(*target) + " has no " + type->shortName + " component");
                 return std::nullopt;
             }
             plan.method = type->entryPoint(entry);
             if (!plan.method) {
-                issue(scope.doc, callAt, type->shortName + " has no entry point \"" + entry + "\"" + entryHint(*type, entry));
+                issue(scope.doc, callAt, type->shortName + " has no entry point " + quotedText(entry) + entryHint(*type, entry));
                 return std::nullopt;
             }
             kind = plan.method->arg;

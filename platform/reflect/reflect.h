@@ -78,6 +78,9 @@ struct FieldInfo {
     bool runtimeOnly = false;
     // An object, component or asset the component does nothing without: lint warns when it is empty.
     bool required = false;
+    // A text naming a file under the content root, which every content file making the type gives
+    // and the loader checks where it is written (a clip's WAV file).
+    bool contentFile = false;
 
     ValueKind kind() const { return ops->kind; }
 };
@@ -198,6 +201,10 @@ public:
     }
     FieldBuilder& required() {
         field_->required = true;
+        return *this;
+    }
+    FieldBuilder& contentFile() {
+        field_->contentFile = true;
         return *this;
     }
     FieldInfo& info() { return *field_; }

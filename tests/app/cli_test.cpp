@@ -43,6 +43,37 @@ TEST_F(CommandTest, UsageErrorsExitWithTwo) {
     }
 }
 
+TEST_F(CommandTest, NumbersOutsideTheirRangeAreUsageErrorsNamingTheOptionAndTheRange) {
+    struct Case {
+        const char* arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--seconds nan", "--seconds: expected simulated seconds from 0 to 31536000, found \"nan\""},
+        {"--seconds inf", "--seconds: expected simulated seconds from 0 to 31536000, found \"inf\""},
+        {"--seconds 1e39", "--seconds: expected simulated seconds from 0 to 31536000, found \"1e39\""},
+        {"--seconds 31536001", "--seconds: expected simulated seconds from 0 to 31536000"},
+        {"--seconds -0.5", "--seconds: expected simulated seconds from 0 to 31536000"},
+        {"--seconds 2s", "--seconds: expected simulated seconds from 0 to 31536000, found \"2s\""},
+        {"--frames 9223372036854775808", "--frames: expected a frame count from 0 to 2147483647"},
+        {"--frames 2147483648", "--frames: expected a frame count from 0 to 2147483647, found \"2147483648\""},
+        {"--frames -1", "--frames: expected a frame count from 0 to 2147483647"},
+        {"--frames 1.5", "--frames: expected a frame count from 0 to 2147483647"},
+        {"--seed -1", "--seed: expected a whole number from 0 to 18446744073709551615, found \"-1\""},
+        {"--seed 18446744073709551616", "--seed: expected a whole number from 0 to 18446744073709551615"},
+        {"--seed 99999999999999999999999", "--seed: expected a whole number from 0 to 18446744073709551615"},
+        {"--scene 99999999999", "--scene: expected a build index from 0 to 2147483647"},
+        {"--screen 99999999999x100", "--screen: expected WxH with sides from 1 to 16384"},
+        {"--screen 100x16385", "--screen: expected WxH with sides from 1 to 16384"},
+        {"--screen -5x100", "--screen: expected WxH with sides from 1 to 16384"},
+    };
+    for (const Case& c : cases) {
+        const Outcome result = run(std::string("play --headless ") + c.arguments);
+        EXPECT_EQ(result.status, 2) << c.arguments << "\n" << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.arguments << "\n" << result.err;
+    }
+}
+
 TEST_F(CommandTest, HeadlessPlayWritesTheReport) {
     const fs::path report = dir_ / "report.json";
     Outcome result = run("play --headless " + sample() + " --frames 30 --seed 7 --prefs '" + (dir_ / "p.db").string() +

@@ -107,10 +107,10 @@ TEST(ReplayParse, RefusesMalformedLinesNamingTheLineAndWhatWasExpected) {
         {"seaside-replay 1\nversion 0.1.0\nseed 1\nscreen 800x600x2\n", 4, "expected 'screen <W>x<H>'"},
         {kHeader + "5 tap 1 2\n", 5,
          "expected a command (down, move, up, click, axis or hash) after the frame number, found '5 tap 1 2'"},
-        {kHeader + "seed 3\n", 5, "expected a frame number (1 or more) at the start of the line, found 'seed 3'"},
-        {kHeader + "0 down 1 2\n", 5, "expected a frame number (1 or more)"},
-        {kHeader + "-3 down 1 2\n", 5, "expected a frame number (1 or more)"},
-        {kHeader + "2.5 down 1 2\n", 5, "expected a frame number (1 or more)"},
+        {kHeader + "seed 3\n", 5, "expected a frame number (1..2147483647) at the start of the line, found 'seed 3'"},
+        {kHeader + "0 down 1 2\n", 5, "expected a frame number (1..2147483647)"},
+        {kHeader + "-3 down 1 2\n", 5, "expected a frame number (1..2147483647)"},
+        {kHeader + "2.5 down 1 2\n", 5, "expected a frame number (1..2147483647)"},
         {kHeader + "5\n", 5, "expected a command after the frame number"},
         {kHeader + "5 down 1\n", 5, "expected '<frame> down <x> <y>' with two numbers (screen pixels), found '5 down 1'"},
         {kHeader + "5 move 1 y\n", 5, "expected '<frame> move <x> <y>' with two numbers"},
@@ -125,6 +125,20 @@ TEST(ReplayParse, RefusesMalformedLinesNamingTheLineAndWhatWasExpected) {
         {kHeader + "5 hash 0123456789abcdeg\n", 5, "expected '<frame> hash <16 hex digits>'"},
         {kHeader + "5 hash 0123456789abcdef extra\n", 5, "expected '<frame> hash <16 hex digits>'"},
         {kHeader + "7 down 1 2\n\n5 up 1 2\n", 7, "expected frame 7 or later (events are in frame order), found '5 up 1 2'"},
+        // The format is "1" as written: no leading zeros, no sign.
+        {"seaside-replay 01\n", 1, "expected replay format 1 ('seaside-replay 1'; this runtime reads no other), found 'seaside-replay 01'"},
+        {"seaside-replay +1\n", 1, "expected replay format 1"},
+        {"seaside-replay 1.0\n", 1, "expected replay format 1"},
+        // No raw bytes that are not text reach the log or the message.
+        {kHeader + "5 click Start\xff Button\n", 5, "expected text in UTF-8, found '5 click Start\\xFF Button'"},
+        {kHeader + "5 click \xc3\x28\n", 5, "expected text in UTF-8"},
+        {kHeader + "5 click Start\x1b[2J\n", 5, "expected text without control characters, found '5 click Start\\u001B[2J'"},
+        {kHeader + std::string("5 click A\0B\n", 12), 5, "expected text without control characters"},
+        {kHeader + "2147483648 down 1 2\n", 5, "expected a frame number (1..2147483647)"},
+        {kHeader + "9223372036854775808 down 1 2\n", 5, "expected a frame number (1..2147483647)"},
+        {"seaside-replay 1\nversion 0.1.0\nseed 18446744073709551616\n", 3, "expected 'seed <n>'"},
+        {"seaside-replay 1\nversion 0.1.0\nseed 1\nscreen 16385x600\n", 4, "expected 'screen <W>x<H>' with whole numbers 1..16384"},
+        {kHeader + "5 click " + std::string(5000, 'a') + "\n", 5, "expected a line of at most 4096 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -140,6 +154,58 @@ TEST(ReplayParse, AnUnreadableFileIsRefused) {
     std::string error;
     EXPECT_FALSE(readReplay("/no/such/dir/input.replay", error));
     EXPECT_NE(error.find("/no/such/dir/input.replay: cannot read the replay file"), std::string::npos) << error;
+    // A device is no replay file, however much it would give.
+    EXPECT_FALSE(readReplay("/dev/zero", error));
+    EXPECT_EQ(error, "/dev/zero: is a character device, not a replay file (give a file or a pipe)");
+    EXPECT_FALSE(readReplay(fs::temp_directory_path(), error));
+    EXPECT_NE(error.find("is a folder, not a replay file"), std::string::npos) << error;
+}
+
+// Zero bytes without end, as /dev/zero or a pipe from it gives them.
+class EndlessZeros : public std::streambuf {
+public:
+    EndlessZeros() { setg(zeros_, zeros_, zeros_ + sizeof zeros_); }
+
+    size_t handedOut = 0;
+
+private:
+    int_type underflow() override {
+        handedOut += sizeof zeros_;
+        setg(zeros_, zeros_, zeros_ + sizeof zeros_);
+        return 0;
+    }
+    char zeros_[4096] = {};
+};
+
+TEST(ReplayParse, AStreamIsReadALineAtATimeAndAnEndlessLineIsRefusedAtItsLimit) {
+    EndlessZeros zeros;
+    std::istream in(&zeros);
+    std::string error;
+    EXPECT_FALSE(readReplay(in, "zeros", error));
+    EXPECT_EQ(error, "zeros:1: expected a line of at most 4096 bytes (is this a replay file?)");
+    EXPECT_LE(zeros.handedOut, 2 * Replay::kMaxLineBytes) << "the reader stops at the limit";
+
+    // The same text read from a stream and from memory gives the same replay.
+    const std::string text = kHeader + "\r\n# a comment\n3 down 1 2\r\n4 click Start Button\n5 hash 0123456789abcdef";
+    std::istringstream stream(text);
+    const std::optional<Replay> streamed = readReplay(stream, "r", error);
+    const std::optional<Replay> parsed = parseReplay(text, "r", error);
+    ASSERT_TRUE(streamed && parsed) << error;
+    ASSERT_EQ(streamed->events.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(streamed->events[i].line, parsed->events[i].line);
+        EXPECT_EQ(streamed->events[i].name, parsed->events[i].name);
+    }
+    EXPECT_EQ(streamed->events[1].name, "Start Button");
+    EXPECT_EQ(streamed->events[2].line, 9);
+
+    // A line at the limit with a '\r' before its end is read whole both ways.
+    const std::string atLimit = kHeader + "3 click " + std::string(Replay::kMaxLineBytes - 8, 'n') + "\r\n4 up 1 2\n";
+    std::istringstream limitStream(atLimit);
+    const std::optional<Replay> streamedAtLimit = readReplay(limitStream, "r", error);
+    ASSERT_TRUE(streamedAtLimit) << error;
+    ASSERT_EQ(streamedAtLimit->events.size(), 2u);
+    EXPECT_EQ(streamedAtLimit->events[1].line, 6);
 }
 
 // A menu on an 800 x 600 screen: "Start Button" (100 x 100 at the centre, over 350..450 x 250..350)

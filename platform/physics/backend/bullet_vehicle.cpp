@@ -287,7 +287,10 @@ void VehicleSystem::regroup() {
     }
     std::vector<std::unique_ptr<Vehicle>> kept;
     kept.reserve(groups.size());
-    for (auto& [body, wheels] : groups) {
+    for (auto& group : groups) {
+        // Named references, not a structured binding: clang before 16 cannot capture bindings.
+        auto& body = group.first;
+        auto& wheels = group.second;
         btRigidBody& chassis = *PhysicsBackend::bulletBody(*body);
         // Structured bindings are captured by name: older compilers cannot capture them implicitly.
         auto same = std::find_if(vehicles_.begin(), vehicles_.end(),
