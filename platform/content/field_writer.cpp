@@ -5,36 +5,13 @@
 
 #include "platform/content/detail/kinds.h"
 #include "platform/core/numbers.h"
+#include "platform/core/text.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
 namespace seaside {
-namespace {
-
-// The length of the UTF-8 sequence starting at text[i], or 0 when it is not one.
-size_t utf8Length(std::string_view text, size_t i) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || i + length > text.size()) return 0;
-    for (size_t k = 1; k < length; ++k)
-        if ((byte(i + k) >> 6) != 0x2) return 0;
-    if (length == 2 && lead < 0xC2) return 0; // overlong
-    if (length == 3) {
-        const unsigned char second = byte(i + 1);
-        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0)) return 0; // overlong, surrogate
-    }
-    if (length == 4) {
-        const unsigned char second = byte(i + 1);
-        if ((lead == 0xF0 && second < 0x90) || lead > 0xF4 || (lead == 0xF4 && second >= 0x90)) return 0;
-    }
-    return length;
-}
-
-} // namespace
-
 namespace content {
 
 void appendFloat(std::string& out, float value) {
@@ -52,7 +29,7 @@ void appendString(std::string& out, std::string_view text) {
     out += '"';
     for (size_t i = 0; i < text.size();) {
         const char c = text[i];
-        const size_t length = utf8Length(text, i);
+        const size_t length = utf8SequenceLength(text, i);
         if (length == 0) {
             out += "\xEF\xBF\xBD";
             ++i;
