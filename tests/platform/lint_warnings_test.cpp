@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace seaside {
 namespace {
 
@@ -96,6 +98,25 @@ TEST_F(LintWarningTest, EachKindOfWarningNamesItsPlace) {
             EXPECT_NE(warnings[i].text().find(": warning: "), std::string::npos) << all;
         }
     }
+}
+
+// A scene of 256 KB or more is read one root object at a time, so its values are gone when the
+// interface is checked: its warnings still name their places.
+TEST_F(LintWarningTest, ALargeScenesWarningsNameTheirPlaces) {
+    std::string objects;
+    for (int i = 0; i < 3000; ++i)
+        objects += R"({ "name": "filler object, named at length to make the scene large enough", "position": [0, 0, 0] },)" "\n";
+    objects += R"({ "name": "Timer", "components": [ { "type": "Text" } ] },)" "\n";
+    objects += R"({ "components": [ { "type": "CtNeedy" } ] })";
+    ASSERT_GE(objects.size(), 256u * 1024);
+    std::vector<ContentIssue> warnings = warningsOf(objects);
+    ASSERT_EQ(warnings.size(), 2u);
+    std::sort(warnings.begin(), warnings.end(), [](const ContentIssue& a, const ContentIssue& b) { return a.line < b.line; });
+    EXPECT_EQ(warnings[0].pointer, "/objects/3000");
+    EXPECT_EQ(warnings[0].line, 3001);
+    EXPECT_NE(warnings[0].message.find("the Text of \"Timer\""), std::string::npos) << warnings[0].text();
+    EXPECT_EQ(warnings[1].pointer, "/objects/3001/components/0");
+    EXPECT_EQ(warnings[1].line, 3002);
 }
 
 } // namespace
