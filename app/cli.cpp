@@ -84,7 +84,7 @@ int lint(const std::vector<std::filesystem::path>& files, bool strict) {
 template <class T> T numberOption(const char* option, const std::string& text, T min, T max, const char* what) {
     T value{};
     const char* last = text.data() + text.size();
-    const auto [end, status] = std::from_chars(text.data(), last, value);
+    const auto [end, status] = parseNumber(text.data(), last, value);
     bool ok = !text.empty() && status == std::errc() && end == last;
     if constexpr (std::is_floating_point_v<T>) ok = ok && std::isfinite(value);
     if (!ok || value < min || value > max) {
