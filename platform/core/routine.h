@@ -13,8 +13,8 @@
 
 #include "platform/core/time.h"
 
-// The coroutine library types: the standard header, or the technical specification's one that older
-// standard libraries (the web build's) still ship.
+// The coroutine library types: the standard header, or the experimental one that older standard
+// libraries (the web build's) still ship.
 #if __has_include(<coroutine>)
 #include <coroutine>
 namespace seaside::coro {
