@@ -184,6 +184,67 @@ TEST_F(PhysicsTest, ABodyCrossingAVolumeEntersStaysAndExits) {
     EXPECT_NEAR(body(b).velocity().x, 5.0f, 1e-3f);
 }
 
+// A capsule (radius 0.5, 2 m tall) on a kinematic body, placed 0.1 m further along x every step,
+// through a static 4 m box; either one is the trigger. Deep inside, the shapes' cores overlap.
+struct CrossingCase {
+    const char* name;
+    bool capsuleIsTrigger;
+};
+
+class PhysicsCrossingTest : public PhysicsTest, public ::testing::WithParamInterface<CrossingCase> {};
+
+TEST_P(PhysicsCrossingTest, AVolumeTouchesExactlyWhileTheShapesAreWithinFiveMillimetres) {
+    SceneObject& volume = box("box", {0, 0, 0}, {4, 4, 4});
+    volume.getComponent<BoxCollider>()->setIsTrigger(!GetParam().capsuleIsTrigger);
+    volume.addComponent<PhysicsProbe>();
+    SceneObject& capsule = engine.createObject("capsule");
+    capsule.transform().setPosition({-4, 0, 0});
+    auto& shape = capsule.addComponent<CapsuleCollider>();
+    shape.setIsTrigger(GetParam().capsuleIsTrigger);
+    shape.setRadius(0.5f);
+    shape.setHeight(2);
+    capsule.addComponent<RigidBody>().setIsKinematic(true);
+    capsule.addComponent<PhysicsProbe>();
+
+    int entered = -1, exited = -1;
+    for (int i = 0; i <= 80; ++i) {
+        capsule.transform().setPosition({-4.0f + 0.1f * i, 0, 0});
+        engine.runFrames(1);
+        const Events events = takeTrace();
+        if (events == Events{"box.enter:capsule", "capsule.enter:box"}) entered = i;
+        else if (events == Events{"box.exit:capsule", "capsule.exit:box"}) exited = i;
+        else ASSERT_TRUE(events.empty()) << "step " << i << ": " << events.front();
+    }
+    // Touching from x = -2.5 to 2.5 (the faces at ±2 plus the radius); the first step clear of
+    // the box by 0.1 m ends it, whatever the steps deep inside left behind.
+    EXPECT_EQ(entered, 15);
+    EXPECT_EQ(exited, 66);
+    EXPECT_EQ(probe(volume).volumeStays, 50);
+    EXPECT_EQ(probe(capsule).volumeStays, 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, PhysicsCrossingTest,
+                         ::testing::Values(CrossingCase{"StaticBoxVolume", false},
+                                           CrossingCase{"CapsuleVolumeOnABody", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, ASleepingBodyDeepInAVolumeStaysInIt) {
+    SceneObject& volume = box("volume", {0, 0, 0}, {4, 4, 4});
+    volume.getComponent<BoxCollider>()->setIsTrigger(true);
+    volume.addComponent<PhysicsProbe>();
+    SceneObject& capsule = engine.createObject("capsule");
+    capsule.addComponent<CapsuleCollider>();
+    capsule.addComponent<RigidBody>().setUseGravity(false);
+
+    engine.runFrames(150);
+    ASSERT_TRUE(body(capsule).isSleeping());
+    EXPECT_EQ(takeTrace(), (Events{"volume.enter:capsule"}));
+    const int stays = probe(volume).volumeStays;
+    engine.runFrames(10);
+    EXPECT_EQ(probe(volume).volumeStays, stays + 10);
+    EXPECT_TRUE(takeTrace().empty());
+}
+
 TEST_F(PhysicsTest, TwoStaticCollidersNeverMeet) {
     SceneObject& a = box("a", {0, 0, 0});
     a.addComponent<PhysicsProbe>();

@@ -93,6 +93,7 @@ bool PhysicsBackend::buildShape(ColliderRecord& record, bool forBody) {
         record.shape.reset();
         return false;
     }
+    shape->setUserIndex(record.trigger ? kTriggerShape : 0);
     record.shape = std::move(shape);
     return true;
 }

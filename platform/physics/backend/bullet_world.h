@@ -3,8 +3,9 @@
 // platform/physics: the world and the physics components reach it through PhysicsWorld's private
 // backend(), the vehicles through world().
 //
-// Sections: conversions; events; records; the backend. Its sources: bullet_world.cpp
-// (construction, layers, pair filter), bullet_shapes.cpp (colliders), bullet_bodies.cpp (bodies),
+// Sections: conversions; events; records; collision setup; the backend. Its sources:
+// bullet_world.cpp (construction, layers, pair filter), bullet_pairs.cpp (the collision setup: the
+// narrowphase of pairs with a trigger), bullet_shapes.cpp (colliders), bullet_bodies.cpp (bodies),
 // bullet_step.cpp (the step and its events), bullet_queries.cpp (queries).
 #pragma once
 
@@ -13,6 +14,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/world.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -163,6 +165,45 @@ private:
     Items items_;
 };
 
+// ---- Collision setup ----------------------------------------------------------------------------
+
+// Marks the collision shapes of triggers (btCollisionShape's user index).
+inline constexpr int kTriggerShape = 1;
+
+// Penetration depths as Bullet works them out (GJK and EPA), except for a trigger's shape: a
+// trigger only asks whether it touches, and shapes whose cores overlap touch however deep they
+// are, so it is reported as touching at depth 0 without the expanding polytope.
+class TriggerPenetration final : public btConvexPenetrationDepthSolver {
+public:
+    bool calcPenDepth(btSimplexSolverInterface& simplex, const btConvexShape* a, const btConvexShape* b,
+                      const btTransform& ta, const btTransform& tb, btVector3& axis, btVector3& onA,
+                      btVector3& onB, btIDebugDraw* draw) override;
+
+private:
+    btGjkEpaPenetrationDepthSolver epa_;
+};
+
+// Bullet's default collision setup with TriggerPenetration in its convex pair algorithm.
+class CollisionConfiguration final : public btDefaultCollisionConfiguration {
+public:
+    CollisionConfiguration();
+
+private:
+    TriggerPenetration penetration_;
+};
+
+// Runs the narrowphase of each broadphase pair. A pair with a trigger starts every step it is
+// tested from an empty manifold, so it touches by this step's shapes alone.
+class CollisionDispatcher final : public btCollisionDispatcher {
+public:
+    explicit CollisionDispatcher(btCollisionConfiguration* configuration);
+
+private:
+    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
+    btManifoldArray manifolds_; // scratch
+};
+
 // ---- The backend --------------------------------------------------------------------------------
 
 class PhysicsBackend {
@@ -296,8 +337,8 @@ private:
     void unlinkPartners(uint64_t a, uint64_t b);
     void deliver();
 
-    btDefaultCollisionConfiguration configuration_;
-    btCollisionDispatcher dispatcher_{&configuration_};
+    CollisionConfiguration configuration_;
+    CollisionDispatcher dispatcher_{&configuration_};
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
