@@ -184,23 +184,27 @@ TEST_F(PhysicsTest, ABodyCrossingAVolumeEntersStaysAndExits) {
     EXPECT_NEAR(body(b).velocity().x, 5.0f, 1e-3f);
 }
 
-// A capsule (radius 0.5, 2 m tall) on a kinematic body, placed 0.1 m further along x every step,
+// A capsule (radius 0.5, 2 m long) on a kinematic body, placed 0.1 m further along x every step,
 // through a static 4 m box; either one is the trigger. Deep inside, the shapes' cores overlap.
 struct CrossingCase {
     const char* name;
     bool capsuleIsTrigger;
+    float capsuleTurn; // degrees about z: 90 lays it along x
+    int enters, exits; // the steps
 };
 
 class PhysicsCrossingTest : public PhysicsTest, public ::testing::WithParamInterface<CrossingCase> {};
 
 TEST_P(PhysicsCrossingTest, AVolumeTouchesExactlyWhileTheShapesAreWithinFiveMillimetres) {
+    const CrossingCase& c = GetParam();
     SceneObject& volume = box("box", {0, 0, 0}, {4, 4, 4});
-    volume.getComponent<BoxCollider>()->setIsTrigger(!GetParam().capsuleIsTrigger);
+    volume.getComponent<BoxCollider>()->setIsTrigger(!c.capsuleIsTrigger);
     volume.addComponent<PhysicsProbe>();
     SceneObject& capsule = engine.createObject("capsule");
     capsule.transform().setPosition({-4, 0, 0});
+    capsule.transform().setRotation(Quaternion::euler({0, 0, c.capsuleTurn}));
     auto& shape = capsule.addComponent<CapsuleCollider>();
-    shape.setIsTrigger(GetParam().capsuleIsTrigger);
+    shape.setIsTrigger(c.capsuleIsTrigger);
     shape.setRadius(0.5f);
     shape.setHeight(2);
     capsule.addComponent<RigidBody>().setIsKinematic(true);
@@ -215,17 +219,20 @@ TEST_P(PhysicsCrossingTest, AVolumeTouchesExactlyWhileTheShapesAreWithinFiveMill
         else if (events == Events{"box.exit:capsule", "capsule.exit:box"}) exited = i;
         else ASSERT_TRUE(events.empty()) << "step " << i << ": " << events.front();
     }
-    // Touching from x = -2.5 to 2.5 (the faces at ±2 plus the radius); the first step clear of
-    // the box by 0.1 m ends it, whatever the steps deep inside left behind.
-    EXPECT_EQ(entered, 15);
-    EXPECT_EQ(exited, 66);
-    EXPECT_EQ(probe(volume).volumeStays, 50);
-    EXPECT_EQ(probe(capsule).volumeStays, 50);
+    // The first step within 5 mm of the box begins it, the first step clear of it by 0.1 m ends
+    // it, whatever the steps deep inside left behind.
+    EXPECT_EQ(entered, c.enters);
+    EXPECT_EQ(exited, c.exits);
+    EXPECT_EQ(probe(volume).volumeStays, c.exits - c.enters - 1);
+    EXPECT_EQ(probe(capsule).volumeStays, c.exits - c.enters - 1);
 }
 
+// Upright it touches from x = -2.5 to 2.5 (the faces at ±2 plus the radius), lying from -3 to 3.
 INSTANTIATE_TEST_SUITE_P(Physics, PhysicsCrossingTest,
-                         ::testing::Values(CrossingCase{"StaticBoxVolume", false},
-                                           CrossingCase{"CapsuleVolumeOnABody", true}),
+                         ::testing::Values(CrossingCase{"StaticBoxVolume", false, 0, 15, 66},
+                                           CrossingCase{"CapsuleVolumeOnABody", true, 0, 15, 66},
+                                           CrossingCase{"LyingCapsuleInABoxVolume", false, 90, 10, 71},
+                                           CrossingCase{"LyingCapsuleVolume", true, 90, 10, 71}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, ASleepingBodyDeepInAVolumeStaysInIt) {

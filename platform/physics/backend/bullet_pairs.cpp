@@ -5,12 +5,67 @@
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace seaside {
 namespace {
 
 bool isTrigger(const btCollisionObject& object) {
     return object.getUserIndex() == kColliderRecord &&
            static_cast<const ColliderRecord*>(object.getUserPointer())->trigger;
+}
+
+enum class Overlap { Touching, Apart, Unsure };
+
+// How far a point in a box's frame lies outside the box.
+float outside(const btVector3& p, const btVector3& half) {
+    const btVector3 beyond(std::max(std::fabs(p.x()) - half.x(), 0.0f), std::max(std::fabs(p.y()) - half.y(), 0.0f),
+                           std::max(std::fabs(p.z()) - half.z(), 0.0f));
+    return beyond.length();
+}
+
+// A capsule against a box, answered without the narrowphase when the answer is clear by more
+// than kSure either way: the capsule's axis within its radius of the box by that much, or the
+// two further apart than the touch distance along one of the box's axes.
+Overlap capsuleAgainstBox(const btCollisionObject& box, const btCollisionObject& capsule) {
+    constexpr float kSure = 0.01f;
+    const auto& boxShape = static_cast<const btBoxShape&>(*box.getCollisionShape());
+    const auto& capsuleShape = static_cast<const btCapsuleShape&>(*capsule.getCollisionShape());
+    btVector3 end(0, 0, 0);
+    end[capsuleShape.getUpAxis()] = capsuleShape.getHalfHeight();
+    const btTransform toBox = box.getWorldTransform().inverseTimes(capsule.getWorldTransform());
+    const btVector3 p0 = toBox(end), p1 = toBox(-end);
+    const btVector3 half = boxShape.getHalfExtentsWithMargin();
+    const float radius = capsuleShape.getRadius();
+    // The axis's ends and its point nearest the box's centre.
+    const btVector3 along = p1 - p0;
+    const float length2 = along.length2();
+    const float t = length2 > 0 ? std::clamp(-p0.dot(along) / length2, 0.0f, 1.0f) : 0.0f;
+    const float nearest = std::min({outside(p0, half), outside(p1, half), outside(p0 + along * t, half)});
+    if (nearest <= radius - kSure) return Overlap::Touching;
+    float gap = 0;
+    for (int axis = 0; axis < 3; ++axis)
+        gap = std::max({gap, std::min(p0[axis], p1[axis]) - half[axis], -half[axis] - std::max(p0[axis], p1[axis])});
+    return gap >= radius + kTouchDistance + kSure ? Overlap::Apart : Overlap::Unsure;
+}
+
+Overlap quickOverlap(const btCollisionObject& a, const btCollisionObject& b) {
+    const int ta = a.getCollisionShape()->getShapeType(), tb = b.getCollisionShape()->getShapeType();
+    if (ta == BOX_SHAPE_PROXYTYPE && tb == CAPSULE_SHAPE_PROXYTYPE) return capsuleAgainstBox(a, b);
+    if (tb == BOX_SHAPE_PROXYTYPE && ta == CAPSULE_SHAPE_PROXYTYPE) return capsuleAgainstBox(b, a);
+    return Overlap::Unsure;
+}
+
+// The touch the narrowphase would have found, at the first object's origin and depth 0 (the
+// place and normal of a trigger's points are never read).
+void addTouch(btPersistentManifold& manifold, const btCollisionObject& a) {
+    const btVector3 at = a.getWorldTransform().getOrigin();
+    btManifoldPoint point(manifold.getBody0()->getWorldTransform().invXform(at),
+                          manifold.getBody1()->getWorldTransform().invXform(at), btVector3(0, 1, 0), 0);
+    point.m_positionWorldOnA = at;
+    point.m_positionWorldOnB = at;
+    manifold.addManifoldPoint(point);
 }
 
 } // namespace
@@ -55,6 +110,15 @@ void CollisionDispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispat
         pair.m_algorithm->getAllContactManifolds(manifolds);
         for (int i = 0; i < manifolds.size(); ++i)
             manifolds[i]->clearManifold();
+        // Two convex shapes have one manifold for the pair's life, made at its first test, so
+        // a test can be left out without changing Bullet's manifolds. Compounds and meshes make
+        // and drop theirs as their parts meet.
+        const bool convex = a.getCollisionShape()->isConvex() && b.getCollisionShape()->isConvex();
+        if (convex && manifolds.size() == 1) {
+            const Overlap overlap = quickOverlap(a, b);
+            if (overlap == Overlap::Touching) addTouch(*manifolds[0], a);
+            if (overlap != Overlap::Unsure) return;
+        }
     }
     defaultNearCallback(pair, dispatcher, info);
 }

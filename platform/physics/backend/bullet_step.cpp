@@ -9,14 +9,6 @@
 #include "platform/physics/sphere_collider.h"
 
 namespace seaside {
-namespace {
-
-// A pair counts as touching while its closest points are at most this far apart (metres), so a
-// resting contact does not flicker.
-constexpr float kTouchDistance = 0.005f;
-
-} // namespace
-
 // ---- The step -----------------------------------------------------------------------------------
 
 void PhysicsBackend::step(float seconds) {

@@ -167,6 +167,10 @@ private:
 
 // ---- Collision setup ----------------------------------------------------------------------------
 
+// A pair counts as touching while its closest points are at most this far apart (metres), so a
+// resting contact does not flicker.
+inline constexpr float kTouchDistance = 0.005f;
+
 // Marks the collision shapes of triggers (btCollisionShape's user index).
 inline constexpr int kTriggerShape = 1;
 
