@@ -25,9 +25,9 @@ constexpr float kTrack = 0.8f;
 class VehicleTest : public EngineTest {
 public:
     VehicleTest() {
-        SceneObject& ground = engine.createObject("Ground");
-        ground.transform().setPosition({0, -0.5f, 0});
-        ground.addComponent<BoxCollider>().setSize({400, 1, 400});
+        ground = &engine.createObject("Ground");
+        ground->transform().setPosition({0, -0.5f, 0});
+        ground->addComponent<BoxCollider>().setSize({400, 1, 400});
         input = &engine.createObject("Driver").addComponent<VehicleInputController>();
         car = &makeCar("Car", {0, 1, 0});
     }
@@ -70,6 +70,7 @@ public:
         engine.runSeconds(seconds);
     }
 
+    SceneObject* ground = nullptr;
     VehicleInputController* input = nullptr;
     VehicleController* car = nullptr;
 };
@@ -112,6 +113,29 @@ TEST_F(VehicleTest, SettlesOnItsSpringsWithEveryWheelOnTheGround) {
     EXPECT_NEAR(carTransform().position().y, hang + 0.3f - 0.07f, 0.03f);
     EXPECT_LT(body().velocity().length(), 0.05f);
     EXPECT_NEAR(carTransform().up().y, 1.0f, 1e-3f);
+}
+
+// The four wheels' rays are cast together: each must still find what lies under it alone.
+TEST_F(VehicleTest, EachWheelStandsOnTheGroundUnderItAlone) {
+    ground->getComponent<BoxCollider>()->setEnabled(false);
+    SceneObject* pads[4];
+    const char* sides[] = {"FrontLeft", "FrontRight", "RearLeft", "RearRight"};
+    for (int i = 0; i < 4; ++i) {
+        pads[i] = &engine.createObject(std::string("Pad.") + sides[i]);
+        pads[i]->transform().setPosition({i % 2 ? kTrack : -kTrack, -0.5f, i < 2 ? kAxleZ : -kAxleZ});
+        pads[i]->addComponent<BoxCollider>().setSize({0.4f, 1, 0.4f});
+    }
+    // The body itself rests on none of them: only the wheels hold it up.
+    settle();
+    for (const char* side : sides)
+        EXPECT_TRUE(wheel(side).isGrounded()) << side;
+    EXPECT_LT(body().velocity().length(), 0.05f);
+
+    pads[3]->getComponent<BoxCollider>()->setEnabled(false);
+    engine.runFrames(2);
+    EXPECT_FALSE(wheel("RearRight").isGrounded());
+    for (const char* side : {"FrontLeft", "FrontRight", "RearLeft"})
+        EXPECT_TRUE(wheel(side).isGrounded()) << side;
 }
 
 TEST_F(VehicleTest, ThrottleDrivesForwardFasterAndFaster) {

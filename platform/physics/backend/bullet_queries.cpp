@@ -229,32 +229,83 @@ private:
 
 } // namespace
 
-std::vector<RaycastHit> PhysicsBackend::raycast(const Vector3& origin, const Vector3& direction,
-                                                float maxDistance, LayerMask mask, bool triggers,
-                                                bool all) const {
+namespace {
+
+// A ray as the queries cast it: ending at the far side of the world's bounds, since fractions of
+// a shorter ray are more precise. False when it finds nothing whatever the world holds.
+bool rayOf(const btDbvtBroadphase& broadphase, const Vector3& origin, const Vector3& direction, float maxDistance,
+           btVector3& from, btVector3& to, float& length) {
     const Vector3 unit = direction.normalized();
-    if (unit == Vector3::zero() || !(maxDistance > 0) || !finite(origin)) return {};
-    // Rays end at the far side of the world's bounds: fractions of a shorter ray are more precise.
+    if (unit == Vector3::zero() || !(maxDistance > 0) || !finite(origin)) return false;
     btVector3 low, high;
-    const_cast<btDbvtBroadphase&>(broadphase_).getBroadphaseAabb(low, high);
+    const_cast<btDbvtBroadphase&>(broadphase).getBroadphaseAabb(low, high);
     float reach = 0;
     for (int corner = 0; corner < 8; ++corner) {
         const btVector3 p((corner & 1) ? high.x() : low.x(), (corner & 2) ? high.y() : low.y(),
                           (corner & 4) ? high.z() : low.z());
         reach = std::max(reach, (p - toBt(origin)).length());
     }
-    const float length = std::min(maxDistance, reach + 1.0f);
-    const btVector3 from = toBt(origin), to = toBt(origin + unit * length);
+    length = std::min(maxDistance, reach + 1.0f);
+    from = toBt(origin);
+    to = toBt(origin + unit * length);
+    return true;
+}
+
+std::vector<RaycastHit> nearestFirst(RayQuery& query, float maxDistance) {
+    // A stable insertion sort: rays find a few hits, and it needs no buffer.
+    auto before = [](const RayQuery::Found& a, const RayQuery::Found& b) {
+        return a.hit.distance != b.hit.distance ? a.hit.distance < b.hit.distance : a.id < b.id;
+    };
+    auto& found = query.hits;
+    for (size_t i = 1; i < found.size(); ++i)
+        for (size_t j = i; j > 0 && before(found[j], found[j - 1]); --j)
+            std::swap(found[j], found[j - 1]);
+    std::vector<RaycastHit> hits;
+    for (const auto& each : found)
+        if (each.hit.distance <= maxDistance) hits.push_back(each.hit);
+    return hits;
+}
+
+} // namespace
+
+std::vector<RaycastHit> PhysicsBackend::raycast(const Vector3& origin, const Vector3& direction,
+                                                float maxDistance, LayerMask mask, bool triggers,
+                                                bool all) const {
+    btVector3 from, to;
+    float length;
+    if (!rayOf(broadphase_, origin, direction, maxDistance, from, to, length)) return {};
     RayQuery query(*this, from, to, length, mask, triggers, all);
     ExactBoxRayTest test(from, to, query);
     const_cast<btDbvtBroadphase&>(broadphase_).rayTest(from, to, test);
-    std::stable_sort(query.hits.begin(), query.hits.end(), [](const auto& a, const auto& b) {
-        return a.hit.distance != b.hit.distance ? a.hit.distance < b.hit.distance : a.id < b.id;
-    });
-    std::vector<RaycastHit> hits;
-    for (const auto& found : query.hits)
-        if (found.hit.distance <= maxDistance) hits.push_back(found.hit);
-    return hits;
+    return nearestFirst(query, maxDistance);
+}
+
+std::vector<RaycastHit> PhysicsBackend::raycastAmong(const std::vector<const btCollisionObject*>& candidates,
+                                                     const Vector3& origin, const Vector3& direction,
+                                                     float maxDistance, LayerMask mask, bool triggers,
+                                                     bool all) const {
+    btVector3 from, to;
+    float length;
+    if (!rayOf(broadphase_, origin, direction, maxDistance, from, to, length)) return {};
+    RayQuery query(*this, from, to, length, mask, triggers, all);
+    ExactBoxRayTest test(from, to, query);
+    // An object whose bounds the ray misses gives no hit, so testing it too changes nothing.
+    for (const btCollisionObject* object : candidates)
+        if (!test.process(object->getBroadphaseHandle())) break;
+    return nearestFirst(query, maxDistance);
+}
+
+void PhysicsBackend::objectsInBox(const btVector3& min, const btVector3& max,
+                                  std::vector<const btCollisionObject*>& found) const {
+    struct Gather final : btBroadphaseAabbCallback {
+        explicit Gather(std::vector<const btCollisionObject*>& found) : found(found) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+        std::vector<const btCollisionObject*>& found;
+    } gather(found);
+    const_cast<btDbvtBroadphase&>(broadphase_).aabbTest(min, max, gather);
 }
 
 std::optional<RaycastHit> PhysicsBackend::sphereCast(const Vector3& origin, float radius,

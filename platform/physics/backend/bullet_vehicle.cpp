@@ -36,11 +36,20 @@ Vector3 finiteOrZero(const Vector3& v) {
 // ---- The suspension rays ------------------------------------------------------------------------
 
 // Casts a wheel's ray against the solid colliders on the layers the car's layer collides with,
-// passing through the car's own shape.
+// passing through the car's own shape. The vehicle casts its wheels' rays one after the other
+// with nothing moving in between, so the broadphase is asked once for the objects near all of
+// them (gather) and each ray tests those.
 class WheelRaycaster final : public btVehicleRaycaster {
 public:
     WheelRaycaster(const PhysicsBackend& backend, const RigidBody& chassis)
         : backend_(backend), chassis_(chassis) {}
+
+    void setVehicle(const btRaycastVehicle& vehicle) { vehicle_ = &vehicle; }
+    // Before the vehicle's rays of a step, and after them (nothing is kept between steps).
+    void forget() {
+        candidates_.clear();
+        gathered_ = false;
+    }
 
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
         const btVector3 direction = to - from;
@@ -50,8 +59,9 @@ public:
         const int layer = chassis_.object().layer();
         for (int other = 0; other < 32; ++other)
             if (backend_.layersCollide(layer, other)) mask.bits |= 1u << other;
+        if (!gathered_) gather();
         for (const RaycastHit& hit :
-             backend_.raycast(fromBt(from), fromBt(direction), length, mask, false, true)) {
+             backend_.raycastAmong(candidates_, fromBt(from), fromBt(direction), length, mask, false, true)) {
             if (hit.body == &chassis_) continue;
             result.m_hitPointInWorld = toBt(hit.point);
             result.m_hitNormalInWorld = toBt(hit.normal);
@@ -63,8 +73,33 @@ public:
     }
 
 private:
+    // The objects whose bounds lie in the box round every wheel's ray, as the vehicle casts it
+    // (from the hard point along the suspension, its rest length and the radius). By the first
+    // ray every wheel's hard point is placed for the step.
+    void gather() {
+        // Rays are rebuilt from their direction and length, which may round a little beyond.
+        constexpr float kSlack = 0.05f;
+        btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), high = -low;
+        for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+            const btWheelInfo& wheel = vehicle_->getWheelInfo(i);
+            const btVector3& from = wheel.m_raycastInfo.m_hardPointWS;
+            const btVector3 to = from + wheel.m_raycastInfo.m_wheelDirectionWS *
+                                            (wheel.getSuspensionRestLength() + wheel.m_wheelsRadius);
+            low.setMin(from);
+            low.setMin(to);
+            high.setMax(from);
+            high.setMax(to);
+        }
+        const btVector3 slack(kSlack, kSlack, kSlack);
+        backend_.objectsInBox(low - slack, high + slack, candidates_);
+        gathered_ = true;
+    }
+
     const PhysicsBackend& backend_;
     const RigidBody& chassis_;
+    const btRaycastVehicle* vehicle_ = nullptr; // the one whose rays these are
+    std::vector<const btCollisionObject*> candidates_;
+    bool gathered_ = false;
 };
 
 struct RaycasterHolder {
@@ -85,6 +120,7 @@ public:
             std::vector<WheelCollider*> wheels)
         : RaycasterHolder(backend, body), btRaycastVehicle(tuning(), &chassis, &raycaster), body_(&body),
           chassis_(&chassis), wheels_(std::move(wheels)) {
+        raycaster.setVehicle(*this);
         // y up, z forward, x right, as the engine's axes.
         setCoordinateSystem(0, 1, 2);
         for (size_t i = 0; i < wheels_.size(); ++i)
@@ -138,7 +174,9 @@ public:
         if (pushed) chassis_->activate();
         // A sleeping body is not moved by the step: pushing it would only store up velocity.
         if (!chassis_->isActive()) return;
+        raycaster.forget();
         updateVehicle(step);
+        raycaster.forget();
         for (size_t i = 0; i < wheels_.size(); ++i)
             readBack(*wheels_[i], getWheelInfo(static_cast<int>(i)), forward_[i], step);
     }

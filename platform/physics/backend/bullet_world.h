@@ -249,6 +249,13 @@ public:
 
     std::vector<RaycastHit> raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                                     LayerMask mask, bool triggers, bool all) const;
+    // The same ray tested against the given objects only, which must hold every object whose
+    // broadphase bounds the ray crosses (those in a box round it: objectsInBox). With `all` the
+    // hits are the same as raycast's, in the same order.
+    std::vector<RaycastHit> raycastAmong(const std::vector<const btCollisionObject*>& candidates,
+                                         const Vector3& origin, const Vector3& direction, float maxDistance,
+                                         LayerMask mask, bool triggers, bool all) const;
+    void objectsInBox(const btVector3& min, const btVector3& max, std::vector<const btCollisionObject*>& found) const;
     std::optional<RaycastHit> sphereCast(const Vector3& origin, float radius, const Vector3& direction,
                                          float maxDistance, LayerMask mask, bool triggers) const;
     std::vector<Collider*> overlapSphere(const Vector3& center, float radius, LayerMask mask,
