@@ -451,6 +451,59 @@ TEST_F(PhysicsTest, AMovedStaticColliderIsFoundWhereItWasMoved) {
     EXPECT_EQ(engine.physics().raycast({0, 0, 0}, {0, 0, 1})->object->name(), "wall");
 }
 
+// A static wall two levels below a root; each case changes one transform of the chain, or the
+// wall's centre, and a ray that missed the wall finds it from the next step on.
+struct StaticMoveCase {
+    const char* name;
+    void (*change)(SceneObject& root, SceneObject& middle, SceneObject& wall);
+    Vector3 origin, direction;
+};
+
+class PhysicsStaticMoveTest : public PhysicsTest, public ::testing::WithParamInterface<StaticMoveCase> {};
+
+TEST_P(PhysicsStaticMoveTest, AStaticColliderFollowsEveryTransformAboveIt) {
+    const StaticMoveCase& c = GetParam();
+    SceneObject& root = engine.createObject("root");
+    SceneObject& middle = engine.createObject("middle");
+    middle.transform().setParent(&root.transform());
+    SceneObject& wall = box("wall", {3, 0, 0});
+    wall.transform().setParent(&middle.transform());
+    engine.runFrames(2);
+    ASSERT_FALSE(engine.physics().raycast(c.origin, c.direction, 10));
+
+    c.change(root, middle, wall);
+    engine.runFrames(1);
+    const auto hit = engine.physics().raycast(c.origin, c.direction, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object->name(), "wall");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, PhysicsStaticMoveTest,
+    ::testing::Values(
+        StaticMoveCase{"RootMoved",
+                       [](SceneObject& r, SceneObject&, SceneObject&) { r.transform().setPosition({-3, 0, 3}); },
+                       {0, 0, 0},
+                       {0, 0, 1}},
+        StaticMoveCase{"MiddleTurned",
+                       [](SceneObject&, SceneObject& m, SceneObject&) {
+                           m.transform().setLocalRotation(Quaternion::euler({0, -90, 0}));
+                       },
+                       {0, 0, 0},
+                       {0, 0, 1}},
+        // Four times as deep along z: a ray 1.8 m aside now meets it.
+        StaticMoveCase{"RootScaled",
+                       [](SceneObject& r, SceneObject&, SceneObject&) { r.transform().setLocalScale({1, 1, 4}); },
+                       {0, 0, 1.8f},
+                       {1, 0, 0}},
+        StaticMoveCase{"CentreMoved",
+                       [](SceneObject&, SceneObject&, SceneObject& w) {
+                           w.getComponent<BoxCollider>()->setCenter({-3, 0, -3});
+                       },
+                       {0, 0, 0},
+                       {0, 0, -1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- The collision matrix -----------------------------------------------------------------------
 
 TEST_F(PhysicsTest, TheCollisionMatrixStopsAPairColliding) {

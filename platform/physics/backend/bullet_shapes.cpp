@@ -153,6 +153,25 @@ std::unique_ptr<btCollisionShape> PhysicsBackend::meshShape(ColliderRecord& reco
 
 // ---- Placing colliders --------------------------------------------------------------------------
 
+void TransformChain::take(const Transform& transform, bool finitePose) {
+    links_.clear();
+    if (!finitePose) return;
+    for (const Transform* t = &transform; t; t = t->parent())
+        links_.push_back({t, t->localPosition(), t->localRotation(), t->localScale()});
+}
+
+bool TransformChain::same(const Transform& transform) const {
+    size_t i = 0;
+    for (const Transform* t = &transform; t; t = t->parent(), ++i) {
+        if (i == links_.size()) return false;
+        const Link& link = links_[i];
+        if (link.transform != t || !sameBits(link.position, t->localPosition()) ||
+            !sameBits(link.rotation, t->localRotation()) || !sameBits(link.scale, t->localScale()))
+            return false;
+    }
+    return i == links_.size() && i > 0;
+}
+
 BodyRecord* PhysicsBackend::ownerFor(const Collider& collider) const {
     for (const Transform* t = &collider.transform(); t; t = t->parent())
         if (const RigidBody* body = t->object().getComponent<RigidBody>(); body && body->record_)

@@ -42,12 +42,17 @@ void PhysicsBackend::syncColliders() {
             }
             continue;
         }
+        // A static collider whose chain and centre are as at the last step is where it was
+        // placed, at the scale its shape was built for.
+        const bool unmoved = !record.body && record.checkedChain.same(t) &&
+                             sameBits(record.checkedCenter, collider.center());
+        if (!unmoved) record.checkedChain.clear();
         if (t.parent() != record.placedParent) {
             // Under another parent it may belong to another body, or to none.
             reparented.push_back(&record);
             continue;
         }
-        if (t.lossyScale() != record.scale) {
+        if (!unmoved && t.lossyScale() != record.scale) {
             reshaped.push_back(&record);
             continue;
         }
@@ -56,11 +61,15 @@ void PhysicsBackend::syncColliders() {
             if (record.object) refilter(*record.object);
         }
         if (!record.body) {
+            if (unmoved) continue;
             if (t.transformPoint(collider.center()) != record.placedPosition ||
                 t.rotation() != record.placedRotation) {
                 placeStatic(record);
                 world_.updateSingleAabb(record.object.get());
             }
+            record.checkedCenter = collider.center();
+            record.checkedChain.take(t, finite(record.scale) && finite(record.placedPosition) &&
+                                            finite(record.placedRotation));
         } else if (!record.trigger && &collider.object() != &record.body->body->object()) {
             if (t.localPosition() != record.placedLocalPosition ||
                 t.localRotation() != record.placedLocalRotation ||

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -48,6 +49,13 @@ inline Quaternion fromBt(const btQuaternion& q) {
 }
 inline bool finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+inline bool finite(const Quaternion& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+// Bit for bit, so that -0 and 0 differ (they may round differently further on).
+template <class T> bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 // ---- Events -------------------------------------------------------------------------------------
@@ -87,6 +95,27 @@ struct Events3D {
 
 // ---- Records ------------------------------------------------------------------------------------
 
+// The local values of a transform and of each of its ancestors, taken when the physics read its
+// world pose. While they are the same bit for bit, so is the world pose, and it need not be
+// worked out again (a walk up the parents with a product and a square root at each).
+class TransformChain {
+public:
+    // Takes the chain only when the pose read from it is finite: a NaN never compares equal, so
+    // such a pose is read anew each time, as before.
+    void take(const Transform& transform, bool finitePose);
+    bool same(const Transform& transform) const;
+    void clear() { links_.clear(); }
+
+private:
+    struct Link {
+        const Transform* transform;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    std::vector<Link> links_;
+};
+
 // What a Bullet collision object's user index says its user pointer is.
 enum RecordKind : int { kColliderRecord = 1, kBodyRecord = 2 };
 // Flags of every collision object of the engine: contacts take their materials (bullet_world.cpp).
@@ -108,9 +137,12 @@ struct ColliderRecord {
     std::unique_ptr<btCollisionObject> object;
     Vector3 scale;                                  // the world scale the shape was built for
     btTransform local = btTransform::getIdentity(); // in the body's frame
-    // Static colliders: the pose the object was placed at.
+    // Static colliders: the pose the object was placed at, and the chain and centre it was
+    // checked with at the last step.
     Vector3 placedPosition;
     Quaternion placedRotation;
+    TransformChain checkedChain;
+    Vector3 checkedCenter;
     // Colliders on an object below their body's: the local pose they were placed from.
     Vector3 placedLocalPosition;
     Quaternion placedLocalRotation;
