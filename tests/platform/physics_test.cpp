@@ -184,12 +184,14 @@ TEST_F(PhysicsTest, ABodyCrossingAVolumeEntersStaysAndExits) {
     EXPECT_NEAR(body(b).velocity().x, 5.0f, 1e-3f);
 }
 
-// A capsule (radius 0.5, 2 m long) on a kinematic body, placed 0.1 m further along x every step,
-// through a static 4 m box; either one is the trigger. Deep inside, the shapes' cores overlap.
+// A capsule (radius 0.5, 2 m long) or a 1 x 2 x 1 m box on a kinematic body, placed 0.1 m
+// further along x every step, through a static 4 m box; either one is the trigger. Deep inside,
+// the shapes' cores overlap.
 struct CrossingCase {
     const char* name;
-    bool capsuleIsTrigger;
-    float capsuleTurn; // degrees about z: 90 lays it along x
+    bool moverIsTrigger;
+    bool moverIsBox;
+    float moverTurn; // degrees about z: 90 lays the capsule along x
     int enters, exits; // the steps
 };
 
@@ -198,41 +200,49 @@ class PhysicsCrossingTest : public PhysicsTest, public ::testing::WithParamInter
 TEST_P(PhysicsCrossingTest, AVolumeTouchesExactlyWhileTheShapesAreWithinFiveMillimetres) {
     const CrossingCase& c = GetParam();
     SceneObject& volume = box("box", {0, 0, 0}, {4, 4, 4});
-    volume.getComponent<BoxCollider>()->setIsTrigger(!c.capsuleIsTrigger);
+    volume.getComponent<BoxCollider>()->setIsTrigger(!c.moverIsTrigger);
     volume.addComponent<PhysicsProbe>();
-    SceneObject& capsule = engine.createObject("capsule");
-    capsule.transform().setPosition({-4, 0, 0});
-    capsule.transform().setRotation(Quaternion::euler({0, 0, c.capsuleTurn}));
-    auto& shape = capsule.addComponent<CapsuleCollider>();
-    shape.setIsTrigger(c.capsuleIsTrigger);
-    shape.setRadius(0.5f);
-    shape.setHeight(2);
-    capsule.addComponent<RigidBody>().setIsKinematic(true);
-    capsule.addComponent<PhysicsProbe>();
+    SceneObject& mover = engine.createObject("mover");
+    mover.transform().setRotation(Quaternion::euler({0, 0, c.moverTurn}));
+    if (c.moverIsBox) {
+        auto& shape = mover.addComponent<BoxCollider>();
+        shape.setSize({1, 2, 1});
+        shape.setIsTrigger(c.moverIsTrigger);
+    } else {
+        auto& shape = mover.addComponent<CapsuleCollider>();
+        shape.setRadius(0.5f);
+        shape.setHeight(2);
+        shape.setIsTrigger(c.moverIsTrigger);
+    }
+    mover.addComponent<RigidBody>().setIsKinematic(true);
+    mover.addComponent<PhysicsProbe>();
 
     int entered = -1, exited = -1;
     for (int i = 0; i <= 80; ++i) {
-        capsule.transform().setPosition({-4.0f + 0.1f * i, 0, 0});
+        mover.transform().setPosition({-4.05f + 0.1f * i, 0, 0});
         engine.runFrames(1);
         const Events events = takeTrace();
-        if (events == Events{"box.enter:capsule", "capsule.enter:box"}) entered = i;
-        else if (events == Events{"box.exit:capsule", "capsule.exit:box"}) exited = i;
+        if (events == Events{"box.enter:mover", "mover.enter:box"}) entered = i;
+        else if (events == Events{"box.exit:mover", "mover.exit:box"}) exited = i;
         else ASSERT_TRUE(events.empty()) << "step " << i << ": " << events.front();
     }
-    // The first step within 5 mm of the box begins it, the first step clear of it by 0.1 m ends
-    // it, whatever the steps deep inside left behind.
+    // The first step within reach of the box begins it, the first step clear of it ends it,
+    // whatever the steps deep inside left behind.
     EXPECT_EQ(entered, c.enters);
     EXPECT_EQ(exited, c.exits);
     EXPECT_EQ(probe(volume).volumeStays, c.exits - c.enters - 1);
-    EXPECT_EQ(probe(capsule).volumeStays, c.exits - c.enters - 1);
+    EXPECT_EQ(probe(mover).volumeStays, c.exits - c.enters - 1);
 }
 
-// Upright it touches from x = -2.5 to 2.5 (the faces at ±2 plus the radius), lying from -3 to 3.
+// Upright, the capsule and the box touch from x = -2.45 to 2.45 (the faces at ±2 plus half their
+// width), the lying capsule from -2.95 to 2.95.
 INSTANTIATE_TEST_SUITE_P(Physics, PhysicsCrossingTest,
-                         ::testing::Values(CrossingCase{"StaticBoxVolume", false, 0, 15, 66},
-                                           CrossingCase{"CapsuleVolumeOnABody", true, 0, 15, 66},
-                                           CrossingCase{"LyingCapsuleInABoxVolume", false, 90, 10, 71},
-                                           CrossingCase{"LyingCapsuleVolume", true, 90, 10, 71}),
+                         ::testing::Values(CrossingCase{"CapsuleInABoxVolume", false, false, 0, 16, 66},
+                                           CrossingCase{"CapsuleVolumeOnABody", true, false, 0, 16, 66},
+                                           CrossingCase{"LyingCapsuleInABoxVolume", false, false, 90, 11, 71},
+                                           CrossingCase{"LyingCapsuleVolume", true, false, 90, 11, 71},
+                                           CrossingCase{"BoxInABoxVolume", false, true, 0, 16, 66},
+                                           CrossingCase{"BoxVolumeOnABody", true, true, 0, 16, 66}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, ASleepingBodyDeepInAVolumeStaysInIt) {

@@ -50,10 +50,41 @@ Overlap capsuleAgainstBox(const btCollisionObject& box, const btCollisionObject&
     return gap >= radius + kTouchDistance + kSure ? Overlap::Apart : Overlap::Unsure;
 }
 
+// Two boxes, answered when one's centre lies inside the other by more than kSure, or when they
+// are further apart than the touch distance along one of either's axes.
+Overlap boxAgainstBox(const btCollisionObject& a, const btCollisionObject& b) {
+    constexpr float kSure = 0.01f;
+    const btVector3 halfA = static_cast<const btBoxShape&>(*a.getCollisionShape()).getHalfExtentsWithMargin();
+    const btVector3 halfB = static_cast<const btBoxShape&>(*b.getCollisionShape()).getHalfExtentsWithMargin();
+    const btTransform& placeA = a.getWorldTransform();
+    const btTransform& placeB = b.getWorldTransform();
+    auto inside = [&](const btVector3& p, const btVector3& half) {
+        return std::fabs(p.x()) < half.x() - kSure && std::fabs(p.y()) < half.y() - kSure &&
+               std::fabs(p.z()) < half.z() - kSure;
+    };
+    if (inside(placeA.invXform(placeB.getOrigin()), halfA) || inside(placeB.invXform(placeA.getOrigin()), halfB))
+        return Overlap::Touching;
+    const btVector3 between = placeB.getOrigin() - placeA.getOrigin();
+    const btMatrix3x3& axesA = placeA.getBasis();
+    const btMatrix3x3& axesB = placeB.getBasis();
+    // How far a box reaches along a unit axis from its centre.
+    auto reach = [](const btMatrix3x3& axes, const btVector3& half, const btVector3& axis) {
+        return std::fabs(axes.getColumn(0).dot(axis)) * half.x() + std::fabs(axes.getColumn(1).dot(axis)) * half.y() +
+               std::fabs(axes.getColumn(2).dot(axis)) * half.z();
+    };
+    for (int i = 0; i < 6; ++i) {
+        const btVector3 axis = i < 3 ? axesA.getColumn(i) : axesB.getColumn(i - 3);
+        const float gap = std::fabs(between.dot(axis)) - reach(axesA, halfA, axis) - reach(axesB, halfB, axis);
+        if (gap >= kTouchDistance + kSure) return Overlap::Apart;
+    }
+    return Overlap::Unsure;
+}
+
 Overlap quickOverlap(const btCollisionObject& a, const btCollisionObject& b) {
     const int ta = a.getCollisionShape()->getShapeType(), tb = b.getCollisionShape()->getShapeType();
     if (ta == BOX_SHAPE_PROXYTYPE && tb == CAPSULE_SHAPE_PROXYTYPE) return capsuleAgainstBox(a, b);
     if (tb == BOX_SHAPE_PROXYTYPE && ta == CAPSULE_SHAPE_PROXYTYPE) return capsuleAgainstBox(b, a);
+    if (ta == BOX_SHAPE_PROXYTYPE && tb == BOX_SHAPE_PROXYTYPE) return boxAgainstBox(a, b);
     return Overlap::Unsure;
 }
 
