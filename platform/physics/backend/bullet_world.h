@@ -229,7 +229,8 @@ private:
 };
 
 // Runs the narrowphase of each broadphase pair. A pair with a trigger starts every step it is
-// tested from an empty manifold, so it touches by this step's shapes alone.
+// tested from an empty manifold, so it touches by this step's shapes alone, and a capsule or a
+// box against a box is answered from their geometry when that answer is clear.
 class CollisionDispatcher final : public btCollisionDispatcher {
 public:
     explicit CollisionDispatcher(btCollisionConfiguration* configuration);
