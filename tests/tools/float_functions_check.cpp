@@ -48,12 +48,15 @@ template <float (*Fast)(float), float (*Exact)(float)> bool compareOne(float x, 
     return got[0] == want[0];
 }
 
+// Also counts as a difference: a zero sine or cosine of a float other than zero below 2^20
+// radians, where Quaternion::euler's one-axis turns rely on there being none.
 bool compareSinCos(float x, uint32_t (&got)[2], uint32_t (&want)[2]) {
     float s, c, es, ec;
     sincosf(x, &s, &c);
     seaside::float_reference::sincosf(x, &es, &ec);
     got[0] = bitsOf(s), got[1] = bitsOf(c), want[0] = bitsOf(es), want[1] = bitsOf(ec);
-    return got[0] == want[0] && got[1] == want[1];
+    const bool zeroTurn = x != 0 && std::fabs(x) < 0x1p20f && (s == 0 || c == 0);
+    return got[0] == want[0] && got[1] == want[1] && !zeroTurn;
 }
 
 template <float (*Fast)(float, float), float (*Exact)(float, float)>
