@@ -160,6 +160,7 @@ inline Quaternion Quaternion::euler(const Vector3& degrees) {
     // A turn about one axis: one sine and one cosine, no products.
     // ±0 has no bits but the sign.
     auto still = [](float a) { return (bitCast<uint32_t>(a) << 1) == 0; };
+    auto sign = [](float a) { return static_cast<int>(bitCast<uint32_t>(a) >> 31); };
     const int axis = still(degrees.y) && still(degrees.z)   ? 0
                      : still(degrees.x) && still(degrees.z) ? 1
                      : still(degrees.x) && still(degrees.y) ? 2
@@ -172,9 +173,9 @@ inline Quaternion Quaternion::euler(const Vector3& degrees) {
         // functions' check goes through every float for it), as the sign patterns need: the
         // decision is made before the call, so that nothing but the signs waits for it.
         if (half != 0 && std::fabs(half) < 0x1p20f) {
-            const int stillSigns = std::signbit(angles[axis == 0 ? 1 : 0]) | std::signbit(angles[axis == 2 ? 1 : 2]) << 1;
+            const int stillSigns = sign(angles[axis == 0 ? 1 : 0]) | sign(angles[axis == 2 ? 1 : 2]) << 1;
             const float s = std::sin(half), c = std::cos(half);
-            const int signs = stillSigns | std::signbit(s) << 2 | std::signbit(c) << 3;
+            const int signs = stillSigns | sign(s) << 2 | sign(c) << 3;
             Quaternion q = math_detail::kEulerSignPatterns.turn[axis][signs];
             (axis == 0 ? q.x : axis == 1 ? q.y : q.z) = s;
             q.w = c;
