@@ -16,6 +16,7 @@
 // within the bound rounds alike) that float is the answer, otherwise the series is worked out. The
 // bits are the series' for every input: tests/tools/float_functions_check.cpp compares every float
 // with seaside::float_reference, the series kept whole (platform/core/detail/float_reference.h).
+//
 // No <cmath>: its declarations of these names differ from C library to C library (noexcept or
 // not); the exactly rounded helpers are the compiler's built-ins.
 #include "platform/core/detail/float_reference.h"
@@ -199,21 +200,20 @@ double power(double x, double y) {
 
 float toFloat(double value) { return static_cast<float>(value); }
 
-
 // r and the quadrant as reduce() finds them, the quadrant from the integer k while k fits one
 // (fmod(k, 4) and k agree modulo 4). Below 0.78 (pi/4 less the rounding of x * 2/pi) k is 0 and r
 // is x itself, but for the sign of a zero: the callers give zeros back as they came, and the
-// cosine of either zero is 1.
-double reduceQuickly(double x, int& quadrant) {
-    if (__builtin_fabs(x) < 0.78) {
-        quadrant = 0;
-        return x;
-    }
-    const double k = __builtin_rint(x * kTwoOverPi);
-    const double r = ((x - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
+// cosine of either zero is 1. False for infinities and NaN, which the series answer.
+bool reduceQuickly(float x, double& r, int& quadrant) {
+    r = x;
+    quadrant = 0;
+    if (__builtin_fabs(r) < 0.78) return true;
+    if (!__builtin_isfinite(x)) return false;
+    const double k = __builtin_rint(r * kTwoOverPi);
+    r = ((r - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
     const double whole = __builtin_fabs(k) < 0x1p62 ? k : __builtin_fmod(k, 4.0);
     quadrant = static_cast<int>(static_cast<int64_t>(whole) & 3);
-    return r;
+    return true;
 }
 
 // The short polynomials hold for |r| up to kShortReach (pi/4 and the slack of the reduction; a
@@ -222,11 +222,16 @@ double reduceQuickly(double x, int& quadrant) {
 // against the true sine and cosine at 20,001 points with 50 digits:
 // sine:   |shortSine(r) - sin r|   <= 1.73e-11 |r|  (through r^9)
 // cosine: |shortCosine(r) - cos r| <= 2.22e-13      (through r^10)
+// Small angles (|r| up to kSmallReach, such as the half angle of a turn in one frame) take
+// Taylor polynomials, alternating series whose first term left out bounds their error:
+// sine:   |r|^7 / 7! <= 1.2e-11 |r|  (through r^5)
+// cosine: r^8 / 8!   <= 5.8e-15      (through r^6)
 // Rounding adds at most 2^-51 |r| (sine) or 2^-51 (cosine) to each of them and to the series,
 // whose own truncation is below 1e-21. The bounds below hold all of that with room (over 1.6x):
 // a series value lies within them of the short value.
 constexpr double kShortReach = 0.7854;
-constexpr double kShortSineBound = 0x1p-35;   // times |r|
+constexpr double kSmallReach = 0.0625;
+constexpr double kShortSineBound = 0x1p-35; // times |r|
 constexpr double kShortCosineBound = 0x1p-41;
 
 double shortSine(double r) {
@@ -244,6 +249,16 @@ double shortCosine(double r) {
     return 1.0 + z * (low + z2 * high);
 }
 
+double smallSine(double r) {
+    const double z = r * r;
+    return r + r * z * (-1.0 / 6 + z * (1.0 / 120));
+}
+
+double smallCosine(double r) {
+    const double z = r * r;
+    return 1.0 + z * (-0.5 + z * (1.0 / 24 + z * (-1.0 / 720)));
+}
+
 // Both ends of the interval round to the same float: so does every value between them. Compared
 // as bits, so that -0 and +0 count as different.
 bool roundsAlike(double value, double bound) {
@@ -258,29 +273,24 @@ bool roundsAlike(double value, double bound) {
 [[gnu::always_inline]] inline double sineKernel(double r) {
     const double a = __builtin_fabs(r);
     if (a <= kShortReach) {
-        const double value = shortSine(r);
+        const double value = a <= kSmallReach ? smallSine(r) : shortSine(r);
         if (roundsAlike(value, a * kShortSineBound)) return value;
     }
     return sineSeries(r);
 }
 
 [[gnu::always_inline]] inline double cosineKernel(double r) {
-    if (__builtin_fabs(r) <= kShortReach) {
-        const double value = shortCosine(r);
+    const double a = __builtin_fabs(r);
+    if (a <= kShortReach) {
+        const double value = a <= kSmallReach ? smallCosine(r) : shortCosine(r);
         if (roundsAlike(value, kShortCosineBound)) return value;
     }
     return cosineSeries(r);
 }
 
-// Without branches, as the quadrants of a run of angles follow no pattern: the value negated
-// when negate is set, and one of two values.
+// The value negated when negate is set, without a branch.
 double negatedIf(bool negate, double value) {
     return __builtin_bit_cast(double, __builtin_bit_cast(uint64_t, value) ^ (uint64_t(negate) << 63));
-}
-
-double firstIf(bool first, double a, double b) {
-    const uint64_t mask = uint64_t(0) - uint64_t(first);
-    return __builtin_bit_cast(double, (__builtin_bit_cast(uint64_t, a) & mask) | (__builtin_bit_cast(uint64_t, b) & ~mask));
 }
 
 } // namespace
@@ -353,42 +363,43 @@ namespace reference = seaside::float_reference;
 
 // The quadrant picks the kernel and the sign as sinCos() does: sine = sr, cr, -sr, -cr and
 // cosine = cr, -sr, -cr, sr in quadrants 0 to 3; a float rounds the same either side of zero.
+// The other functions are the series' own.
 extern "C" {
 
 float sinf(float x) {
-    if (!__builtin_isfinite(x)) return reference::sinf(x);
-    int quadrant = 0;
-    const double r = reduceQuickly(x, quadrant);
+    double r;
+    int quadrant;
+    if (!reduceQuickly(x, r, quadrant)) return reference::sinf(x);
     const double s = quadrant & 1 ? cosineKernel(r) : sineKernel(r);
     return x == 0 ? x : toFloat(negatedIf(quadrant & 2, s)); // the sign of zero kept
 }
 
 float cosf(float x) {
-    if (!__builtin_isfinite(x)) return reference::cosf(x);
-    int quadrant = 0;
-    const double r = reduceQuickly(x, quadrant);
+    double r;
+    int quadrant;
+    if (!reduceQuickly(x, r, quadrant)) return reference::cosf(x);
     const double c = quadrant & 1 ? sineKernel(r) : cosineKernel(r);
     return toFloat(negatedIf((quadrant + 1) & 2, c));
 }
 
 void sincosf(float x, float* sine, float* cosine) {
-    if (!__builtin_isfinite(x)) return reference::sincosf(x, sine, cosine);
-    int quadrant = 0;
-    const double r = reduceQuickly(x, quadrant);
+    double r;
+    int quadrant;
+    if (!reduceQuickly(x, r, quadrant)) return reference::sincosf(x, sine, cosine);
     const double sr = sineKernel(r), cr = cosineKernel(r);
     const bool odd = quadrant & 1;
-    *sine = x == 0 ? x : toFloat(negatedIf(quadrant & 2, firstIf(odd, cr, sr)));
-    *cosine = toFloat(negatedIf((quadrant + 1) & 2, firstIf(odd, sr, cr)));
+    *sine = x == 0 ? x : toFloat(negatedIf(quadrant & 2, odd ? cr : sr));
+    *cosine = toFloat(negatedIf((quadrant + 1) & 2, odd ? sr : cr));
 }
 
 // The quotient needs both series whole.
 float tanf(float x) {
-    if (!__builtin_isfinite(x)) return reference::tanf(x);
-    int quadrant = 0;
-    const double r = reduceQuickly(x, quadrant);
+    double r;
+    int quadrant;
+    if (!reduceQuickly(x, r, quadrant)) return reference::tanf(x);
     const double sr = sinKernel(r), cr = cosKernel(r);
-    const double s = quadrant & 1 ? cr : sr, c = quadrant & 1 ? sr : cr;
-    return x == 0 ? x : toFloat(((quadrant & 2) ? -s : s) / (((quadrant + 1) & 2) ? -c : c));
+    const bool odd = quadrant & 1;
+    return x == 0 ? x : toFloat(negatedIf(quadrant & 2, odd ? cr : sr) / negatedIf((quadrant + 1) & 2, odd ? sr : cr));
 }
 
 float atanf(float x) { return reference::atanf(x); }
