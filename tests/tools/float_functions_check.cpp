@@ -238,6 +238,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // The process's definitions must be the ones called, or the comparison proves nothing: the C
+    // library's sinf is one unit off the series for this input.
+    volatile float probe = floatOf(0x3f026ec8);
+    if (bitsOf(processSin(probe)) != 0x3ef9b97f) {
+        std::fprintf(stderr, "float_functions_check: sinf is not the engine's (linked from the C library?)\n");
+        return 2;
+    }
     bool allAgree = true;
     auto finish = [&](const char* name, const char* what, uint64_t inputs, Differences& differences,
                       std::chrono::steady_clock::time_point start) {
