@@ -297,58 +297,61 @@ double negatedIf(bool negate, double value) {
 
 namespace seaside::float_reference {
 
-float sinf(float x) {
+// Out of line: the C names below that are the series' own then run this very code, and a NaN
+// meeting a NaN keeps the same one of the two (which one x + y keeps is the compiler's choice).
+
+[[gnu::noinline]] float sinf(float x) {
     double s, c;
     sinCos(x, s, c);
     return toFloat(s);
 }
 
-float cosf(float x) {
+[[gnu::noinline]] float cosf(float x) {
     double s, c;
     sinCos(x, s, c);
     return toFloat(c);
 }
 
-void sincosf(float x, float* sine, float* cosine) {
+[[gnu::noinline]] void sincosf(float x, float* sine, float* cosine) {
     double s, c;
     sinCos(x, s, c);
     *sine = toFloat(s);
     *cosine = toFloat(c);
 }
 
-float tanf(float x) {
+[[gnu::noinline]] float tanf(float x) {
     double s, c;
     sinCos(x, s, c);
     return x == 0 ? x : toFloat(s / c);
 }
 
-float atanf(float x) { return toFloat(arcTan(x)); }
+[[gnu::noinline]] float atanf(float x) { return toFloat(arcTan(x)); }
 
-float atan2f(float y, float x) { return toFloat(arcTan2(y, x)); }
+[[gnu::noinline]] float atan2f(float y, float x) { return toFloat(arcTan2(y, x)); }
 
-float asinf(float x) {
+[[gnu::noinline]] float asinf(float x) {
     const double d = x;
     if (!(d >= -1 && d <= 1)) return __builtin_nanf("");
     return x == 0 ? x : toFloat(arcTan2(d, __builtin_sqrt((1 - d) * (1 + d))));
 }
 
-float acosf(float x) {
+[[gnu::noinline]] float acosf(float x) {
     const double d = x;
     if (!(d >= -1 && d <= 1)) return __builtin_nanf("");
     return toFloat(arcTan2(__builtin_sqrt((1 - d) * (1 + d)), d));
 }
 
-float expf(float x) { return toFloat(exponential(x)); }
+[[gnu::noinline]] float expf(float x) { return toFloat(exponential(x)); }
 
-float exp2f(float x) { return toFloat(exponential(static_cast<double>(x) * kLn2)); }
+[[gnu::noinline]] float exp2f(float x) { return toFloat(exponential(static_cast<double>(x) * kLn2)); }
 
-float logf(float x) { return toFloat(logarithm(x)); }
+[[gnu::noinline]] float logf(float x) { return toFloat(logarithm(x)); }
 
-float log2f(float x) { return toFloat(logarithm(x) / kLn2); }
+[[gnu::noinline]] float log2f(float x) { return toFloat(logarithm(x) / kLn2); }
 
-float powf(float x, float y) { return toFloat(power(x, y)); }
+[[gnu::noinline]] float powf(float x, float y) { return toFloat(power(x, y)); }
 
-float cbrtf(float x) {
+[[gnu::noinline]] float cbrtf(float x) {
     const double d = x;
     if (d == 0 || !__builtin_isfinite(d)) return x;
     const double a = __builtin_fabs(d);
