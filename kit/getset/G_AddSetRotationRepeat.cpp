@@ -1,12 +1,26 @@
 #include "kit/getset/G_AddSetRotationRepeat.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/numbers.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace seaside::kit {
 namespace {
 constexpr const char* kRotatoinDirectionNames[] = {"Nothing", "DirectionX", "DirectionY", "DirectionZ"};
+
+// Every rocker of a frame swings with the cosine of the same clock: it is worked out once per
+// clock value, not once per rocker (per thread, as each thread runs its own engines).
+float cosineOfClock(float seconds) {
+    thread_local uint32_t lastSeconds = 0; // +0, whose cosine is 1
+    thread_local float lastCosine = 1;
+    if (bitCast<uint32_t>(seconds) != lastSeconds) {
+        lastSeconds = bitCast<uint32_t>(seconds);
+        lastCosine = std::cos(seconds);
+    }
+    return lastCosine;
+}
 } // namespace
 
 // The step is per frame, not per second: scenes are tuned to that swing.
@@ -20,7 +34,7 @@ void G_AddSetRotationRepeat::onFrame() {
     case RotatoinDirection::DirectionZ: axis = {0, 0, -1}; break;
     default: return;
     }
-    const float swing = std::cos(engine().time().timeSinceLevelLoad()) * rotationSmooth.Value();
+    const float swing = cosineOfClock(engine().time().timeSinceLevelLoad()) * rotationSmooth.Value();
     turned->transform().rotate(axis * swing, Space::Self);
 }
 

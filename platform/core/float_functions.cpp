@@ -10,8 +10,17 @@
 // fused multiply-adds (this file is compiled with -ffp-contract=off), within one unit of the last
 // place of the correctly rounded result. Reduction of huge angles loses accuracy beyond 2^20
 // radians, never determinism.
+//
+// Those series are long, so sine and cosine take a shorter polynomial first whose distance from
+// the series is bounded; where the float it rounds to cannot differ from the series' (every value
+// within the bound rounds alike) that float is the answer, otherwise the series is worked out. The
+// bits are the series' for every input: tests/tools/float_functions_check.cpp compares every float
+// with seaside::float_reference, the series kept whole (platform/core/detail/float_reference.h).
+//
 // No <cmath>: its declarations of these names differ from C library to C library (noexcept or
 // not); the exactly rounded helpers are the compiler's built-ins.
+#include "platform/core/detail/float_reference.h"
+
 #include <cstdint>
 
 namespace {
@@ -191,62 +200,158 @@ double power(double x, double y) {
 
 float toFloat(double value) { return static_cast<float>(value); }
 
+// r and the quadrant as reduce() finds them, the quadrant from the integer k while k fits one
+// (fmod(k, 4) and k agree modulo 4). Below 0.78 (pi/4 less the rounding of x * 2/pi) k is 0 and r
+// is x itself, but for the sign of a zero: the callers give zeros back as they came, and the
+// cosine of either zero is 1. False for infinities and NaN, which the series answer.
+bool reduceQuickly(float x, double& r, int& quadrant) {
+    r = x;
+    quadrant = 0;
+    if (__builtin_fabs(r) < 0.78) return true;
+    if (!__builtin_isfinite(x)) return false;
+    const double k = __builtin_rint(r * kTwoOverPi);
+    r = ((r - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
+    const double whole = __builtin_fabs(k) < 0x1p62 ? k : __builtin_fmod(k, 4.0);
+    quadrant = static_cast<int>(static_cast<int64_t>(whole) & 3);
+    return true;
+}
+
+// The short polynomials hold for |r| up to kShortReach (pi/4 and the slack of the reduction; a
+// huge angle's r can fall further out, and takes the series). Their coefficients are Chebyshev
+// fits on [0, kShortReach^2] in r^2; the error of each with these double coefficients, taken
+// against the true sine and cosine at 20,001 points with 50 digits:
+// sine:   |shortSine(r) - sin r|   <= 1.73e-11 |r|  (through r^9)
+// cosine: |shortCosine(r) - cos r| <= 2.22e-13      (through r^10)
+// Small angles (|r| up to kSmallReach, such as the half angle of a turn in one frame) take
+// Taylor polynomials, alternating series whose first term left out bounds their error:
+// sine:   |r|^7 / 7! <= 1.2e-11 |r|  (through r^5)
+// cosine: r^8 / 8!   <= 5.8e-15      (through r^6)
+// Rounding adds at most 2^-51 |r| (sine) or 2^-51 (cosine) to each of them and to the series,
+// whose own truncation is below 1e-21. The bounds below hold all of that with room (over 1.6x):
+// a series value lies within them of the short value.
+constexpr double kShortReach = 0.7854;
+constexpr double kSmallReach = 0.0625;
+constexpr double kShortSineBound = 0x1p-35; // times |r|
+constexpr double kShortCosineBound = 0x1p-41;
+
+double shortSine(double r) {
+    const double z = r * r, z2 = z * z;
+    const double low = -0.16666666663855237 + z * 0.0083333318746897957;
+    const double high = -0.00019840086724357703 + z * 2.7249924373223728e-06;
+    return r + r * z * (low + z2 * high);
+}
+
+double shortCosine(double r) {
+    const double z = r * r, z2 = z * z;
+    const double low = -0.4999999999996389 + z * 0.041666666637395523;
+    const double middle = -0.001388888509134606 + z * 2.4799862174070667e-05;
+    const double high = middle + z2 * -2.7237138928815246e-07;
+    return 1.0 + z * (low + z2 * high);
+}
+
+double smallSine(double r) {
+    const double z = r * r;
+    return r + r * z * (-1.0 / 6 + z * (1.0 / 120));
+}
+
+double smallCosine(double r) {
+    const double z = r * r;
+    return 1.0 + z * (-0.5 + z * (1.0 / 24 + z * (-1.0 / 720)));
+}
+
+// Both ends of the interval round to the same float: so does every value between them. Compared
+// as bits, so that -0 and +0 count as different.
+bool roundsAlike(double value, double bound) {
+    return __builtin_bit_cast(uint32_t, toFloat(value - bound)) == __builtin_bit_cast(uint32_t, toFloat(value + bound));
+}
+
+// The series out of line: the short way stays small where it is inlined.
+[[gnu::noinline]] double sineSeries(double r) { return sinKernel(r); }
+[[gnu::noinline]] double cosineSeries(double r) { return cosKernel(r); }
+
+// Values that round to the same float as sinKernel(r) and cosKernel(r).
+[[gnu::always_inline]] inline double sineKernel(double r) {
+    const double a = __builtin_fabs(r);
+    if (a <= kShortReach) {
+        const double value = a <= kSmallReach ? smallSine(r) : shortSine(r);
+        if (roundsAlike(value, a * kShortSineBound)) return value;
+    }
+    return sineSeries(r);
+}
+
+[[gnu::always_inline]] inline double cosineKernel(double r) {
+    const double a = __builtin_fabs(r);
+    if (a <= kShortReach) {
+        const double value = a <= kSmallReach ? smallCosine(r) : shortCosine(r);
+        if (roundsAlike(value, kShortCosineBound)) return value;
+    }
+    return cosineSeries(r);
+}
+
+// The value negated when negate is set, without a branch.
+double negatedIf(bool negate, double value) {
+    return __builtin_bit_cast(double, __builtin_bit_cast(uint64_t, value) ^ (uint64_t(negate) << 63));
+}
+
 } // namespace
 
-extern "C" {
+namespace seaside::float_reference {
 
-float sinf(float x) {
+// Out of line: the C names below that are the series' own then run this very code, and a NaN
+// meeting a NaN keeps the same one of the two (which one x + y keeps is the compiler's choice).
+
+[[gnu::noinline]] float sinf(float x) {
     double s, c;
     sinCos(x, s, c);
     return toFloat(s);
 }
 
-float cosf(float x) {
+[[gnu::noinline]] float cosf(float x) {
     double s, c;
     sinCos(x, s, c);
     return toFloat(c);
 }
 
-void sincosf(float x, float* sine, float* cosine) {
+[[gnu::noinline]] void sincosf(float x, float* sine, float* cosine) {
     double s, c;
     sinCos(x, s, c);
     *sine = toFloat(s);
     *cosine = toFloat(c);
 }
 
-float tanf(float x) {
+[[gnu::noinline]] float tanf(float x) {
     double s, c;
     sinCos(x, s, c);
     return x == 0 ? x : toFloat(s / c);
 }
 
-float atanf(float x) { return toFloat(arcTan(x)); }
+[[gnu::noinline]] float atanf(float x) { return toFloat(arcTan(x)); }
 
-float atan2f(float y, float x) { return toFloat(arcTan2(y, x)); }
+[[gnu::noinline]] float atan2f(float y, float x) { return toFloat(arcTan2(y, x)); }
 
-float asinf(float x) {
+[[gnu::noinline]] float asinf(float x) {
     const double d = x;
     if (!(d >= -1 && d <= 1)) return __builtin_nanf("");
     return x == 0 ? x : toFloat(arcTan2(d, __builtin_sqrt((1 - d) * (1 + d))));
 }
 
-float acosf(float x) {
+[[gnu::noinline]] float acosf(float x) {
     const double d = x;
     if (!(d >= -1 && d <= 1)) return __builtin_nanf("");
     return toFloat(arcTan2(__builtin_sqrt((1 - d) * (1 + d)), d));
 }
 
-float expf(float x) { return toFloat(exponential(x)); }
+[[gnu::noinline]] float expf(float x) { return toFloat(exponential(x)); }
 
-float exp2f(float x) { return toFloat(exponential(static_cast<double>(x) * kLn2)); }
+[[gnu::noinline]] float exp2f(float x) { return toFloat(exponential(static_cast<double>(x) * kLn2)); }
 
-float logf(float x) { return toFloat(logarithm(x)); }
+[[gnu::noinline]] float logf(float x) { return toFloat(logarithm(x)); }
 
-float log2f(float x) { return toFloat(logarithm(x) / kLn2); }
+[[gnu::noinline]] float log2f(float x) { return toFloat(logarithm(x) / kLn2); }
 
-float powf(float x, float y) { return toFloat(power(x, y)); }
+[[gnu::noinline]] float powf(float x, float y) { return toFloat(power(x, y)); }
 
-float cbrtf(float x) {
+[[gnu::noinline]] float cbrtf(float x) {
     const double d = x;
     if (d == 0 || !__builtin_isfinite(d)) return x;
     const double a = __builtin_fabs(d);
@@ -254,5 +359,70 @@ float cbrtf(float x) {
     r -= (r * r * r - a) / (3 * r * r); // one Newton step: exact cubes come out whole
     return toFloat(__builtin_copysign(r, d));
 }
+
+} // namespace seaside::float_reference
+
+namespace reference = seaside::float_reference;
+
+// The quadrant picks the kernel and the sign as sinCos() does: sine = sr, cr, -sr, -cr and
+// cosine = cr, -sr, -cr, sr in quadrants 0 to 3; a float rounds the same either side of zero.
+// The other functions are the series' own.
+extern "C" {
+
+float sinf(float x) {
+    double r;
+    int quadrant;
+    if (!reduceQuickly(x, r, quadrant)) return reference::sinf(x);
+    const double s = quadrant & 1 ? cosineKernel(r) : sineKernel(r);
+    return x == 0 ? x : toFloat(negatedIf(quadrant & 2, s)); // the sign of zero kept
+}
+
+float cosf(float x) {
+    double r;
+    int quadrant;
+    if (!reduceQuickly(x, r, quadrant)) return reference::cosf(x);
+    const double c = quadrant & 1 ? sineKernel(r) : cosineKernel(r);
+    return toFloat(negatedIf((quadrant + 1) & 2, c));
+}
+
+void sincosf(float x, float* sine, float* cosine) {
+    double r;
+    int quadrant;
+    if (!reduceQuickly(x, r, quadrant)) return reference::sincosf(x, sine, cosine);
+    const double sr = sineKernel(r), cr = cosineKernel(r);
+    const bool odd = quadrant & 1;
+    *sine = x == 0 ? x : toFloat(negatedIf(quadrant & 2, odd ? cr : sr));
+    *cosine = toFloat(negatedIf((quadrant + 1) & 2, odd ? sr : cr));
+}
+
+// The quotient needs both series whole.
+float tanf(float x) {
+    double r;
+    int quadrant;
+    if (!reduceQuickly(x, r, quadrant)) return reference::tanf(x);
+    const double sr = sinKernel(r), cr = cosKernel(r);
+    const bool odd = quadrant & 1;
+    return x == 0 ? x : toFloat(negatedIf(quadrant & 2, odd ? cr : sr) / negatedIf((quadrant + 1) & 2, odd ? sr : cr));
+}
+
+float atanf(float x) { return reference::atanf(x); }
+
+float atan2f(float y, float x) { return reference::atan2f(y, x); }
+
+float asinf(float x) { return reference::asinf(x); }
+
+float acosf(float x) { return reference::acosf(x); }
+
+float expf(float x) { return reference::expf(x); }
+
+float exp2f(float x) { return reference::exp2f(x); }
+
+float logf(float x) { return reference::logf(x); }
+
+float log2f(float x) { return reference::log2f(x); }
+
+float powf(float x, float y) { return reference::powf(x, y); }
+
+float cbrtf(float x) { return reference::cbrtf(x); }
 
 } // extern "C"

@@ -160,6 +160,7 @@ inline Quaternion Quaternion::euler(const Vector3& degrees) {
     // A turn about one axis: one sine and one cosine, no products.
     // ±0 has no bits but the sign.
     auto still = [](float a) { return (bitCast<uint32_t>(a) << 1) == 0; };
+    auto sign = [](float a) { return static_cast<int>(bitCast<uint32_t>(a) >> 31); };
     const int axis = still(degrees.y) && still(degrees.z)   ? 0
                      : still(degrees.x) && still(degrees.z) ? 1
                      : still(degrees.x) && still(degrees.y) ? 2
@@ -167,12 +168,14 @@ inline Quaternion Quaternion::euler(const Vector3& degrees) {
     if (axis >= 0) {
         const float angles[3] = {degrees.x, degrees.y, degrees.z};
         const float half = angles[axis] * kDegToRad * 0.5f;
-        const float s = std::sin(half), c = std::cos(half);
-        // A zero sine (no turn) and non-finite angles take the general path below.
-        if (s != 0 && c != 0 && std::isfinite(s)) {
-            const float still0 = angles[axis == 0 ? 1 : 0], still1 = angles[axis == 2 ? 1 : 2];
-            const int signs = std::signbit(still0) | std::signbit(still1) << 1 | std::signbit(s) << 2 |
-                              std::signbit(c) << 3;
+        // No turn, and half angles from 2^20 radians on or not finite, take the general path
+        // below. Every other half angle has a sine and a cosine that are not zero (the float
+        // functions' check goes through every float for it), as the sign patterns need: the
+        // decision is made before the call, so that nothing but the signs waits for it.
+        if (half != 0 && std::fabs(half) < 0x1p20f) {
+            const int stillSigns = sign(angles[axis == 0 ? 1 : 0]) | sign(angles[axis == 2 ? 1 : 2]) << 1;
+            const float s = std::sin(half), c = std::cos(half);
+            const int signs = stillSigns | sign(s) << 2 | sign(c) << 3;
             Quaternion q = math_detail::kEulerSignPatterns.turn[axis][signs];
             (axis == 0 ? q.x : axis == 1 ? q.y : q.z) = s;
             q.w = c;

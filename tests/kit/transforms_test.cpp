@@ -19,6 +19,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace seaside::kit::test {
 namespace {
@@ -298,19 +299,37 @@ TEST_F(TransformsTest, LookAtTurnsTowardsTheTaggedObject) {
     expectNear(turned.transform().forward(), {1, 0, 0});
 }
 
+// Two rockers in the same frames: each steps by the cosine of the scene's clock times its own
+// amplitude, exactly as the turn worked out here.
 TEST_F(TransformsTest, RotationRepeatStepsByCosineOfSceneTimeEachFrame) {
-    SceneObject& rocked = object("Rocked");
-    auto& rock = build<G_AddSetRotationRepeat>("Rock");
-    rock.target = &rocked;
-    rock.rotationSmooth.constantValue = 2;
-    rock.selectRotatoinDirection = G_AddSetRotationRepeat::RotatoinDirection::DirectionY;
-    wake(rock);
-    float expected = 0;
+    using Direction = G_AddSetRotationRepeat::RotatoinDirection;
+    struct Case {
+        float amplitude;
+        Direction direction;
+        Vector3 axis;
+    };
+    const Case cases[] = {{2, Direction::DirectionY, {0, 1, 0}}, {-3, Direction::DirectionZ, {0, 0, -1}}};
+    std::vector<SceneObject*> rocked;
+    std::vector<Quaternion> expected;
+    for (const Case& c : cases) {
+        rocked.push_back(&object("Rocked"));
+        auto& rock = build<G_AddSetRotationRepeat>("Rock");
+        rock.target = rocked.back();
+        rock.rotationSmooth.constantValue = c.amplitude;
+        rock.selectRotatoinDirection = c.direction;
+        wake(rock);
+        expected.push_back(Quaternion::identity());
+    }
+    float expectedY = 0;
     for (int i = 0; i < 30; ++i) {
         engine.frame();
-        expected += std::cos(engine.time().timeSinceLevelLoad()) * 2;
+        const float cosine = std::cos(engine.time().timeSinceLevelLoad());
+        expectedY += cosine * 2;
+        for (size_t k = 0; k < std::size(cases); ++k)
+            expected[k] = (expected[k] * Quaternion::euler(cases[k].axis * (cosine * cases[k].amplitude))).normalized();
     }
-    EXPECT_NEAR(rocked.transform().eulerAngles().y, expected, 0.05);
+    EXPECT_NEAR(rocked[0]->transform().eulerAngles().y, expectedY, 0.05);
+    for (size_t k = 0; k < std::size(cases); ++k) EXPECT_EQ(rocked[k]->transform().localRotation(), expected[k]) << k;
 }
 
 } // namespace

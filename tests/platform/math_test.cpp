@@ -52,6 +52,8 @@ TEST(QuaternionTest, EulerAboutOneAxisGivesTheBitsOfTheFullProduct) {
                           std::bit_cast<uint32_t>(q.w)};
     };
     const float angles[] = {0.25f, -0.25f, 1e-3f, -45, 90, 179.5f, -200, 359, 720.5f, 1e-38f, -1e-44f,
+                            // half angles on either side of 2^20 radians, and huge ones
+                            1.2014e8f, -1.2016e8f, 3e9f, -1e30f,
                             0.0f, -0.0f, std::numeric_limits<float>::infinity(),
                             std::numeric_limits<float>::quiet_NaN()};
     for (float angle : angles)
