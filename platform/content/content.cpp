@@ -629,7 +629,7 @@ namespace {
 void apply(const Plan& plan, const Properties& p, SceneObject& object) {
     if (p.id.given()) object.setId(std::string(plan.text(p.id)));
     if (p.name.given()) object.setName(std::string(plan.text(p.name)));
-    if (p.tag.given()) object.setTag(std::string(plan.text(p.tag)));
+    if (p.tag.given()) object.setTag(plan.text(p.tag));
     if (p.layer >= 0) object.setLayer(p.layer);
     if (p.active >= 0) object.setActive(p.active != 0);
     Transform& t = object.transform();

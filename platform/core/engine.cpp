@@ -455,7 +455,7 @@ void Engine::forEachObject(const std::function<bool(SceneObject&)>& visit) const
 SceneObject* Engine::findWithTag(std::string_view tag) const {
     SceneObject* found = nullptr;
     forEachObject([&](SceneObject& o) {
-        if (o.activeInHierarchy_ && o.tag_ == tag) found = &o;
+        if (o.activeInHierarchy_ && *o.tag_ == tag) found = &o;
         return found == nullptr;
     });
     return found;
@@ -464,7 +464,7 @@ SceneObject* Engine::findWithTag(std::string_view tag) const {
 std::vector<SceneObject*> Engine::findAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> found;
     forEachObject([&](SceneObject& o) {
-        if (o.activeInHierarchy_ && o.tag_ == tag) found.push_back(&o);
+        if (o.activeInHierarchy_ && *o.tag_ == tag) found.push_back(&o);
         return true;
     });
     return found;

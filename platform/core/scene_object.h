@@ -100,9 +100,9 @@ public:
     // object's root has its template file's path. Tools name objects by it as the files do.
     const std::string& id() const { return id_; }
     void setId(std::string id) { id_ = std::move(id); }
-    const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
-    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    const std::string& tag() const { return *tag_; }
+    void setTag(std::string_view tag) { tag_ = internTag(tag); }
+    bool compareTag(std::string_view tag) const { return *tag_ == tag; }
     // The object as log lines show it: its name, then its type label in parentheses,
     // "Gate (SceneObject)".
     std::string toString() const;
@@ -158,13 +158,15 @@ private:
     friend class Component;
 
     Component& addComponent(std::unique_ptr<Component> component);
+    // Tags are a small vocabulary shared by many objects: each is kept once, for the process.
+    static const std::string* internTag(std::string_view tag);
 
     Engine* engine_;
     Scene* scene_ = nullptr;
     std::string name_;
     std::string id_;
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
+    const std::string* tag_;
+    uint8_t layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     // False while the object is being built (loading, cloning) or is a template: no hooks run.
