@@ -172,7 +172,7 @@ const NodePlan* Checker::resolvedNode(const Plan& plan, int node, bool& faulty, 
             faulty = true;
             return nullptr;
         }
-        p = n->instance.get();
+        p = n->instance;
         n = &p->nodes[0];
         faulty = faulty || p->faulty;
     }
@@ -184,7 +184,7 @@ std::pair<const Plan*, int> Checker::endOf(const Plan& plan, const NodePath& pat
     const Plan* p = &plan;
     int node = path.node;
     for (int inner : path.inside) {
-        p = p->nodes[node].instance.get();
+        p = p->nodes[node].instance;
         node = inner;
     }
     return {p, node};
@@ -488,7 +488,7 @@ void Checker::object(const Value& value, int parent, int place, Scope& scope, in
         std::shared_ptr<const Plan> plan = file ? templatePlan(*file, scope.doc, *path) : nullptr;
         NodePlan& node = scope.plan->nodes[index];
         node.unresolved = !plan || plan->nodes.empty();
-        node.instance = std::move(plan);
+        node.instance = plan.get();
         properties(value, scope, node.properties);
         return;
     }
@@ -626,9 +626,10 @@ bool Checker::fieldTemplate(const std::string& path, const Document& from, const
 
 namespace {
 
-void apply(const Plan& plan, const Properties& p, SceneObject& object) {
+// `named`: the object was made with its name already.
+void apply(const Plan& plan, const Properties& p, SceneObject& object, bool named) {
     if (p.id.given()) object.setId(std::string(plan.text(p.id)));
-    if (p.name.given()) object.setName(std::string(plan.text(p.name)));
+    if (p.name.given() && !named) object.setName(std::string(plan.text(p.name)));
     if (p.tag.given()) object.setTag(plan.text(p.tag));
     if (p.layer >= 0) object.setLayer(p.layer);
     if (p.active >= 0) object.setActive(p.active != 0);
@@ -668,8 +669,9 @@ SceneObject* Builder::build(const Plan& plan, Transform* parent, Pending& pendin
             object = build(*node.instance, under, pending);
             frame->instances[i] = pending.frames[made].get();
         } else {
-            const std::string name = plan.defaultName(node);
-            object = scene_ ? &engine_.createDormant(name, scene_) : &engine_.createTemplate(name);
+            std::string name = node.properties.name.given() ? std::string(plan.text(node.properties.name))
+                                                            : plan.defaultName(node);
+            object = scene_ ? &engine_.createDormant(std::move(name), scene_) : &engine_.createTemplate(std::move(name));
             if (under) object->transform().setParent(under, false);
             for (const ComponentPlan& c : plan.componentsOf(node)) {
                 Component& component = object->addComponent(*c.type);
@@ -677,7 +679,7 @@ SceneObject* Builder::build(const Plan& plan, Transform* parent, Pending& pendin
                 for (const FieldPlan& f : plan.fieldsOf(c)) pending.fields.push_back({&f, &component, frame});
             }
         }
-        apply(plan, node.properties, *object);
+        apply(plan, node.properties, *object, !node.instance);
         frame->objects[i] = object;
     }
     return frame->objects.empty() ? nullptr : frame->objects[0];

@@ -212,14 +212,16 @@ struct Plan;
 // One object, in pre-order: parents come before their children. Its components are the plan's
 // components [firstComponent, firstComponent + componentCount).
 struct NodePlan {
+    // A template instance is built from its template, then given these properties. The template's
+    // plan is held by the checker's (then the build's) templates.
+    const Plan* instance = nullptr;
     int parent = -1;
     int index = 0;  // its place in its parent's "children" (a root's: in "objects")
     Properties properties;
     uint32_t firstComponent = 0;
-    uint32_t componentCount = 0;
-    // A template instance is built from its template, then given these properties.
-    std::shared_ptr<const Plan> instance;
-    bool unresolved = false;  // an instance whose template could not be read
+    // A large scene holds one node per object, so the flag shares the count's word.
+    uint32_t componentCount : 31 = 0;
+    uint32_t unresolved : 1 = 0;  // an instance whose template could not be read
 };
 
 // The checked form of a scene or template file, kept while the build lasts: its objects, their
