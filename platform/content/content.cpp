@@ -763,7 +763,7 @@ bool Content::loadBuild(const std::filesystem::path& manifest, const std::filesy
     const fs::path root = file.parent_path();
 
     Checker checker(engine, root);
-    std::vector<std::pair<std::string, std::shared_ptr<Plan>>> scenes;
+    std::vector<SceneFile> scenes;
     std::vector<LayerPair> matrix;
     if (!fs::is_regular_file(file, ec)) {
         checker.issue(file.filename().string(), "no build manifest at " + file.generic_string());
@@ -774,7 +774,8 @@ bool Content::loadBuild(const std::filesystem::path& manifest, const std::filesy
         checker.declareAssets(m.assetFiles);
         // Each scene's text and values go once its plan is made.
         for (const std::string& path : m.scenes) {
-            if (const Document* scene = checker.open(path)) scenes.emplace_back(path, checker.scenePlan(*scene));
+            if (const Document* scene = checker.open(path))
+                scenes.push_back({path, checker.scenePlan(*scene), !scene->deferred.empty()});
             checker.close(path);
         }
     }
@@ -803,17 +804,14 @@ bool Content::loadBuild(const std::filesystem::path& manifest, const std::filesy
         for (const FieldPlan& f : declaration->fields) f.set(f.field->address(asset), builder, noObjects);
 
     std::vector<SceneSource> sources;
-    for (auto& [path, plan] : scenes) {
-        std::shared_ptr<const Plan> checked = plan;
+    for (SceneFile& scene : scenes) {
         std::shared_ptr<Store> store = state;
-        sources.push_back({sceneName(path), path, [store, checked](Engine& e, Scene& scene) {
-                               Builder sceneBuilder(e, *store, &scene);
-                               Pending pending;
-                               sceneBuilder.build(*checked, nullptr, pending);
-                               pending.run(sceneBuilder);
-                               return true;
-                           }});
+        const std::string path = scene.path;
+        auto file = std::make_shared<SceneFile>(std::move(scene));
+        sources.push_back({sceneName(path), path,
+                           [store, file](Engine& e, Scene& into) { return populate(e, *store, *file, into); }});
     }
+    scenes.clear();
     engine.setBuild(std::move(sources));
     for (const LayerPair& pair : matrix)
         engine.physics().setLayersCollide(pair.a, pair.b, pair.collide);

@@ -300,6 +300,16 @@ private:
     Scene* scene_;
 };
 
+// A scene of the build as the engine fills it (large_scenes.cpp). A large scene's plan is about as
+// large as the objects built from it, so it goes once they stand; each later load reads the file
+// again, and a fault found then refuses that load (each logged as an error).
+struct SceneFile {
+    std::string path;
+    std::shared_ptr<const Plan> plan;  // null once a large scene has been built
+    bool large = false;
+};
+bool populate(Engine& engine, Store& store, SceneFile& file, Scene& scene);
+
 // ---- The checker -------------------------------------------------------------------------------
 
 struct Manifest {
