@@ -676,7 +676,10 @@ SceneObject* Builder::build(const Plan& plan, Transform* parent, Pending& pendin
             for (const ComponentPlan& c : plan.componentsOf(node)) {
                 Component& component = object->addComponent(*c.type);
                 if (!c.enabled) component.setEnabled(false);
-                for (const FieldPlan& f : plan.fieldsOf(c)) pending.fields.push_back({&f, &component, frame});
+                for (const FieldPlan& f : plan.fieldsOf(c)) {
+                    if (pointsIntoTree(*f.field->ops)) pending.fields.push_back({&f, &component, frame});
+                    else f.set(f.field->address(&component), *this, *frame);
+                }
             }
         }
         apply(plan, node.properties, *object, !node.instance);

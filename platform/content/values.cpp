@@ -40,6 +40,17 @@ bool Checker::inRange(const FieldInfo& field, double number, const Value& value,
     return false;
 }
 
+bool pointsIntoTree(const ValueOps& ops) {
+    switch (ops.kind) {
+    case ValueKind::Object:
+    case ValueKind::Component:
+    case ValueKind::ResponseList: return true;
+    case ValueKind::Reference: return ops.constantOps && pointsIntoTree(*ops.constantOps);
+    case ValueKind::List: return ops.elementOps && pointsIntoTree(*ops.elementOps);
+    default: return false;
+    }
+}
+
 std::optional<Setter> Checker::value(const ValueOps& ops, const FieldInfo& field, const Value& value, Scope& scope) {
     return kindFormat(ops.kind).read(*this, ops, field, value, scope);
 }

@@ -263,6 +263,10 @@ struct Store {
 
 // ---- The builder -------------------------------------------------------------------------------
 
+// Whether a value of the kind may name an object or component of the tree being built; the others
+// are stored as their component is made.
+bool pointsIntoTree(const ValueOps& ops);
+
 // Field values waiting for the whole tree they may point into: each names its field plan, the
 // component it goes to and the objects of the plan it was built from.
 struct Pending {
