@@ -100,8 +100,14 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     if (!wasActive && nowActive) engine.activateTree(self);
 }
 
+const std::vector<Transform*>& Transform::noChildren() {
+    // Never destroyed: objects may be asked for their children during exit.
+    static const std::vector<Transform*>& none = *new std::vector<Transform*>();
+    return none;
+}
+
 Transform* Transform::find(std::string_view childName) const {
-    for (Transform* child : children_)
+    for (Transform* child : children())
         if (child->object_->name() == childName) return child;
     return nullptr;
 }

@@ -66,9 +66,9 @@ public:
     // scene. Refused (error logged) when it would make a cycle or either side is being destroyed.
     // The object (de)activates at once when its parent's state says so.
     void setParent(Transform* parent, bool keepWorld = true);
-    const std::vector<Transform*>& children() const { return children_; }
-    int childCount() const { return static_cast<int>(children_.size()); }
-    Transform* child(int index) const { return children_.at(index); }
+    const std::vector<Transform*>& children() const { return children_ ? *children_ : noChildren(); }
+    int childCount() const { return static_cast<int>(children().size()); }
+    Transform* child(int index) const { return children().at(index); }
     Transform* find(std::string_view childName) const;
     bool isChildOf(const Transform& ancestor) const;
 
@@ -76,9 +76,12 @@ private:
     friend class SceneObject;
     friend class Engine;
 
+    static const std::vector<Transform*>& noChildren();
+
     SceneObject* object_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    // Made with the first child: most objects of a large scene have none.
+    std::unique_ptr<std::vector<Transform*>> children_;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
@@ -145,7 +148,7 @@ public:
     template <class T> T* getComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return nullptr;
         if (T* t = getComponent<T>()) return t;
-        for (Transform* child : transform_.children_)
+        for (Transform* child : transform_.children())
             if (T* t = child->object().getComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
