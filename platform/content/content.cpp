@@ -172,7 +172,7 @@ const NodePlan* Checker::resolvedNode(const Plan& plan, int node, bool& faulty, 
             faulty = true;
             return nullptr;
         }
-        p = n->instance.get();
+        p = n->instance;
         n = &p->nodes[0];
         faulty = faulty || p->faulty;
     }
@@ -184,7 +184,7 @@ std::pair<const Plan*, int> Checker::endOf(const Plan& plan, const NodePath& pat
     const Plan* p = &plan;
     int node = path.node;
     for (int inner : path.inside) {
-        p = p->nodes[node].instance.get();
+        p = p->nodes[node].instance;
         node = inner;
     }
     return {p, node};
@@ -488,7 +488,7 @@ void Checker::object(const Value& value, int parent, int place, Scope& scope, in
         std::shared_ptr<const Plan> plan = file ? templatePlan(*file, scope.doc, *path) : nullptr;
         NodePlan& node = scope.plan->nodes[index];
         node.unresolved = !plan || plan->nodes.empty();
-        node.instance = std::move(plan);
+        node.instance = plan.get();
         properties(value, scope, node.properties);
         return;
     }
@@ -626,10 +626,11 @@ bool Checker::fieldTemplate(const std::string& path, const Document& from, const
 
 namespace {
 
-void apply(const Plan& plan, const Properties& p, SceneObject& object) {
+// `named`: the object was made with its name already.
+void apply(const Plan& plan, const Properties& p, SceneObject& object, bool named) {
     if (p.id.given()) object.setId(std::string(plan.text(p.id)));
-    if (p.name.given()) object.setName(std::string(plan.text(p.name)));
-    if (p.tag.given()) object.setTag(std::string(plan.text(p.tag)));
+    if (p.name.given() && !named) object.setName(std::string(plan.text(p.name)));
+    if (p.tag.given()) object.setTag(plan.text(p.tag));
     if (p.layer >= 0) object.setLayer(p.layer);
     if (p.active >= 0) object.setActive(p.active != 0);
     Transform& t = object.transform();
@@ -668,16 +669,20 @@ SceneObject* Builder::build(const Plan& plan, Transform* parent, Pending& pendin
             object = build(*node.instance, under, pending);
             frame->instances[i] = pending.frames[made].get();
         } else {
-            const std::string name = plan.defaultName(node);
-            object = scene_ ? &engine_.createDormant(name, scene_) : &engine_.createTemplate(name);
+            std::string name = node.properties.name.given() ? std::string(plan.text(node.properties.name))
+                                                            : plan.defaultName(node);
+            object = scene_ ? &engine_.createDormant(std::move(name), scene_) : &engine_.createTemplate(std::move(name));
             if (under) object->transform().setParent(under, false);
             for (const ComponentPlan& c : plan.componentsOf(node)) {
                 Component& component = object->addComponent(*c.type);
                 if (!c.enabled) component.setEnabled(false);
-                for (const FieldPlan& f : plan.fieldsOf(c)) pending.fields.push_back({&f, &component, frame});
+                for (const FieldPlan& f : plan.fieldsOf(c)) {
+                    if (pointsIntoTree(*f.field->ops)) pending.fields.push_back({&f, &component, frame});
+                    else f.set(f.field->address(&component), *this, *frame);
+                }
             }
         }
-        apply(plan, node.properties, *object);
+        apply(plan, node.properties, *object, !node.instance);
         frame->objects[i] = object;
     }
     return frame->objects.empty() ? nullptr : frame->objects[0];
@@ -761,7 +766,7 @@ bool Content::loadBuild(const std::filesystem::path& manifest, const std::filesy
     const fs::path root = file.parent_path();
 
     Checker checker(engine, root);
-    std::vector<std::pair<std::string, std::shared_ptr<Plan>>> scenes;
+    std::vector<SceneFile> scenes;
     std::vector<LayerPair> matrix;
     if (!fs::is_regular_file(file, ec)) {
         checker.issue(file.filename().string(), "no build manifest at " + file.generic_string());
@@ -772,7 +777,8 @@ bool Content::loadBuild(const std::filesystem::path& manifest, const std::filesy
         checker.declareAssets(m.assetFiles);
         // Each scene's text and values go once its plan is made.
         for (const std::string& path : m.scenes) {
-            if (const Document* scene = checker.open(path)) scenes.emplace_back(path, checker.scenePlan(*scene));
+            if (const Document* scene = checker.open(path))
+                scenes.push_back({path, checker.scenePlan(*scene), !scene->deferred.empty()});
             checker.close(path);
         }
     }
@@ -801,17 +807,14 @@ bool Content::loadBuild(const std::filesystem::path& manifest, const std::filesy
         for (const FieldPlan& f : declaration->fields) f.set(f.field->address(asset), builder, noObjects);
 
     std::vector<SceneSource> sources;
-    for (auto& [path, plan] : scenes) {
-        std::shared_ptr<const Plan> checked = plan;
+    for (SceneFile& scene : scenes) {
         std::shared_ptr<Store> store = state;
-        sources.push_back({sceneName(path), path, [store, checked](Engine& e, Scene& scene) {
-                               Builder sceneBuilder(e, *store, &scene);
-                               Pending pending;
-                               sceneBuilder.build(*checked, nullptr, pending);
-                               pending.run(sceneBuilder);
-                               return true;
-                           }});
+        const std::string path = scene.path;
+        auto file = std::make_shared<SceneFile>(std::move(scene));
+        sources.push_back({sceneName(path), path,
+                           [store, file](Engine& e, Scene& into) { return populate(e, *store, *file, into); }});
     }
+    scenes.clear();
     engine.setBuild(std::move(sources));
     for (const LayerPair& pair : matrix)
         engine.physics().setLayersCollide(pair.a, pair.b, pair.collide);

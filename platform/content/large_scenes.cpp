@@ -1,7 +1,9 @@
 // Large scenes, read one root object at a time so that their whole tree is never in memory: the
 // parser has checked the text and noted where each element of "objects" lies; the checker reads
-// each element for its objects and ids, then again, once every id is known, for its fields.
+// each element for its objects and ids, then again, once every id is known, for its fields. Their
+// plans are not kept beside their objects: a later load reads the file again.
 #include "platform/content/detail/loader.h"
+#include "platform/core/log.h"
 
 namespace seaside::content {
 
@@ -52,6 +54,28 @@ void Checker::deferredObjects(const Document& scene, Document& part, Scope& scop
         compileComponents(scope, from, to);
     }
     part.blocks.clear();
+}
+
+bool populate(Engine& engine, Store& store, SceneFile& file, Scene& scene) {
+    std::shared_ptr<const Plan> plan = file.large ? std::move(file.plan) : file.plan;
+    // Its templates' plans live as long as the checker.
+    std::optional<Checker> reading;
+    if (!plan) {
+        reading.emplace(engine, store.root);
+        const Document* doc = reading->open(file.path);
+        std::shared_ptr<const Plan> checked = doc ? reading->scenePlan(*doc) : nullptr;
+        reading->close(file.path);
+        if (!checked || !reading->issues().empty()) {
+            for (const ContentIssue& issue : reading->issues()) Log::error(issue.text());
+            return false;
+        }
+        plan = std::move(checked);
+    }
+    Builder builder(engine, store, &scene);
+    Pending pending;
+    builder.build(*plan, nullptr, pending);
+    pending.run(builder);
+    return true;
 }
 
 } // namespace seaside::content

@@ -40,6 +40,17 @@ bool Checker::inRange(const FieldInfo& field, double number, const Value& value,
     return false;
 }
 
+bool pointsIntoTree(const ValueOps& ops) {
+    switch (ops.kind) {
+    case ValueKind::Object:
+    case ValueKind::Component:
+    case ValueKind::ResponseList: return true;
+    case ValueKind::Reference: return ops.constantOps && pointsIntoTree(*ops.constantOps);
+    case ValueKind::List: return ops.elementOps && pointsIntoTree(*ops.elementOps);
+    default: return false;
+    }
+}
+
 std::optional<Setter> Checker::value(const ValueOps& ops, const FieldInfo& field, const Value& value, Scope& scope) {
     return kindFormat(ops.kind).read(*this, ops, field, value, scope);
 }
@@ -113,7 +124,7 @@ std::optional<NodePath> Checker::idPath(const Value& value, std::string_view id,
         }
         // The ids of the instance's template, then, for a variant, those of the template it varies.
         const TemplateScope* inside = nullptr;
-        for (const Plan* p = at->instance.get();; p = p->nodes[0].instance.get()) {
+        for (const Plan* p = at->instance;; p = p->nodes[0].instance) {
             auto known = templateScopes_.find(p);
             if (known == templateScopes_.end()) return std::nullopt;
             if (!inside) inside = &known->second;
@@ -162,8 +173,8 @@ std::string Checker::idHint(std::string_view id, const Scope& scope) {
                 if (gap < 0 && named == idOf.end() && &plan == scope.plan) gap = static_cast<int>(node);
                 const std::string here = prefix + (named == idOf.end() ? "?" : std::string(named->second)) + "/";
                 // A variant's ids, then those of the template it varies.
-                for (const Plan* p = plan.nodes[node].instance.get(); p;
-                     p = p->nodes.empty() ? nullptr : p->nodes[0].instance.get()) {
+                for (const Plan* p = plan.nodes[node].instance; p;
+                     p = p->nodes.empty() ? nullptr : p->nodes[0].instance) {
                     auto known = templateScopes_.find(p);
                     if (known == templateScopes_.end()) break;
                     for (const auto& [inner, where] : known->second.ids) found.push_back({here + std::string(inner), inner, on, gap});

@@ -99,7 +99,7 @@ void Checker::interfaceWarnings(const Scope& scope) {
             orphans(*node.instance, parentUnder, 2, found);
             if (found.empty()) continue;
             reported[i] = 1;
-            auto known = templateScopes_.find(node.instance.get());
+            auto known = templateScopes_.find(node.instance);
             const std::string file = known == templateScopes_.end() ? std::string("its template") : known->second.path;
             warn(scope, static_cast<int>(i),
                  "the " + found.front().element->shortName + " of \"" + nameOf(*found.front().plan, *found.front().node) +

@@ -93,12 +93,13 @@ private:
 
     SceneObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
-    bool enabled_ = true;
-    bool created_ = false;
-    bool activated_ = false;
-    bool started_ = false;
-    bool awaitingStart_ = false;
-    bool destroyed_ = false;
+    // One byte for the flags, so a component's own fields start 8 bytes sooner.
+    bool enabled_ : 1 = true;
+    bool created_ : 1 = false;
+    bool activated_ : 1 = false;
+    bool started_ : 1 = false;
+    bool awaitingStart_ : 1 = false;
+    bool destroyed_ : 1 = false;
     int32_t hookIndex_[kHookListCount] = {-1, -1, -1, -1};
     int32_t routineCount_ = 0;
 };

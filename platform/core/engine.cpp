@@ -313,14 +313,15 @@ void Engine::adoptAsRoot(SceneObject& object, Scene* scene) {
 
 void Engine::attachChild(SceneObject& child, Transform& parent) {
     child.transform_.parent_ = &parent;
-    parent.children_.push_back(&child.transform_);
+    if (!parent.children_) parent.children_ = std::make_unique<std::vector<Transform*>>();
+    parent.children_->push_back(&child.transform_);
     forSubtree(child, [&](SceneObject& o) { o.scene_ = parent.object_->scene_; });
 }
 
 void Engine::detachFromParent(SceneObject& object) {
     Transform& t = object.transform_;
     if (t.parent_) {
-        std::erase(t.parent_->children_, &t);
+        std::erase(*t.parent_->children_, &t);
         t.parent_ = nullptr;
     } else if (object.scene_) {
         // Searched from the back: objects are mostly detached soon after they were added (the
@@ -341,7 +342,7 @@ void Engine::activateTrees(const std::vector<SceneObject*>& roots) {
     auto collect = [&](auto& self, SceneObject& o) -> void {
         if (!o.live_ || !o.activeSelf_ || o.activeInHierarchy_) return;
         nodes.push_back(&o);
-        for (Transform* child : o.transform_.children_)
+        for (Transform* child : o.transform_.children())
             self(self, child->object());
     };
     for (SceneObject* root : roots)
@@ -455,7 +456,7 @@ void Engine::forEachObject(const std::function<bool(SceneObject&)>& visit) const
 SceneObject* Engine::findWithTag(std::string_view tag) const {
     SceneObject* found = nullptr;
     forEachObject([&](SceneObject& o) {
-        if (o.activeInHierarchy_ && o.tag_ == tag) found = &o;
+        if (o.activeInHierarchy_ && *o.tag_ == tag) found = &o;
         return found == nullptr;
     });
     return found;
@@ -464,7 +465,7 @@ SceneObject* Engine::findWithTag(std::string_view tag) const {
 std::vector<SceneObject*> Engine::findAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> found;
     forEachObject([&](SceneObject& o) {
-        if (o.activeInHierarchy_ && o.tag_ == tag) found.push_back(&o);
+        if (o.activeInHierarchy_ && *o.tag_ == tag) found.push_back(&o);
         return true;
     });
     return found;
@@ -510,10 +511,11 @@ SceneObject& Engine::copyTree(const SceneObject& original, CopyMap& copies) {
         copies.components.push_back(clone.get());
         copy.components_.push_back(std::move(clone));
     }
-    for (Transform* child : original.transform_.children_) {
+    for (Transform* child : original.transform_.children()) {
         SceneObject& childCopy = copyTree(child->object(), copies);
         childCopy.transform_.parent_ = &copy.transform_;
-        copy.transform_.children_.push_back(&childCopy.transform_);
+        if (!copy.transform_.children_) copy.transform_.children_ = std::make_unique<std::vector<Transform*>>();
+        copy.transform_.children_->push_back(&childCopy.transform_);
     }
     return copy;
 }

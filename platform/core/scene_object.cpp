@@ -3,6 +3,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
+#include <set>
+
 namespace seaside {
 
 // ---- Transform ----------------------------------------------------------------------------------
@@ -98,8 +100,14 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     if (!wasActive && nowActive) engine.activateTree(self);
 }
 
+const std::vector<Transform*>& Transform::noChildren() {
+    // Never destroyed: objects may be asked for their children during exit.
+    static const std::vector<Transform*>& none = *new std::vector<Transform*>();
+    return none;
+}
+
 Transform* Transform::find(std::string_view childName) const {
-    for (Transform* child : children_)
+    for (Transform* child : children())
         if (child->object_->name() == childName) return child;
     return nullptr;
 }
@@ -113,7 +121,18 @@ bool Transform::isChildOf(const Transform& ancestor) const {
 // ---- SceneObject --------------------------------------------------------------------------------
 
 SceneObject::SceneObject(Engine& engine, std::string name)
-    : engine_(&engine), name_(std::move(name)), transform_(*this) {}
+    : engine_(&engine), name_(std::move(name)), transform_(*this) {
+    static const std::string* const untagged = internTag("Untagged");
+    tag_ = untagged;
+}
+
+const std::string* SceneObject::internTag(std::string_view tag) {
+    // Never freed, so every object's tag stays valid until exit; set nodes do not move.
+    static std::set<std::string, std::less<>>& tags = *new std::set<std::string, std::less<>>();
+    auto it = tags.find(tag);
+    if (it == tags.end()) it = tags.emplace(tag).first;
+    return &*it;
+}
 
 SceneObject::~SceneObject() = default;
 
@@ -130,7 +149,7 @@ void SceneObject::setLayer(int layer) {
         Log::error("'" + name_ + "': layer " + std::to_string(layer) + " is outside 0..31");
         return;
     }
-    layer_ = layer;
+    layer_ = static_cast<uint8_t>(layer);
 }
 
 void SceneObject::setActive(bool active) {

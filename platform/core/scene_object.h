@@ -66,9 +66,9 @@ public:
     // scene. Refused (error logged) when it would make a cycle or either side is being destroyed.
     // The object (de)activates at once when its parent's state says so.
     void setParent(Transform* parent, bool keepWorld = true);
-    const std::vector<Transform*>& children() const { return children_; }
-    int childCount() const { return static_cast<int>(children_.size()); }
-    Transform* child(int index) const { return children_.at(index); }
+    const std::vector<Transform*>& children() const { return children_ ? *children_ : noChildren(); }
+    int childCount() const { return static_cast<int>(children().size()); }
+    Transform* child(int index) const { return children().at(index); }
     Transform* find(std::string_view childName) const;
     bool isChildOf(const Transform& ancestor) const;
 
@@ -76,9 +76,12 @@ private:
     friend class SceneObject;
     friend class Engine;
 
+    static const std::vector<Transform*>& noChildren();
+
     SceneObject* object_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    // Made with the first child: most objects of a large scene have none.
+    std::unique_ptr<std::vector<Transform*>> children_;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
@@ -100,9 +103,9 @@ public:
     // object's root has its template file's path. Tools name objects by it as the files do.
     const std::string& id() const { return id_; }
     void setId(std::string id) { id_ = std::move(id); }
-    const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
-    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    const std::string& tag() const { return *tag_; }
+    void setTag(std::string_view tag) { tag_ = internTag(tag); }
+    bool compareTag(std::string_view tag) const { return *tag_ == tag; }
     // The object as log lines show it: its name, then its type label in parentheses,
     // "Gate (SceneObject)".
     std::string toString() const;
@@ -145,7 +148,7 @@ public:
     template <class T> T* getComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return nullptr;
         if (T* t = getComponent<T>()) return t;
-        for (Transform* child : transform_.children_)
+        for (Transform* child : transform_.children())
             if (T* t = child->object().getComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
@@ -158,13 +161,15 @@ private:
     friend class Component;
 
     Component& addComponent(std::unique_ptr<Component> component);
+    // Tags are a small vocabulary shared by many objects: each is kept once, for the process.
+    static const std::string* internTag(std::string_view tag);
 
     Engine* engine_;
     Scene* scene_ = nullptr;
     std::string name_;
     std::string id_;
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
+    const std::string* tag_;
+    uint8_t layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     // False while the object is being built (loading, cloning) or is a template: no hooks run.

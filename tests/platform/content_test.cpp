@@ -661,6 +661,36 @@ TEST_F(ContentTest, ALargeSceneBuildsTheWorldItsSmallFormBuilds) {
     EXPECT_EQ(hashes[0], hashes[1]);
 }
 
+// A large scene keeps no plan beside its objects: a later load reads the file again and builds the
+// same world, and a fault written into the file since refuses that load, logged with its place. A
+// small scene loads from the plan checked with the build.
+TEST_F(ContentTest, ALargeSceneLoadsAgainFromItsFile) {
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "large scene" : "small scene");
+        large_ = large;
+        writeBuild(kValidScene);
+        Engine engine(config_);
+        Content content(engine);
+        ASSERT_TRUE(content.loadBuild(root_ / "build.json")) << allIssues(content);
+        ASSERT_TRUE(engine.loadSceneNow(0));
+        const uint64_t first = worldHash(engine);
+        const size_t objects = engine.objectCount();
+        ASSERT_TRUE(engine.loadSceneNow(0));
+        EXPECT_EQ(worldHash(engine), first);
+        EXPECT_EQ(engine.objectCount(), objects);
+
+        writeBuild(sceneOf(gadget(R"("speed": "fast")")));
+        LogCapture log;
+        EXPECT_EQ(engine.loadSceneNow(0), !large);
+        if (!large) continue;
+        EXPECT_TRUE(log.contains(LogLevel::Error,
+                                 "scenes/main.scene.json:1: at /objects/0/components/0/speed: expected a number, found \"fast\""));
+        EXPECT_TRUE(log.contains(LogLevel::Error, "Scene 'main' (build index 0) could not be loaded"));
+        EXPECT_EQ(worldHash(engine), first);
+        EXPECT_EQ(engine.objectCount(), objects);
+    }
+}
+
 // A second "objects" wins, as any later duplicate does; the scene is then read whole.
 TEST_F(ContentTest, ALaterObjectsListReplacesTheFirst) {
     large_ = true;

@@ -212,14 +212,16 @@ struct Plan;
 // One object, in pre-order: parents come before their children. Its components are the plan's
 // components [firstComponent, firstComponent + componentCount).
 struct NodePlan {
+    // A template instance is built from its template, then given these properties. The template's
+    // plan is held by the checker's (then the build's) templates.
+    const Plan* instance = nullptr;
     int parent = -1;
     int index = 0;  // its place in its parent's "children" (a root's: in "objects")
     Properties properties;
     uint32_t firstComponent = 0;
-    uint32_t componentCount = 0;
-    // A template instance is built from its template, then given these properties.
-    std::shared_ptr<const Plan> instance;
-    bool unresolved = false;  // an instance whose template could not be read
+    // A large scene holds one node per object, so the flag shares the count's word.
+    uint32_t componentCount : 31 = 0;
+    uint32_t unresolved : 1 = 0;  // an instance whose template could not be read
 };
 
 // The checked form of a scene or template file, kept while the build lasts: its objects, their
@@ -261,6 +263,10 @@ struct Store {
 
 // ---- The builder -------------------------------------------------------------------------------
 
+// Whether a value of the kind may name an object or component of the tree being built; the others
+// are stored as their component is made.
+bool pointsIntoTree(const ValueOps& ops);
+
 // Field values waiting for the whole tree they may point into: each names its field plan, the
 // component it goes to and the objects of the plan it was built from.
 struct Pending {
@@ -297,6 +303,16 @@ private:
     Store& store_;
     Scene* scene_;
 };
+
+// A scene of the build as the engine fills it (large_scenes.cpp). A large scene's plan is about as
+// large as the objects built from it, so it goes once they stand; each later load reads the file
+// again, and a fault found then refuses that load (each logged as an error).
+struct SceneFile {
+    std::string path;
+    std::shared_ptr<const Plan> plan;  // null once a large scene has been built
+    bool large = false;
+};
+bool populate(Engine& engine, Store& store, SceneFile& file, Scene& scene);
 
 // ---- The checker -------------------------------------------------------------------------------
 
