@@ -227,7 +227,7 @@ Vector3 TweenService::Path::at(float eased) const {
 // Laid out by field: the pass reads an owner or an update callback each frame, and those of
 // neighbouring tweens lie side by side.
 struct TweenService::ExtraBlock {
-    std::function<void(float)> onUpdate[kExtrasPerBlock];
+    TweenUpdate onUpdate[kExtrasPerBlock];
     Ref<Component> owner[kExtrasPerBlock];
     std::function<void()> onComplete[kExtrasPerBlock];
     Path path[kExtrasPerBlock];
@@ -280,7 +280,7 @@ TweenId TweenService::alongPath(SceneObject& target, std::span<const Vector3> po
 }
 
 TweenId TweenService::value(SceneObject* target, float from, float to, float duration,
-                            std::function<void(float)> onUpdate, TweenSettings settings) {
+                            TweenUpdate onUpdate, TweenSettings settings) {
     Tween tween;
     tween.kind = Tween::Kind::Value;
     tween.target = target;
@@ -314,7 +314,7 @@ bool TweenService::admit(const Tween& tween, AnimEaseType ease) const {
     return true;
 }
 
-TweenId TweenService::start(Tween tween, TweenSettings settings, std::function<void(float)> onUpdate,
+TweenId TweenService::start(Tween tween, TweenSettings settings, TweenUpdate onUpdate,
                             std::span<const Vector3> path) {
     if (!admit(tween, settings.ease)) return 0;
     tween.curve = easeFunction(settings.ease);
@@ -478,33 +478,40 @@ void TweenService::advance() {
     if (holes_ > 0) compact();
     const double now = clock_->time;
     // Callbacks may start tweens (growing the list) or cancel them: tweens are reached by index
-    // and the ones started meanwhile wait for the next pass.
-    const size_t count = tweens_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Tween& tween = tweens_[i];
-        if (tween.phase != Tween::Phase::Running) {
-            if (tween.phase == Tween::Phase::Done) continue;
-            if (orphaned(tween)) {
-                drop(tween);
-                continue;
-            }
-            if (!prepare(i, now)) continue;
-        } else if (orphaned(tween)) {
-            drop(tween);
-            continue;
-        }
-        // The common case, kept inline: a pass under way.
-        float eased;
-        if (!ease(tween, now, eased))
-            finishPasses(i);
-        else if (tween.kind == Tween::Kind::Property)
-            writeProperty(tween, eased);
-        else if (tween.kind == Tween::Kind::Value)
-            update(i, eased);
-        else
-            write(i, eased);
-    }
+    // and the ones started meanwhile wait for the next pass. The pass enters the fault guard once;
+    // a failing callback is blamed as things stand when it fails (it may have moved the records)
+    // and ends its tween, so a fault is reported once, not every frame.
+    guardedSteps(
+        0, tweens_.size(), [&](size_t i) { step(i, now); }, [&](size_t i) { return blame(tweens_[i]); },
+        [&](size_t i) {
+            if (tweens_[i].phase != Tween::Phase::Done) drop(tweens_[i]);
+        });
     advancing_ = false;
+}
+
+[[gnu::always_inline]] inline void TweenService::step(size_t index, double now) {
+    Tween& tween = tweens_[index];
+    if (tween.phase != Tween::Phase::Running) {
+        if (tween.phase == Tween::Phase::Done) return;
+        if (orphaned(tween)) {
+            drop(tween);
+            return;
+        }
+        if (!prepare(index, now)) return;
+    } else if (orphaned(tween)) {
+        drop(tween);
+        return;
+    }
+    // The common case, kept inline: a pass under way.
+    float eased;
+    if (!ease(tween, now, eased))
+        finishPasses(index);
+    else if (tween.kind == Tween::Kind::Property)
+        writeProperty(tween, eased);
+    else if (tween.kind == Tween::Kind::Value)
+        update(index, eased);
+    else
+        write(index, eased);
 }
 
 inline bool TweenService::ease(const Tween& tween, double now, float& eased) const {
@@ -565,19 +572,13 @@ inline void TweenService::writeProperty(Tween& tween, float eased) {
         drop(tween);
 }
 
-// Flattened: the fault guard is inlined, not one more call per tween.
-[[gnu::flatten]] inline void TweenService::update(size_t index, float eased) {
+// Runs under the pass's fault guard.
+inline void TweenService::update(size_t index, float eased) {
     const Tween& tween = tweens_[index];
     if (tween.extra == kNoExtra) return;
     // Called in place: its block stays where it is while the callback starts tweens.
-    const std::function<void(float)>& onUpdate = blockOf(tween).onUpdate[tween.extra % kExtrasPerBlock];
-    if (!onUpdate) return;
-    const float value = mix(tween.start.x, tween.end.x, eased);
-    // Blamed as things stand when it fails: the callback may have moved the records.
-    const bool ok = guardedBlaming([&] { return blame(tweens_[index]); }, [&] { onUpdate(value); });
-    // A failing update ends the tween, so a fault is reported once, not every frame.
-    Tween& after = tweens_[index];
-    if (!ok && after.phase != Tween::Phase::Done) drop(after);
+    const TweenUpdate& onUpdate = blockOf(tween).onUpdate[tween.extra % kExtrasPerBlock];
+    if (onUpdate) onUpdate(mix(tween.start.x, tween.end.x, eased));
 }
 
 void TweenService::complete(size_t index) {
