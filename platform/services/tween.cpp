@@ -158,8 +158,8 @@ struct TweenService::Tween {
         Done,    // finished, cancelled or dropped; removed before the next pass
     };
 
-    double beginAt = 0; // scaled time at which the delay runs out
-    EaseFunction curve = nullptr;
+    double beginAt = 0;              // scaled time at which the delay runs out
+    TweenUpdate* onUpdate = nullptr; // a float tween's, in its extra block; null for none
     SceneObject* target = nullptr; // valid while targetId is alive
     LiveSlots::Id targetId;        // generation 0: no target
     Vector3 start, end;
@@ -168,6 +168,7 @@ struct TweenService::Tween {
     TweenId id = 0;
     uint32_t extra = kNoExtra; // owner, callbacks and path, if any
     TweenProperty property = TweenProperty::Position;
+    uint8_t curve = 0; // the ease selection whose curve it runs, an index into curves_
     Kind kind = Kind::Property;
     Phase phase = Phase::Waiting;
     bool relative : 1 = false; // `end` is an offset from the start until the tween begins
@@ -233,7 +234,9 @@ struct TweenService::ExtraBlock {
     Path path[kExtrasPerBlock];
 };
 
-TweenService::TweenService(const Time& clock) : clock_(&clock), linear_(easeFunction(AnimEaseType::linear)) {
+TweenService::TweenService(const Time& clock) : clock_(&clock) {
+    for (int32_t i = 0; i < kAnimEaseTypeCount; ++i)
+        curves_[i] = easeFunction(static_cast<AnimEaseType>(i));
     // The pass streams the records: many of them should not crowd what they drive out of cache.
     static_assert(sizeof(Tween) <= 80);
 }
@@ -317,7 +320,10 @@ bool TweenService::admit(const Tween& tween, AnimEaseType ease) const {
 TweenId TweenService::start(Tween tween, TweenSettings settings, TweenUpdate onUpdate,
                             std::span<const Vector3> path) {
     if (!admit(tween, settings.ease)) return 0;
-    tween.curve = easeFunction(settings.ease);
+    // Selections of the same curve (pingPong's is linear) run as the first of them, so the pass
+    // knows the linear curve by its index alone.
+    const EaseFunction curve = easeFunction(settings.ease);
+    tween.curve = static_cast<uint8_t>(std::find(std::begin(curves_), std::end(curves_), curve) - curves_);
     tween.id = takeId();
     tween.duration = nonNegative(tween.duration);
     tween.loops = settings.loops;
@@ -331,6 +337,7 @@ TweenId TweenService::start(Tween tween, TweenSettings settings, TweenUpdate onU
         block.owner[slot] = settings.owner;
         block.onComplete[slot] = std::move(settings.onComplete);
         block.onUpdate[slot] = std::move(onUpdate);
+        if (block.onUpdate[slot]) tween.onUpdate = &block.onUpdate[slot];
         if (!path.empty()) {
             block.path[slot].points.assign(path.begin(), path.end());
             block.path[slot].measure();
@@ -491,14 +498,14 @@ void TweenService::advance() {
 
 [[gnu::always_inline]] inline void TweenService::step(size_t index, double now) {
     Tween& tween = tweens_[index];
-    if (tween.phase != Tween::Phase::Running) {
+    if (tween.phase != Tween::Phase::Running) [[unlikely]] {
         if (tween.phase == Tween::Phase::Done) return;
         if (orphaned(tween)) {
             drop(tween);
             return;
         }
         if (!prepare(index, now)) return;
-    } else if (orphaned(tween)) {
+    } else if (orphaned(tween)) [[unlikely]] {
         drop(tween);
         return;
     }
@@ -517,11 +524,14 @@ void TweenService::advance() {
 inline bool TweenService::ease(const Tween& tween, double now, float& eased) const {
     const double elapsed = (now - tween.beginAt) / tween.duration;
     const double passes = std::floor(elapsed);
-    if (tween.loops > 0 && passes >= tween.loops) return false;
+    if (tween.loops > 0 && passes >= tween.loops) [[unlikely]]
+        return false;
     float progress = std::min(static_cast<float>(elapsed - passes), kBelowOne);
-    if (tween.pingPong && std::fmod(passes, 2.0) == 1.0) progress = 1 - progress;
+    if (tween.pingPong && std::fmod(passes, 2.0) == 1.0) [[unlikely]]
+        progress = 1 - progress;
     // The linear curve is the progress itself inside a pass.
-    eased = tween.curve == linear_ ? progress : tween.curve(progress);
+    constexpr auto linear = static_cast<uint8_t>(AnimEaseType::linear);
+    eased = tween.curve == linear ? progress : curves_[tween.curve](progress);
     return true;
 }
 
@@ -547,7 +557,7 @@ bool TweenService::prepare(size_t index, double now) {
 void TweenService::finishPasses(size_t index) {
     const Tween& tween = tweens_[index];
     const bool endsBackward = tween.pingPong && tween.loops % 2 == 0;
-    write(index, endsBackward ? 0.0f : tween.curve(1));
+    write(index, endsBackward ? 0.0f : curves_[tween.curve](1));
     if (tweens_[index].phase != Tween::Phase::Done) complete(index);
 }
 
@@ -575,10 +585,8 @@ inline void TweenService::writeProperty(Tween& tween, float eased) {
 // Runs under the pass's fault guard.
 inline void TweenService::update(size_t index, float eased) {
     const Tween& tween = tweens_[index];
-    if (tween.extra == kNoExtra) return;
     // Called in place: its block stays where it is while the callback starts tweens.
-    const TweenUpdate& onUpdate = blockOf(tween).onUpdate[tween.extra % kExtrasPerBlock];
-    if (onUpdate) onUpdate(mix(tween.start.x, tween.end.x, eased));
+    if (tween.onUpdate) (*tween.onUpdate)(mix(tween.start.x, tween.end.x, eased));
 }
 
 void TweenService::complete(size_t index) {

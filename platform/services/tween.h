@@ -123,7 +123,7 @@ private:
     void compact();
 
     const Time* clock_;
-    EaseFunction linear_; // the curve the pass applies inline
+    EaseFunction curves_[kAnimEaseTypeCount]; // by selection; the pass applies linear inline
     // Hot records in starting order, so the newer of two tweens on one property wins.
     std::vector<Tween> tweens_;
     // Owners, callbacks and paths, for the tweens that have them, in blocks whose addresses
