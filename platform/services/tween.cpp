@@ -396,8 +396,16 @@ const TweenService::Path& TweenService::pathOf(const Tween& tween) const {
     return blockOf(tween).path[tween.extra % kExtrasPerBlock];
 }
 
+// Laid out for the common tweens, which have a target and no owner: a branch the pass takes
+// costs more than the tests themselves.
 inline bool TweenService::orphaned(const Tween& tween) const {
-    return (tween.bound() && !LiveSlots::alive(tween.targetId)) || (tween.owned && !ownerOf(tween));
+    if (tween.bound()) [[likely]] {
+        if (!LiveSlots::alive(tween.targetId)) [[unlikely]]
+            return true;
+    }
+    if (tween.owned) [[unlikely]]
+        return !ownerOf(tween);
+    return false;
 }
 
 inline const Identified* TweenService::blame(const Tween& tween) const {
