@@ -71,8 +71,8 @@ private:
     static constexpr size_t kInPlaceSize = 2 * sizeof(void*);
 
     template <class Fn>
-    static constexpr bool kInPlace = sizeof(Fn) <= kInPlaceSize && alignof(Fn) <= alignof(void*) &&
-                                     std::is_trivially_copyable_v<Fn>;
+    static constexpr bool kInPlace = sizeof(Fn) <= kInPlaceSize &&
+                                     alignof(Fn) <= alignof(void*) && std::is_trivially_copyable_v<Fn>;
 
     template <class Fn>
     static constexpr bool kNullable =

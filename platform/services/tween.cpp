@@ -160,8 +160,8 @@ struct TweenService::Tween {
 
     double beginAt = 0;              // scaled time at which the delay runs out
     TweenUpdate* onUpdate = nullptr; // a float tween's, in its extra block; null for none
-    SceneObject* target = nullptr; // valid while targetId is alive
-    LiveSlots::Id targetId;        // generation 0: no target
+    SceneObject* target = nullptr;   // valid while targetId is alive
+    LiveSlots::Id targetId;          // generation 0: no target
     Vector3 start, end;
     float duration = 0;
     int32_t loops = 1;
@@ -282,8 +282,8 @@ TweenId TweenService::alongPath(SceneObject& target, std::span<const Vector3> po
     return start(tween, std::move(settings), {}, points);
 }
 
-TweenId TweenService::value(SceneObject* target, float from, float to, float duration,
-                            TweenUpdate onUpdate, TweenSettings settings) {
+TweenId TweenService::value(SceneObject* target, float from, float to, float duration, TweenUpdate onUpdate,
+                            TweenSettings settings) {
     Tween tween;
     tween.kind = Tween::Kind::Value;
     tween.target = target;

@@ -76,8 +76,8 @@ public:
     // Runs a float from `from` to `to`, handing each frame's value to onUpdate; the last call
     // carries exactly the final value. With a target the tween belongs to that object: it is
     // cancelled with the object's tweens and ends when the object is destroyed.
-    TweenId value(SceneObject* target, float from, float to, float duration,
-                  TweenUpdate onUpdate, TweenSettings settings = {});
+    TweenId value(SceneObject* target, float from, float to, float duration, TweenUpdate onUpdate,
+                  TweenSettings settings = {});
 
     // Stops where it stands: the property keeps its current value, no completion runs.
     void cancel(TweenId id);
