@@ -4,6 +4,7 @@
 // hooks, entry points, scheduled calls and routines; components never handle them.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -50,6 +51,32 @@ template <class Blame, class Work> bool guardedBlaming(Blame&& blame, Work&& wor
         reportFault(blame(), "unknown failure");
     }
     return false;
+}
+
+// guarded() for each of the steps begin..end of a loop that may run component code in any of
+// them, with the dispatch depth raised and the try block entered once for the whole loop rather
+// than once a step. A failing step is reported naming blame(index); failed(index) then puts
+// right what it left behind and the loop goes on with the next step.
+template <class Step, class Blame, class Failed>
+void guardedSteps(size_t begin, size_t end, Step&& step, Blame&& blame, Failed&& failed) {
+    struct Depth {
+        Depth() { ++detail::dispatchDepth; }
+        ~Depth() { --detail::dispatchDepth; }
+    } depth;
+    for (size_t index = begin; index < end; ++index) {
+        try {
+            for (; index < end; ++index)
+                step(index);
+            return;
+        } catch (const AuthoringFault& e) {
+            reportFault(blame(index), e.what(), true);
+        } catch (const std::exception& e) {
+            reportFault(blame(index), e.what());
+        } catch (...) {
+            reportFault(blame(index), "unknown failure");
+        }
+        failed(index);
+    }
 }
 
 template <class Work> bool guarded(const Identified* owner, Work&& work) {

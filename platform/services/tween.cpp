@@ -158,16 +158,17 @@ struct TweenService::Tween {
         Done,    // finished, cancelled or dropped; removed before the next pass
     };
 
-    double beginAt = 0; // scaled time at which the delay runs out
-    EaseFunction curve = nullptr;
-    SceneObject* target = nullptr; // valid while targetId is alive
-    LiveSlots::Id targetId;        // generation 0: no target
+    double beginAt = 0;              // scaled time at which the delay runs out
+    TweenUpdate* onUpdate = nullptr; // a float tween's, in its extra block; null for none
+    SceneObject* target = nullptr;   // valid while targetId is alive
+    LiveSlots::Id targetId;          // generation 0: no target
     Vector3 start, end;
     float duration = 0;
     int32_t loops = 1;
     TweenId id = 0;
     uint32_t extra = kNoExtra; // owner, callbacks and path, if any
     TweenProperty property = TweenProperty::Position;
+    uint8_t curve = 0; // the ease selection whose curve it runs, an index into curves_
     Kind kind = Kind::Property;
     Phase phase = Phase::Waiting;
     bool relative : 1 = false; // `end` is an offset from the start until the tween begins
@@ -227,13 +228,15 @@ Vector3 TweenService::Path::at(float eased) const {
 // Laid out by field: the pass reads an owner or an update callback each frame, and those of
 // neighbouring tweens lie side by side.
 struct TweenService::ExtraBlock {
-    std::function<void(float)> onUpdate[kExtrasPerBlock];
+    TweenUpdate onUpdate[kExtrasPerBlock];
     Ref<Component> owner[kExtrasPerBlock];
     std::function<void()> onComplete[kExtrasPerBlock];
     Path path[kExtrasPerBlock];
 };
 
-TweenService::TweenService(const Time& clock) : clock_(&clock), linear_(easeFunction(AnimEaseType::linear)) {
+TweenService::TweenService(const Time& clock) : clock_(&clock) {
+    for (int32_t i = 0; i < kAnimEaseTypeCount; ++i)
+        curves_[i] = easeFunction(static_cast<AnimEaseType>(i));
     // The pass streams the records: many of them should not crowd what they drive out of cache.
     static_assert(sizeof(Tween) <= 80);
 }
@@ -279,8 +282,8 @@ TweenId TweenService::alongPath(SceneObject& target, std::span<const Vector3> po
     return start(tween, std::move(settings), {}, points);
 }
 
-TweenId TweenService::value(SceneObject* target, float from, float to, float duration,
-                            std::function<void(float)> onUpdate, TweenSettings settings) {
+TweenId TweenService::value(SceneObject* target, float from, float to, float duration, TweenUpdate onUpdate,
+                            TweenSettings settings) {
     Tween tween;
     tween.kind = Tween::Kind::Value;
     tween.target = target;
@@ -314,10 +317,13 @@ bool TweenService::admit(const Tween& tween, AnimEaseType ease) const {
     return true;
 }
 
-TweenId TweenService::start(Tween tween, TweenSettings settings, std::function<void(float)> onUpdate,
+TweenId TweenService::start(Tween tween, TweenSettings settings, TweenUpdate onUpdate,
                             std::span<const Vector3> path) {
     if (!admit(tween, settings.ease)) return 0;
-    tween.curve = easeFunction(settings.ease);
+    // Selections of the same curve (pingPong's is linear) run as the first of them, so the pass
+    // knows the linear curve by its index alone.
+    const EaseFunction curve = easeFunction(settings.ease);
+    tween.curve = static_cast<uint8_t>(std::find(std::begin(curves_), std::end(curves_), curve) - curves_);
     tween.id = takeId();
     tween.duration = nonNegative(tween.duration);
     tween.loops = settings.loops;
@@ -331,6 +337,7 @@ TweenId TweenService::start(Tween tween, TweenSettings settings, std::function<v
         block.owner[slot] = settings.owner;
         block.onComplete[slot] = std::move(settings.onComplete);
         block.onUpdate[slot] = std::move(onUpdate);
+        if (block.onUpdate[slot]) tween.onUpdate = &block.onUpdate[slot];
         if (!path.empty()) {
             block.path[slot].points.assign(path.begin(), path.end());
             block.path[slot].measure();
@@ -389,8 +396,16 @@ const TweenService::Path& TweenService::pathOf(const Tween& tween) const {
     return blockOf(tween).path[tween.extra % kExtrasPerBlock];
 }
 
+// Laid out for the common tweens, which have a target and no owner: a branch the pass takes
+// costs more than the tests themselves.
 inline bool TweenService::orphaned(const Tween& tween) const {
-    return (tween.bound() && !LiveSlots::alive(tween.targetId)) || (tween.owned && !ownerOf(tween));
+    if (tween.bound()) [[likely]] {
+        if (!LiveSlots::alive(tween.targetId)) [[unlikely]]
+            return true;
+    }
+    if (tween.owned) [[unlikely]]
+        return !ownerOf(tween);
+    return false;
 }
 
 inline const Identified* TweenService::blame(const Tween& tween) const {
@@ -478,43 +493,53 @@ void TweenService::advance() {
     if (holes_ > 0) compact();
     const double now = clock_->time;
     // Callbacks may start tweens (growing the list) or cancel them: tweens are reached by index
-    // and the ones started meanwhile wait for the next pass.
-    const size_t count = tweens_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Tween& tween = tweens_[i];
-        if (tween.phase != Tween::Phase::Running) {
-            if (tween.phase == Tween::Phase::Done) continue;
-            if (orphaned(tween)) {
-                drop(tween);
-                continue;
-            }
-            if (!prepare(i, now)) continue;
-        } else if (orphaned(tween)) {
-            drop(tween);
-            continue;
-        }
-        // The common case, kept inline: a pass under way.
-        float eased;
-        if (!ease(tween, now, eased))
-            finishPasses(i);
-        else if (tween.kind == Tween::Kind::Property)
-            writeProperty(tween, eased);
-        else if (tween.kind == Tween::Kind::Value)
-            update(i, eased);
-        else
-            write(i, eased);
-    }
+    // and the ones started meanwhile wait for the next pass. The pass enters the fault guard once;
+    // a failing callback is blamed as things stand when it fails (it may have moved the records)
+    // and ends its tween, so a fault is reported once, not every frame.
+    guardedSteps(
+        0, tweens_.size(), [&](size_t i) { step(i, now); }, [&](size_t i) { return blame(tweens_[i]); },
+        [&](size_t i) {
+            if (tweens_[i].phase != Tween::Phase::Done) drop(tweens_[i]);
+        });
     advancing_ = false;
+}
+
+[[gnu::always_inline]] inline void TweenService::step(size_t index, double now) {
+    Tween& tween = tweens_[index];
+    if (tween.phase != Tween::Phase::Running) [[unlikely]] {
+        if (tween.phase == Tween::Phase::Done) return;
+        if (orphaned(tween)) {
+            drop(tween);
+            return;
+        }
+        if (!prepare(index, now)) return;
+    } else if (orphaned(tween)) [[unlikely]] {
+        drop(tween);
+        return;
+    }
+    // The common case, kept inline: a pass under way.
+    float eased;
+    if (!ease(tween, now, eased))
+        finishPasses(index);
+    else if (tween.kind == Tween::Kind::Property)
+        writeProperty(tween, eased);
+    else if (tween.kind == Tween::Kind::Value)
+        update(index, eased);
+    else
+        write(index, eased);
 }
 
 inline bool TweenService::ease(const Tween& tween, double now, float& eased) const {
     const double elapsed = (now - tween.beginAt) / tween.duration;
     const double passes = std::floor(elapsed);
-    if (tween.loops > 0 && passes >= tween.loops) return false;
+    if (tween.loops > 0 && passes >= tween.loops) [[unlikely]]
+        return false;
     float progress = std::min(static_cast<float>(elapsed - passes), kBelowOne);
-    if (tween.pingPong && std::fmod(passes, 2.0) == 1.0) progress = 1 - progress;
+    if (tween.pingPong && std::fmod(passes, 2.0) == 1.0) [[unlikely]]
+        progress = 1 - progress;
     // The linear curve is the progress itself inside a pass.
-    eased = tween.curve == linear_ ? progress : tween.curve(progress);
+    constexpr auto linear = static_cast<uint8_t>(AnimEaseType::linear);
+    eased = tween.curve == linear ? progress : curves_[tween.curve](progress);
     return true;
 }
 
@@ -540,7 +565,7 @@ bool TweenService::prepare(size_t index, double now) {
 void TweenService::finishPasses(size_t index) {
     const Tween& tween = tweens_[index];
     const bool endsBackward = tween.pingPong && tween.loops % 2 == 0;
-    write(index, endsBackward ? 0.0f : tween.curve(1));
+    write(index, endsBackward ? 0.0f : curves_[tween.curve](1));
     if (tweens_[index].phase != Tween::Phase::Done) complete(index);
 }
 
@@ -565,19 +590,11 @@ inline void TweenService::writeProperty(Tween& tween, float eased) {
         drop(tween);
 }
 
-// Flattened: the fault guard is inlined, not one more call per tween.
-[[gnu::flatten]] inline void TweenService::update(size_t index, float eased) {
+// Runs under the pass's fault guard.
+inline void TweenService::update(size_t index, float eased) {
     const Tween& tween = tweens_[index];
-    if (tween.extra == kNoExtra) return;
     // Called in place: its block stays where it is while the callback starts tweens.
-    const std::function<void(float)>& onUpdate = blockOf(tween).onUpdate[tween.extra % kExtrasPerBlock];
-    if (!onUpdate) return;
-    const float value = mix(tween.start.x, tween.end.x, eased);
-    // Blamed as things stand when it fails: the callback may have moved the records.
-    const bool ok = guardedBlaming([&] { return blame(tweens_[index]); }, [&] { onUpdate(value); });
-    // A failing update ends the tween, so a fault is reported once, not every frame.
-    Tween& after = tweens_[index];
-    if (!ok && after.phase != Tween::Phase::Done) drop(after);
+    if (tween.onUpdate) (*tween.onUpdate)(mix(tween.start.x, tween.end.x, eased));
 }
 
 void TweenService::complete(size_t index) {

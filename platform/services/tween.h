@@ -2,6 +2,7 @@
 // scaled time. The engine advances them once per frame, right after the frame hooks.
 #pragma once
 
+#include "platform/core/callback.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/services/ease.h"
@@ -20,6 +21,9 @@ struct Time;
 
 // Unique per tween started; 0 means no tween.
 using TweenId = int32_t;
+
+// Takes each frame's value of a float tween.
+using TweenUpdate = Callback<void(float)>;
 
 // What a property tween drives, read once when its delay has run out and written each frame.
 // A new kind is one enumerator here and one read/write pair in tween.cpp. The kinds of interface
@@ -72,8 +76,8 @@ public:
     // Runs a float from `from` to `to`, handing each frame's value to onUpdate; the last call
     // carries exactly the final value. With a target the tween belongs to that object: it is
     // cancelled with the object's tweens and ends when the object is destroyed.
-    TweenId value(SceneObject* target, float from, float to, float duration,
-                  std::function<void(float)> onUpdate, TweenSettings settings = {});
+    TweenId value(SceneObject* target, float from, float to, float duration, TweenUpdate onUpdate,
+                  TweenSettings settings = {});
 
     // Stops where it stands: the property keeps its current value, no completion runs.
     void cancel(TweenId id);
@@ -91,7 +95,7 @@ private:
     struct Tween;
     struct Path;
     struct ExtraBlock;
-    TweenId start(Tween tween, TweenSettings settings, std::function<void(float)> onUpdate = {},
+    TweenId start(Tween tween, TweenSettings settings, TweenUpdate onUpdate = {},
                   std::span<const Vector3> path = {});
     static Tween propertyTween(TweenProperty property, SceneObject& target, const Vector3& end,
                                float duration, bool relative);
@@ -106,6 +110,7 @@ private:
     bool orphaned(const Tween& tween) const;
     const Identified* blame(const Tween& tween) const;
     bool beginNow(Tween& tween);
+    void step(size_t index, double now);
     bool prepare(size_t index, double now);
     // The running tween's eased progress at `now`; false once its last pass is over.
     bool ease(const Tween& tween, double now, float& eased) const;
@@ -118,7 +123,7 @@ private:
     void compact();
 
     const Time* clock_;
-    EaseFunction linear_; // the curve the pass applies inline
+    EaseFunction curves_[kAnimEaseTypeCount]; // by selection; the pass applies linear inline
     // Hot records in starting order, so the newer of two tweens on one property wins.
     std::vector<Tween> tweens_;
     // Owners, callbacks and paths, for the tweens that have them, in blocks whose addresses

@@ -4,6 +4,7 @@
 // kinds of interface elements, which need their component on the object.
 #include "engine_fixture.h"
 
+#include "platform/core/fault.h"
 #include "platform/services/tween.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -12,8 +13,10 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace seaside::test {
 namespace {
@@ -524,6 +527,37 @@ TEST_F(TweenTest, ACallbackFaultIsOneErrorLineNamingItsOwner) {
     EXPECT_TRUE(log.contains(LogLevel::Error, "Fault in Probe on 'Box': no variable behind the reference"));
     EXPECT_TRUE(log.contains(LogLevel::Error, "Fault in 'Box': update failed"));
     EXPECT_EQ(updates, 1) << "a failing update ends its tween";
+}
+
+TEST_F(TweenTest, AFailingUpdateEndsOnlyItsTweenAndThePassGoesOn) {
+    // Its neighbours in the list move in the same pass, before and after it, and every callback
+    // runs as component code, before the failure and after it.
+    std::vector<float> before, after;
+    int dispatching = 0;
+    const auto record = [&](std::vector<float>& seen) {
+        return [&](float v) {
+            seen.push_back(v);
+            dispatching += insideDispatch();
+        };
+    };
+    tweens().value(nullptr, 0, 1, 1.0f, record(before));
+    const TweenId failing = tweens().value(nullptr, 0, 1, 1.0f, [](float) { throw std::runtime_error("out of range"); });
+    const TweenId moving = tweens().to(TweenProperty::LocalPosition, box, {4, 0, 0}, 1.0f);
+    tweens().value(nullptr, 0, 1, 1.0f, record(after));
+    engine.frame(kFrame);
+    EXPECT_EQ(before, (std::vector<float>{0.125f}));
+    EXPECT_EQ(after, (std::vector<float>{0.125f}));
+    EXPECT_EQ(x(), 0.5f);
+    EXPECT_FALSE(tweens().isRunning(failing));
+    EXPECT_TRUE(tweens().isRunning(moving));
+    EXPECT_EQ(tweens().count(), 3u);
+    EXPECT_EQ(log.count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "Fault in the engine: out of range"));
+    EXPECT_EQ(dispatching, 2);
+    EXPECT_FALSE(insideDispatch()) << "the pass left no dispatch depth behind";
+    run(1);
+    EXPECT_EQ(after.back(), 1.0f);
+    EXPECT_EQ(log.count(LogLevel::Error), 1);
 }
 
 TEST_F(TweenTest, SelectionsWithoutACurveStartNothing) {
