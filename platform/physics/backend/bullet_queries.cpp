@@ -266,33 +266,41 @@ std::vector<RaycastHit> nearestFirst(RayQuery& query, float maxDistance) {
     return hits;
 }
 
+// One ray: `visit(from, to, test)` hands the test the objects the ray may meet.
+template <typename Visit>
+std::vector<RaycastHit> castRay(const PhysicsBackend& backend, const btDbvtBroadphase& broadphase,
+                                const Vector3& origin, const Vector3& direction, float maxDistance,
+                                LayerMask mask, bool triggers, bool all, Visit visit) {
+    btVector3 from, to;
+    float length;
+    if (!rayOf(broadphase, origin, direction, maxDistance, from, to, length)) return {};
+    RayQuery query(backend, from, to, length, mask, triggers, all);
+    ExactBoxRayTest test(from, to, query);
+    visit(from, to, test);
+    return nearestFirst(query, maxDistance);
+}
+
 } // namespace
 
 std::vector<RaycastHit> PhysicsBackend::raycast(const Vector3& origin, const Vector3& direction,
                                                 float maxDistance, LayerMask mask, bool triggers,
                                                 bool all) const {
-    btVector3 from, to;
-    float length;
-    if (!rayOf(broadphase_, origin, direction, maxDistance, from, to, length)) return {};
-    RayQuery query(*this, from, to, length, mask, triggers, all);
-    ExactBoxRayTest test(from, to, query);
-    const_cast<btDbvtBroadphase&>(broadphase_).rayTest(from, to, test);
-    return nearestFirst(query, maxDistance);
+    return castRay(*this, broadphase_, origin, direction, maxDistance, mask, triggers, all,
+                   [this](const btVector3& from, const btVector3& to, ExactBoxRayTest& test) {
+                       const_cast<btDbvtBroadphase&>(broadphase_).rayTest(from, to, test);
+                   });
 }
 
 std::vector<RaycastHit> PhysicsBackend::raycastAmong(const std::vector<const btCollisionObject*>& candidates,
                                                      const Vector3& origin, const Vector3& direction,
                                                      float maxDistance, LayerMask mask, bool triggers,
                                                      bool all) const {
-    btVector3 from, to;
-    float length;
-    if (!rayOf(broadphase_, origin, direction, maxDistance, from, to, length)) return {};
-    RayQuery query(*this, from, to, length, mask, triggers, all);
-    ExactBoxRayTest test(from, to, query);
     // An object whose bounds the ray misses gives no hit, so testing it too changes nothing.
-    for (const btCollisionObject* object : candidates)
-        if (!test.process(object->getBroadphaseHandle())) break;
-    return nearestFirst(query, maxDistance);
+    return castRay(*this, broadphase_, origin, direction, maxDistance, mask, triggers, all,
+                   [&candidates](const btVector3&, const btVector3&, ExactBoxRayTest& test) {
+                       for (const btCollisionObject* object : candidates)
+                           if (!test.process(object->getBroadphaseHandle())) break;
+                   });
 }
 
 void PhysicsBackend::objectsInBox(const btVector3& min, const btVector3& max,
