@@ -60,9 +60,8 @@ public:
         options.seed = 7;
         options.autopilot = autopilot;
         session = std::make_unique<PlaySession>(options);
-        std::string error;
         window = Window::open(session->engine(), {.title = "Seaside workbench test", .width = kWidth, .height = kHeight},
-                              error);
+                              openError);
         if (!window) return false;
         if (!session->start({window->drawableWidth(), window->drawableHeight()})) return false;
         bench = std::make_unique<Workbench>(*session, *window, options);
@@ -136,6 +135,7 @@ public:
     std::unique_ptr<PlaySession> session;
     std::unique_ptr<Window> window;
     std::unique_ptr<Workbench> bench;
+    std::string openError; // why the last window did not open
     fs::path data_, prefs_;
     std::optional<std::string> oldDataHome_;
 };
@@ -227,7 +227,7 @@ TEST_F(WorkbenchTest, AFloatFieldEditedInTheInspectorChangesHowFarTheCarGoes) {
     const float slower = distanceAfterTwoSeconds(*this, "0.2");
     ASSERT_GT(authored, 1) << "the car drives off at the level's 0.6";
     EXPECT_LT(slower, authored * 0.8f);
-    EXPECT_GT(slower, 0);
+    EXPECT_GT(slower, 0) << "the second window: " << openError;
 
     // Refused edits change nothing and say why.
     ASSERT_TRUE(open(/*autopilot=*/true));
