@@ -313,8 +313,7 @@ void Engine::adoptAsRoot(SceneObject& object, Scene* scene) {
 
 void Engine::attachChild(SceneObject& child, Transform& parent) {
     child.transform_.parent_ = &parent;
-    if (!parent.children_) parent.children_ = std::make_unique<std::vector<Transform*>>();
-    parent.children_->push_back(&child.transform_);
+    parent.childList().push_back(&child.transform_);
     forSubtree(child, [&](SceneObject& o) { o.scene_ = parent.object_->scene_; });
 }
 
@@ -514,8 +513,7 @@ SceneObject& Engine::copyTree(const SceneObject& original, CopyMap& copies) {
     for (Transform* child : original.transform_.children()) {
         SceneObject& childCopy = copyTree(child->object(), copies);
         childCopy.transform_.parent_ = &copy.transform_;
-        if (!copy.transform_.children_) copy.transform_.children_ = std::make_unique<std::vector<Transform*>>();
-        copy.transform_.children_->push_back(&childCopy.transform_);
+        copy.transform_.childList().push_back(&childCopy.transform_);
     }
     return copy;
 }

@@ -50,4 +50,16 @@ void reportFault(const Identified* owner, const char* what, bool authoring) {
     Log::error("Fault in " + where + ": " + what);
 }
 
+void reportCurrentFault(const Identified* owner) {
+    try {
+        throw;
+    } catch (const AuthoringFault& e) {
+        reportFault(owner, e.what(), true);
+    } catch (const std::exception& e) {
+        reportFault(owner, e.what());
+    } catch (...) {
+        reportFault(owner, "unknown failure");
+    }
+}
+
 } // namespace seaside

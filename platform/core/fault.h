@@ -23,6 +23,8 @@ public:
 // carries on. For an authoring fault the line also names the owner's references that are set to
 // use a variable and have none.
 void reportFault(const Identified* owner, const char* what, bool authoring = false);
+// reportFault() for the exception being handled: called only from a catch block.
+void reportCurrentFault(const Identified* owner);
 
 namespace detail {
 inline thread_local int dispatchDepth = 0;
@@ -43,12 +45,8 @@ template <class Blame, class Work> bool guardedBlaming(Blame&& blame, Work&& wor
     try {
         work();
         return true;
-    } catch (const AuthoringFault& e) {
-        reportFault(blame(), e.what(), true);
-    } catch (const std::exception& e) {
-        reportFault(blame(), e.what());
     } catch (...) {
-        reportFault(blame(), "unknown failure");
+        reportCurrentFault(blame());
     }
     return false;
 }
@@ -68,12 +66,8 @@ void guardedSteps(size_t begin, size_t end, Step&& step, Blame&& blame, Failed&&
             for (; index < end; ++index)
                 step(index);
             return;
-        } catch (const AuthoringFault& e) {
-            reportFault(blame(index), e.what(), true);
-        } catch (const std::exception& e) {
-            reportFault(blame(index), e.what());
         } catch (...) {
-            reportFault(blame(index), "unknown failure");
+            reportCurrentFault(blame(index));
         }
         failed(index);
     }

@@ -17,6 +17,13 @@ template <class To, class From> To bitCast(const From& from) {
     return to;
 }
 
+// Values compared by their bits: -0 and 0 differ (they may round differently further on), and a
+// value that is not a number equals itself.
+template <class T> bool sameBits(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 // std::from_chars for floating point (general format): an optional '-', digits with an optional
 // point and exponent, or inf/infinity/nan; no leading blanks or '+'. `end` is past the longest
 // number read; out of range leaves `value` as it was.

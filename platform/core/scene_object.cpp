@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
+#include <mutex>
 #include <set>
 
 namespace seaside {
@@ -127,8 +128,11 @@ SceneObject::SceneObject(Engine& engine, std::string name)
 }
 
 const std::string* SceneObject::internTag(std::string_view tag) {
-    // Never freed, so every object's tag stays valid until exit; set nodes do not move.
+    // Never freed, so every object's tag stays valid until exit; set nodes do not move. Shared
+    // by the engines of every thread.
     static std::set<std::string, std::less<>>& tags = *new std::set<std::string, std::less<>>();
+    static std::mutex& guard = *new std::mutex;
+    const std::lock_guard lock(guard);
     auto it = tags.find(tag);
     if (it == tags.end()) it = tags.emplace(tag).first;
     return &*it;

@@ -77,6 +77,11 @@ private:
     friend class Engine;
 
     static const std::vector<Transform*>& noChildren();
+    // The child list to add to, made with the first child.
+    std::vector<Transform*>& childList() {
+        if (!children_) children_ = std::make_unique<std::vector<Transform*>>();
+        return *children_;
+    }
 
     SceneObject* object_;
     Transform* parent_ = nullptr;

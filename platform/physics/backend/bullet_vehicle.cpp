@@ -45,7 +45,7 @@ public:
         : backend_(backend), chassis_(chassis) {}
 
     void setVehicle(const btRaycastVehicle& vehicle) { vehicle_ = &vehicle; }
-    // Before the vehicle's rays of a step, and after them (nothing is kept between steps).
+    // Before the vehicle's rays of a step: the objects gathered are the step's.
     void forget() {
         candidates_.clear();
         gathered_ = false;
@@ -176,7 +176,6 @@ public:
         if (!chassis_->isActive()) return;
         raycaster.forget();
         updateVehicle(step);
-        raycaster.forget();
         for (size_t i = 0; i < wheels_.size(); ++i)
             readBack(*wheels_[i], getWheelInfo(static_cast<int>(i)), forward_[i], step);
     }

@@ -11,6 +11,7 @@
 
 #include "platform/physics/collider.h"
 #include "platform/physics/detail/pair_events.h"
+#include "platform/core/numbers.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/world.h"
 
@@ -20,7 +21,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -52,10 +52,6 @@ inline bool finite(const Vector3& v) {
 }
 inline bool finite(const Quaternion& q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
-// Bit for bit, so that -0 and 0 differ (they may round differently further on).
-template <class T> bool sameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 // ---- Events -------------------------------------------------------------------------------------

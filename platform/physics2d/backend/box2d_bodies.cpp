@@ -78,7 +78,7 @@ void PhysicsBackend2D::reportNotFinite(const SceneObject& object, const char* wh
 // Follows the object when something other than the simulation moved it.
 void PhysicsBackend2D::followObject(BodyRecord& record) {
     const Pose2D pose = poseOf(record.object->transform());
-    if (same(pose, record.objectPose)) return;
+    if (sameBits(pose, record.objectPose)) return;
     record.objectPose = pose;
     if (!finite(pose)) {
         reportNotFinite(*record.object, "position or rotation");
@@ -110,7 +110,7 @@ void PhysicsBackend2D::applyMass(BodyRecord& record) {
 void PhysicsBackend2D::applySettings(BodyRecord& record) {
     RigidBody2D& rb = *record.rigidBody;
     const BodySettings wanted = settingsOf(rb);
-    if (same(wanted, record.applied)) return;
+    if (sameBits(wanted, record.applied)) return;
     b2Body& body = *record.body;
     if (wanted.type != record.applied.type) {
         body.SetType(b2TypeOf(wanted.type));
@@ -130,14 +130,14 @@ void PhysicsBackend2D::applySettings(BodyRecord& record) {
 // Velocities the component's fields were given since they were last exchanged.
 void PhysicsBackend2D::applyVelocity(BodyRecord& record) {
     RigidBody2D& rb = *record.rigidBody;
-    if (!same(rb.velocity, record.velocity)) {
+    if (!sameBits(rb.velocity, record.velocity)) {
         if (finite(rb.velocity))
             record.body->SetLinearVelocity(toB2(rb.velocity));
         else
             reportNotFinite(rb.object(), "velocity");
         record.velocity = rb.velocity;
     }
-    if (!same(rb.angularVelocity, record.angularVelocity)) {
+    if (!sameBits(rb.angularVelocity, record.angularVelocity)) {
         if (std::isfinite(rb.angularVelocity))
             record.body->SetAngularVelocity(rb.angularVelocity * kDegToRad);
         else

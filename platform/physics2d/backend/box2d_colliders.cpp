@@ -154,7 +154,7 @@ bool PhysicsBackend2D::needsRebuild(ColliderRecord& record) {
         scratchKey_.size() == record.key.size() &&
         std::memcmp(scratchKey_.data(), record.key.data(), scratchKey_.size() * sizeof(float)) == 0;
     if (!sameKey || collider.isTrigger != record.trigger) return true;
-    if (!same(collider.transform().lossyScale(), record.scale)) return true;
+    if (!sameBits(collider.transform().lossyScale(), record.scale)) return true;
     if (&collider.object() == record.owner->object) return false;
     const Pose2D now = placementIn(*record.owner, collider);
     return (now.position - record.relative.position).length() > kPlacementTolerance ||

@@ -13,6 +13,7 @@
 
 #include "platform/core/handle.h"
 #include "platform/core/log.h"
+#include "platform/core/numbers.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/detail/pair_events.h"
 #include "platform/physics2d/collider.h"
@@ -42,13 +43,6 @@ struct Pose2D {
     Vector2 position;
     float angle = 0; // radians, counter-clockwise from the world x axis
 };
-
-// Values compare by their bits, so a value that is not a number equals itself and is reported
-// once, not at every step.
-template <class T> bool same(const T& a, const T& b) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 
 inline b2Vec2 toB2(Vector2 v) {
     return {v.x, v.y};
