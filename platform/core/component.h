@@ -26,8 +26,9 @@ public:
     ~Component() override;
 
     SceneObject& object() const { return *object_; }
-    Transform& transform() const;
-    Engine& engine() const;
+    // Inline (scene_object.h): frame hooks reach them every frame.
+    inline Transform& transform() const;
+    inline Engine& engine() const;
     const TypeInfo& type() const { return *type_; }
 
     bool enabled() const { return enabled_; }
@@ -109,3 +110,5 @@ private:
 // The registry's template bodies, so that a component file including only this header can
 // reflect its fields and be registered.
 #include "platform/reflect/reflect_impl.h"
+// The object's definition, which the inline accessors above need.
+#include "platform/core/scene_object.h"

@@ -20,6 +20,7 @@
 // No <cmath>: its declarations of these names differ from C library to C library (noexcept or
 // not); the exactly rounded helpers are the compiler's built-ins.
 #include "platform/core/detail/float_reference.h"
+#include "platform/core/small_angles.h"
 
 #include <cstdint>
 
@@ -222,17 +223,13 @@ bool reduceQuickly(float x, double& r, int& quadrant) {
 // against the true sine and cosine at 20,001 points with 50 digits:
 // sine:   |shortSine(r) - sin r|   <= 1.73e-11 |r|  (through r^9)
 // cosine: |shortCosine(r) - cos r| <= 2.22e-13      (through r^10)
-// Small angles (|r| up to kSmallReach, such as the half angle of a turn in one frame) take
-// Taylor polynomials, alternating series whose first term left out bounds their error:
-// sine:   |r|^7 / 7! <= 1.2e-11 |r|  (through r^5)
-// cosine: r^8 / 8!   <= 5.8e-15      (through r^6)
 // Rounding adds at most 2^-51 |r| (sine) or 2^-51 (cosine) to each of them and to the series,
-// whose own truncation is below 1e-21. The bounds below hold all of that with room (over 1.6x):
-// a series value lies within them of the short value.
+// whose own truncation is below 1e-21. The bounds (those of platform/core/small_angles.h,
+// whose Taylor polynomials take small angles) hold all of that with room (over 1.6x): a series
+// value lies within them of the short value.
 constexpr double kShortReach = 0.7854;
-constexpr double kSmallReach = 0.0625;
-constexpr double kShortSineBound = 0x1p-35; // times |r|
-constexpr double kShortCosineBound = 0x1p-41;
+namespace small = seaside::small_angles;
+using small::roundsAlike;
 
 double shortSine(double r) {
     const double z = r * r, z2 = z * z;
@@ -249,22 +246,6 @@ double shortCosine(double r) {
     return 1.0 + z * (low + z2 * high);
 }
 
-double smallSine(double r) {
-    const double z = r * r;
-    return r + r * z * (-1.0 / 6 + z * (1.0 / 120));
-}
-
-double smallCosine(double r) {
-    const double z = r * r;
-    return 1.0 + z * (-0.5 + z * (1.0 / 24 + z * (-1.0 / 720)));
-}
-
-// Both ends of the interval round to the same float: so does every value between them. Compared
-// as bits, so that -0 and +0 count as different.
-bool roundsAlike(double value, double bound) {
-    return __builtin_bit_cast(uint32_t, toFloat(value - bound)) == __builtin_bit_cast(uint32_t, toFloat(value + bound));
-}
-
 // The series out of line: the short way stays small where it is inlined.
 [[gnu::noinline]] double sineSeries(double r) { return sinKernel(r); }
 [[gnu::noinline]] double cosineSeries(double r) { return cosKernel(r); }
@@ -273,8 +254,8 @@ bool roundsAlike(double value, double bound) {
 [[gnu::always_inline]] inline double sineKernel(double r) {
     const double a = __builtin_fabs(r);
     if (a <= kShortReach) {
-        const double value = a <= kSmallReach ? smallSine(r) : shortSine(r);
-        if (roundsAlike(value, a * kShortSineBound)) return value;
+        const double value = a <= small::kReach ? small::sine(r) : shortSine(r);
+        if (roundsAlike(value, a * small::kSineBound)) return value;
     }
     return sineSeries(r);
 }
@@ -282,8 +263,8 @@ bool roundsAlike(double value, double bound) {
 [[gnu::always_inline]] inline double cosineKernel(double r) {
     const double a = __builtin_fabs(r);
     if (a <= kShortReach) {
-        const double value = a <= kSmallReach ? smallCosine(r) : shortCosine(r);
-        if (roundsAlike(value, kShortCosineBound)) return value;
+        const double value = a <= small::kReach ? small::cosine(r) : shortCosine(r);
+        if (roundsAlike(value, small::kCosineBound)) return value;
     }
     return cosineSeries(r);
 }

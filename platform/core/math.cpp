@@ -40,6 +40,11 @@ Vector3 Vector3::smoothDamp(const Vector3& current, const Vector3& goal, Vector3
     return output;
 }
 
+Quaternion math_detail::eulerProduct(const Vector3& degrees) {
+    return Quaternion::angleAxis(degrees.y, Vector3::up()) * Quaternion::angleAxis(degrees.x, Vector3::right()) *
+           Quaternion::angleAxis(degrees.z, Vector3::forward());
+}
+
 Quaternion Quaternion::lookRotation(const Vector3& forwardDirection, const Vector3& upDirection) {
     const Vector3 forward = forwardDirection.normalized();
     if (forward == Vector3::zero()) return identity();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <numbers>
 
+#include "platform/core/small_angles.h"
 #include "platform/core/numbers.h"
 
 namespace seaside {
@@ -154,6 +155,10 @@ constexpr bool eulerSignPatternsHoldSineAndCosine() {
 }
 static_assert(eulerSignPatternsHoldSineAndCosine());
 
+// euler() of any angles: the product of the three turns, out of line so that the one-axis turn
+// inlines where it is hot.
+Quaternion eulerProduct(const Vector3& degrees);
+
 } // namespace math_detail
 
 inline Quaternion Quaternion::euler(const Vector3& degrees) {
@@ -166,24 +171,34 @@ inline Quaternion Quaternion::euler(const Vector3& degrees) {
                      : still(degrees.x) && still(degrees.y) ? 2
                                                             : -1;
     if (axis >= 0) {
-        const float angles[3] = {degrees.x, degrees.y, degrees.z};
-        const float half = angles[axis] * kDegToRad * 0.5f;
+        // Picked, not indexed: the turn's whole chain of operations waits on it.
+        const float angle = axis == 0 ? degrees.x : axis == 1 ? degrees.y : degrees.z;
+        const float half = angle * kDegToRad * 0.5f;
         // No turn, and half angles from 2^20 radians on or not finite, take the general path
         // below. Every other half angle has a sine and a cosine that are not zero (the float
         // functions' check goes through every float for it), as the sign patterns need: the
-        // decision is made before the call, so that nothing but the signs waits for it.
+        // decision is made before the sine and cosine, so that nothing but the signs waits for
+        // them.
         if (half != 0 && std::fabs(half) < 0x1p20f) {
-            const int stillSigns = sign(angles[axis == 0 ? 1 : 0]) | sign(angles[axis == 2 ? 1 : 2]) << 1;
-            const float s = std::sin(half), c = std::cos(half);
-            const int signs = stillSigns | sign(s) << 2 | sign(c) << 3;
+            const int stillSigns = sign(axis == 0 ? degrees.y : degrees.x) | sign(axis == 2 ? degrees.y : degrees.z) << 1;
+            float s, c;
+            int signs;
+            if (std::fabs(half) <= small_angles::kReach && small_angles::sineCosine(half, s, c)) [[likely]] {
+                // The sine of a small angle has its sign and the cosine is positive: the signs
+                // need not wait for them.
+                signs = stillSigns | sign(half) << 2;
+            } else {
+                s = std::sin(half);
+                c = std::cos(half);
+                signs = stillSigns | sign(s) << 2 | sign(c) << 3;
+            }
             Quaternion q = math_detail::kEulerSignPatterns.turn[axis][signs];
             (axis == 0 ? q.x : axis == 1 ? q.y : q.z) = s;
             q.w = c;
             return q;
         }
     }
-    return angleAxis(degrees.y, Vector3::up()) * angleAxis(degrees.x, Vector3::right()) *
-           angleAxis(degrees.z, Vector3::forward());
+    return math_detail::eulerProduct(degrees);
 }
 
 struct Color {

@@ -4,6 +4,7 @@
 // tests/tools/float_functions_check.cpp, which takes minutes.
 #include "platform/core/detail/float_reference.h"
 #include "platform/core/numbers.h"
+#include "platform/core/small_angles.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,28 @@ TEST(FloatFunctions, SineCosineAndTangentGiveTheBitsOfTheirSeries) {
         }
     }
     EXPECT_EQ(differences, 0);
+}
+
+// Quaternion::euler works out the sine and cosine of a small turn's half angle inline; where that
+// answers, it must be the series' answer too (every float is compared by the check program).
+TEST(FloatFunctions, TheInlineSineAndCosineOfSmallTurnsGiveTheBitsOfTheSeries) {
+    std::vector<float> inputs;
+    for (uint32_t bits = 1; bits <= bitsOf(float(small_angles::kReach)) + 2; bits += 997) {
+        inputs.push_back(bitCast<float>(bits));
+        inputs.push_back(-bitCast<float>(bits));
+    }
+    int answered = 0, differences = 0;
+    for (float x : inputs) {
+        float s, c, seriesSine, seriesCosine;
+        if (!(std::fabs(x) <= small_angles::kReach) || !small_angles::sineCosine(x, s, c)) continue;
+        ++answered;
+        float_reference::sincosf(x, &seriesSine, &seriesCosine);
+        if ((bitsOf(s) != bitsOf(seriesSine) || bitsOf(c) != bitsOf(seriesCosine)) && ++differences <= 10)
+            ADD_FAILURE() << std::hexfloat << x << ": " << s << ", " << c << ", the series " << seriesSine << ", "
+                          << seriesCosine;
+    }
+    EXPECT_EQ(differences, 0);
+    EXPECT_GT(answered, static_cast<int>(inputs.size()) * 9 / 10) << "the inline way should settle nearly all";
 }
 
 } // namespace

@@ -4,11 +4,12 @@
 // spread values in both arguments plus a seeded random sample. It takes minutes on all cores, so
 // it is a program to run by hand after a change to those functions, not a test:
 //
-//   build/release/tests/float_functions_check                  sinf cosf sincosf tanf, every thread
+//   build/release/tests/float_functions_check                  sinf cosf sincosf turnsincos tanf, every thread
 //   build/release/tests/float_functions_check -j 4 atan2f powf  the named ones on 4 threads
 //
 // Prints one line per function and exits 1 if any input differs.
 #include "platform/core/detail/float_reference.h"
+#include "platform/core/small_angles.h"
 
 #include <atomic>
 #include <chrono>
@@ -59,6 +60,18 @@ bool compareSinCos(float x, uint32_t (&got)[2], uint32_t (&want)[2]) {
     return got[0] == want[0] && got[1] == want[1] && !zeroTurn;
 }
 
+// The sine and cosine Quaternion::euler works out inline for the half angle of a small turn,
+// where they answer (the caller asks sincosf otherwise).
+bool compareTurnSinCos(float x, uint32_t (&got)[2], uint32_t (&want)[2]) {
+    float s, c, es, ec;
+    got[0] = got[1] = want[0] = want[1] = 0;
+    if (x == 0 || !(std::fabs(x) <= seaside::small_angles::kReach) || !seaside::small_angles::sineCosine(x, s, c))
+        return true;
+    seaside::float_reference::sincosf(x, &es, &ec);
+    got[0] = bitsOf(s), got[1] = bitsOf(c), want[0] = bitsOf(es), want[1] = bitsOf(ec);
+    return got[0] == want[0] && got[1] == want[1];
+}
+
 template <float (*Fast)(float, float), float (*Exact)(float, float)>
 bool compareTwo(float y, float x, uint32_t& got, uint32_t& want) {
     got = bitsOf(Fast(y, x));
@@ -93,6 +106,7 @@ const OneArgument kOneArgument[] = {
     {"sinf", compareOne<processSin, reference::sinf>, true},
     {"cosf", compareOne<processCos, reference::cosf>, true},
     {"sincosf", compareSinCos, true},
+    {"turnsincos", compareTurnSinCos, true},
     {"tanf", compareOne<processTan, reference::tanf>, true},
     {"atanf", compareOne<processAtan, reference::atanf>, false},
     {"asinf", compareOne<processAsin, reference::asinf>, false},
@@ -214,7 +228,8 @@ int main(int argc, char** argv) {
         } else if (argument == "-h" || argument == "--help") {
             std::printf("usage: float_functions_check [-j THREADS] [FUNCTION...]\n"
                         "Compares the process's float functions with their full series; by default\n"
-                        "every float input of sinf, cosf, sincosf and tanf. Functions:");
+                        "every float input of sinf, cosf, sincosf, tanf and the inline sine and\n"
+                        "cosine of small turns (turnsincos). Functions:");
             for (const OneArgument& f : kOneArgument) std::printf(" %s", f.name);
             for (const TwoArgument& f : kTwoArgument) std::printf(" %s", f.name);
             std::printf("\n");
