@@ -103,6 +103,8 @@ struct Quaternion {
         return {x / len, y / len, z / len, w / len};
     }
 
+    // (a * b).normalized(), bit for bit, four parts at a time.
+    static Quaternion normalizedProduct(const Quaternion& a, const Quaternion& b);
     // a * b turns by b first, then by a.
     constexpr Quaternion operator*(const Quaternion& o) const {
         return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
@@ -160,6 +162,36 @@ static_assert(eulerSignPatternsHoldSineAndCosine());
 Quaternion eulerProduct(const Vector3& degrees);
 
 } // namespace math_detail
+
+namespace math_detail {
+
+using Lanes = float __attribute__((vector_size(16)));
+using LaneBits = uint32_t __attribute__((vector_size(16)));
+
+inline Lanes lanesOf(const Quaternion& q) { return Lanes{q.x, q.y, q.z, q.w}; }
+inline Lanes flipped(Lanes v, LaneBits signs) { return reinterpret_cast<Lanes>(reinterpret_cast<LaneBits>(v) ^ signs); }
+
+} // namespace math_detail
+
+// Each part's sum runs in operator*'s order, a subtraction being the addition of the negated
+// term: that gives the same bits for every part that is not NaN, and a NaN part makes both
+// normalisations the identity.
+inline Quaternion Quaternion::normalizedProduct(const Quaternion& a, const Quaternion& b) {
+    using math_detail::flipped;
+    using math_detail::Lanes;
+    using math_detail::LaneBits;
+    constexpr uint32_t n = 0x80000000u;
+    const Lanes o = math_detail::lanesOf(b);
+    Lanes p = a.w * o;
+    p += a.x * flipped(__builtin_shufflevector(o, o, 3, 2, 1, 0), LaneBits{0, n, 0, n});
+    p += a.y * flipped(__builtin_shufflevector(o, o, 2, 3, 0, 1), LaneBits{0, 0, n, n});
+    p += a.z * flipped(__builtin_shufflevector(o, o, 1, 0, 3, 2), LaneBits{n, 0, 0, n});
+    const Lanes squares = p * p;
+    const float len = std::sqrt(squares[0] + squares[1] + squares[2] + squares[3]);
+    if (!(len >= 1e-12f)) return identity();
+    p /= len;
+    return {p[0], p[1], p[2], p[3]};
+}
 
 inline Quaternion Quaternion::euler(const Vector3& degrees) {
     // A turn about one axis: one sine and one cosine, no products.

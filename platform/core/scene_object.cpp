@@ -20,12 +20,11 @@ void Transform::setPosition(const Vector3& position) {
 
 Quaternion Transform::rotation() const {
     if (!parent_) return localRotation_;
-    return (parent_->rotation() * localRotation_).normalized();
+    return Quaternion::normalizedProduct(parent_->rotation(), localRotation_);
 }
 
 void Transform::setRotation(const Quaternion& rotation) {
-    Quaternion local = parent_ ? parent_->rotation().inverse() * rotation : rotation;
-    localRotation_ = local.normalized();
+    localRotation_ = parent_ ? Quaternion::normalizedProduct(parent_->rotation().inverse(), rotation) : rotation.normalized();
 }
 
 Vector3 Transform::lossyScale() const {

@@ -54,7 +54,7 @@ public:
     // costs one sine and one cosine.
     void rotate(const Vector3& degrees, Space space = Space::Self) {
         if (space == Space::Self)
-            localRotation_ = (localRotation_ * Quaternion::euler(degrees)).normalized();
+            localRotation_ = Quaternion::normalizedProduct(localRotation_, Quaternion::euler(degrees));
         else
             setRotation(Quaternion::euler(degrees) * rotation());
     }

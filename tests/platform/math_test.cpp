@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace seaside {
 namespace {
@@ -63,6 +64,30 @@ TEST(QuaternionTest, EulerAboutOneAxisGivesTheBitsOfTheFullProduct) {
                                          Vector3{still0, still1, angle}})
                     EXPECT_EQ(bits(Quaternion::euler(d)), bits(product(d)))
                         << d.x << ", " << d.y << ", " << d.z;
+}
+
+// Worked out four parts at a time, the normalised product must still give the bits of the plain
+// one: signed zeros, parts that cancel, tiny and huge parts, infinities and NaN.
+TEST(QuaternionTest, NormalizedProductGivesTheBitsOfTheNormalisedPlainProduct) {
+    auto bits = [](const Quaternion& q) {
+        return std::array{std::bit_cast<uint32_t>(q.x), std::bit_cast<uint32_t>(q.y), std::bit_cast<uint32_t>(q.z),
+                          std::bit_cast<uint32_t>(q.w)};
+    };
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float parts[] = {0.0f, -0.0f, 1, -1, 0.5f, -0.70710677f, 1e-30f, -3e-39f, 1e30f, inf, -inf, nan};
+    std::vector<Quaternion> quaternions = {Quaternion::identity(), Quaternion::euler({0.25f, 0, 0}),
+                                           Quaternion::euler({0, -0.0f, -1e-3f}), Quaternion::euler({30, 40, 50}),
+                                           {0.5f, 0.5f, 0.5f, 0.5f}, {0.5f, -0.5f, 0.5f, -0.5f}};
+    for (float a : parts)
+        for (float b : parts) {
+            quaternions.push_back({a, 0, b, 1});
+            quaternions.push_back({-0.0f, a, 0.25f, b});
+        }
+    for (const Quaternion& a : quaternions)
+        for (const Quaternion& b : quaternions)
+            ASSERT_EQ(bits(Quaternion::normalizedProduct(a, b)), bits((a * b).normalized()))
+                << a.x << " " << a.y << " " << a.z << " " << a.w << " times " << b.x << " " << b.y << " " << b.z << " "
+                << b.w;
 }
 
 TEST(QuaternionTest, EulerAnglesGiveTheRotationBackEverywhere) {
