@@ -65,11 +65,14 @@ public:
         index = -1;
         ++holes_;
     }
-    template <class Call> void walk(Call&& call) {
+    // Calls hook on each component under one fault guard for the whole walk: a hook that throws
+    // is reported naming its component, and the walk goes on with the next one.
+    void walk(void (Component::*hook)()) {
         if (holes_ > 0) compact();
-        const size_t count = items_.size();
-        for (size_t i = 0; i < count; ++i)
-            if (Component* c = items_[i]) call(*c);
+        Component* current = nullptr;
+        guardedSteps(
+            0, items_.size(), [&](size_t i) { if ((current = items_[i])) (current->*hook)(); },
+            [&](size_t) { return current; }, [](size_t) {});
     }
 
     int list = 0;
@@ -623,8 +626,7 @@ void Engine::destroyNow(SceneObject& object) {
 // ---- The frame ----------------------------------------------------------------------------------
 
 void Engine::runHookList(int list) {
-    const auto hook = kHookMethod[list];
-    hookLists_[list].walk([hook](Component& c) { guarded(&c, [&] { (c.*hook)(); }); });
+    hookLists_[list].walk(kHookMethod[list]);
 }
 
 void Engine::advanceTime(float unscaledDelta) {

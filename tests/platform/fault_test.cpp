@@ -132,6 +132,7 @@ TEST_F(FaultTest, EveryDispatchPathTurnsAFaultIntoOneErrorLineAndRunsOn) {
             EXPECT_EQ(neighbour.frames, 4);
             EXPECT_EQ(other.frames, 4);
             EXPECT_EQ(faultyFrames, 4) << "the faulty component itself keeps running";
+            EXPECT_FALSE(insideDispatch()) << "no dispatch depth left behind";
             local.destroy(object);
             local.frame();
             EXPECT_EQ(other.frames, 5);
