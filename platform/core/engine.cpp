@@ -67,11 +67,12 @@ public:
     }
     // Calls hook on each component under one fault guard for the whole walk: a hook that throws
     // is reported naming its component, and the walk goes on with the next one.
-    void walk(void (Component::*hook)()) {
+    // The hook is a template argument so that each call is a plain virtual call.
+    template <void (Component::*Hook)()> void walk() {
         if (holes_ > 0) compact();
         Component* current = nullptr;
         guardedSteps(
-            0, items_.size(), [&](size_t i) { if ((current = items_[i])) (current->*hook)(); },
+            0, items_.size(), [&](size_t i) { if ((current = items_[i])) (current->*Hook)(); },
             [&](size_t) { return current; }, [](size_t) {});
     }
 
@@ -626,7 +627,13 @@ void Engine::destroyNow(SceneObject& object) {
 // ---- The frame ----------------------------------------------------------------------------------
 
 void Engine::runHookList(int list) {
-    hookLists_[list].walk(kHookMethod[list]);
+    HookList& hooks = hookLists_[list];
+    switch (list) {
+    case FrameList: return hooks.walk<kHookMethod[FrameList]>();
+    case LateFrameList: return hooks.walk<kHookMethod[LateFrameList]>();
+    case PhysicsStepList: return hooks.walk<kHookMethod[PhysicsStepList]>();
+    case DrawList: return hooks.walk<kHookMethod[DrawList]>();
+    }
 }
 
 void Engine::advanceTime(float unscaledDelta) {
