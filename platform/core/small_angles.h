@@ -39,13 +39,21 @@ inline bool roundsAlike(double value, double bound) {
 }
 
 // sinf(x) and cosf(x) for 0 < |x| <= kReach, when both polynomials settle them; false leaves the
-// few others to sinf and cosf.
+// few others to sinf and cosf. The sine in the first of two lanes and the cosine in the second,
+// each worked out with the operations of sine() and cosine() in their order.
 inline bool sineCosine(float x, float& s, float& c) {
-    const double r = x;
-    const double sr = sine(r), cr = cosine(r);
-    if (!roundsAlike(sr, __builtin_fabs(r) * kSineBound) || !roundsAlike(cr, kCosineBound)) return false;
-    s = static_cast<float>(sr);
-    c = static_cast<float>(cr);
+    using Doubles = double __attribute__((vector_size(16)));
+    using Floats = float __attribute__((vector_size(8)));
+    const double r = x, z = r * r;
+    const Doubles tail = Doubles{-1.0 / 6, 1.0 / 24} + z * Doubles{1.0 / 120, -1.0 / 720};
+    const Doubles value = Doubles{r, 1.0 + z * -0.5} + Doubles{r, z} * z * tail;
+    const Doubles bound = {__builtin_fabs(r) * kSineBound, kCosineBound};
+    const Floats low = __builtin_convertvector(value - bound, Floats);
+    const Floats high = __builtin_convertvector(value + bound, Floats);
+    if (__builtin_bit_cast(uint64_t, low) != __builtin_bit_cast(uint64_t, high)) return false;
+    const Floats answer = __builtin_convertvector(value, Floats);
+    s = answer[0];
+    c = answer[1];
     return true;
 }
 
