@@ -15,7 +15,7 @@ constexpr const char* kRotatoinDirectionNames[] = {"Nothing", "DirectionX", "Dir
 float cosineOfClock(float seconds) {
     thread_local uint32_t lastSeconds = 0; // +0, whose cosine is 1
     thread_local float lastCosine = 1;
-    if (bitCast<uint32_t>(seconds) != lastSeconds) {
+    if (bitCast<uint32_t>(seconds) != lastSeconds) [[unlikely]] {
         lastSeconds = bitCast<uint32_t>(seconds);
         lastCosine = std::cos(seconds);
     }
