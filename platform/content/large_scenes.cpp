@@ -1,35 +1,139 @@
-// Large scenes, read one root object at a time so that their whole tree is never in memory: the
-// parser has checked the text and noted where each element of "objects" lies; the checker reads
-// each element for its objects and ids, then again, once every id is known, for its fields. Their
-// plans are not kept beside their objects: a later load reads the file again.
+// Large scenes, read one root object at a time so that neither their text nor their whole tree is
+// in memory beside their objects: the parser has checked the text and noted where each element of
+// "objects" lies; the text then goes, and the checker reads each element again from the file for
+// its objects and ids, then again, once every id is known, for its fields, a builder building the
+// element's objects there and then. A hash of each element's bytes, taken from the text checked,
+// tells that what is read again is what was checked. No plan is kept: each load reads the file.
 #include "platform/content/detail/loader.h"
 #include "platform/core/log.h"
 
-namespace seaside::content {
+#include <cstring>
+#include <fstream>
 
-void Checker::deferredObjects(const Document& scene, Document& part, Scope& scope) {
-    // Escaped strings of every element stay (ids are views of them); unescaped text is never
-    // longer than its source, so they never move.
-    part.strings.reserve(2 * scene.text.size());
+namespace seaside::content {
+namespace {
+
+uint64_t hashOf(std::string_view bytes) {
+    uint64_t hash = 14695981039346656037ull;
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+// The elements of a large scene's "objects" as its file holds them.
+class Elements {
+public:
+    Elements(const fs::path& file, const Document& scene) : in_(file, std::ios::binary) {
+        elements_.reserve(scene.deferred.size());
+        for (const Document::Deferred& at : scene.deferred)
+            elements_.push_back({at, hashOf(std::string_view(scene.text).substr(at.begin, at.end - at.begin))});
+    }
+
+    size_t size() const { return elements_.size(); }
+    uint32_t line(size_t index) const { return elements_[index].at.line; }
+
+    // Reads element `index` into part; false when it cannot be read or is not what was checked.
+    bool read(size_t index, Document& part) {
+        const Element& element = elements_[index];
+        bytes_.resize(element.at.end - element.at.begin);
+        in_.clear();
+        in_.seekg(element.at.begin);
+        if (!in_.read(bytes_.data(), static_cast<std::streamsize>(bytes_.size())) || hashOf(bytes_) != element.hash)
+            return false;
+        return parseElement(bytes_, element.at.line, index, part);
+    }
+
+private:
+    struct Element {
+        Document::Deferred at;
+        uint64_t hash;
+    };
+    std::ifstream in_;
+    std::vector<Element> elements_;
+    std::string bytes_;  // the element read last, which part's values point into
+};
+
+} // namespace
+
+std::string_view TextStore::keep(std::string_view text) {
+    constexpr size_t kBlock = 64 * 1024;
+    if (text.size() > room_) {
+        room_ = std::max(text.size(), kBlock);
+        blocks_.emplace_back(new char[room_]);
+        next_ = blocks_.back().get();
+    }
+    if (!text.empty()) std::memcpy(next_, text.data(), text.size());
+    const std::string_view kept(next_, text.size());
+    next_ += text.size();
+    room_ -= text.size();
+    return kept;
+}
+
+std::shared_ptr<Plan> Checker::scene(const std::string& path, Builder* builder, Pending* pending) {
+    const Document* doc = open(path);
+    if (!doc) {
+        close(path);
+        return nullptr;
+    }
+    if (!doc->deferred.empty()) return largeScene(*doc, builder, pending);
+    std::shared_ptr<Plan> plan = scenePlan(*doc);
+    close(path);
+    if (builder && issues_.empty()) builder->build(*plan, nullptr, *pending);
+    return plan;
+}
+
+std::shared_ptr<Plan> Checker::largeScene(const Document& doc, Builder* builder, Pending* pending) {
+    auto plan = std::make_shared<Plan>();
+    plan->large = true;
+    const std::string name = doc.name;
+    if (!checkFormat(doc)) {
+        plan->faulty = true;
+        close(name);
+        return plan;
+    }
+    const size_t before = issues_.size();
+    checkKeys(doc.root(), {"$schema", "format", "objects"}, doc, "a scene file");
+    Elements elements(root_ / name, doc);
+    // Faults about the elements name the scene; their values are read one element at a time.
+    Document part;
+    part.name = name;
+    part.objectCount = doc.objectCount;
+    close(name);
+    TextStore kept;
+    Scope scope{part, plan.get(), "scene", {}, {}};
+    scope.kept = &kept;
+    reserveObjects(scope);
+
+    auto unreadable = [&](size_t element) {
+        issues_.push_back({name, "/objects/" + std::to_string(element), static_cast<int>(elements.line(element)),
+                           "changed while the scene was being read; load it again"});
+    };
     // Where each waiting component's value lies in its element's blocks, which read alike twice.
     struct Place {
         uint32_t block, offset;
     };
     std::vector<Place> places;
-    std::vector<std::pair<size_t, size_t>> pending(scene.deferred.size());  // components, by element
-    auto unreadable = [&](size_t element) {
-        issue(scene.name, "the element /objects/" + std::to_string(element) + " cannot be read again");
+    // Each element's waiting components [from, to) and the end of its nodes.
+    struct Range {
+        size_t from = 0, to = 0;
+        size_t nodes = 0;
     };
-    for (size_t element = 0; element < scene.deferred.size(); ++element) {
-        if (!parseElement(scene, element, part)) {
+    std::vector<Range> ranges(elements.size());
+    for (size_t element = 0; element < elements.size(); ++element) {
+        Range& range = ranges[element];
+        range.from = range.to = scope.components.size();
+        if (!elements.read(element, part)) {
             unreadable(element);
+            range.nodes = plan->nodes.size();
             continue;
         }
-        const size_t from = scope.components.size();
         object(part.root(), -1, static_cast<int>(element), scope, 1);
-        pending[element] = {from, scope.components.size()};
+        range.to = scope.components.size();
+        range.nodes = plan->nodes.size();
         places.resize(scope.components.size());
-        for (size_t i = from; i < scope.components.size(); ++i) {
+        for (size_t i = range.from; i < range.to; ++i) {
             const Value* value = scope.components[i].value;
             for (uint32_t b = 0; b < part.blocks.size(); ++b) {
                 const std::vector<Value>& block = part.blocks[b];
@@ -41,39 +145,71 @@ void Checker::deferredObjects(const Document& scene, Document& part, Scope& scop
             scope.components[i].value = nullptr;
         }
     }
-    // Every id is known now: the fields, element by element.
-    for (size_t element = 0; element < scene.deferred.size(); ++element) {
-        const auto [from, to] = pending[element];
-        if (from == to) continue;
-        if (!parseElement(scene, element, part)) {
-            unreadable(element);
-            continue;
+
+    // Reserved for as many objects as the file has JSON objects: what is left over goes before the
+    // objects are built, which may then take its room.
+    plan->nodes.shrink_to_fit();
+    plan->components.shrink_to_fit();
+    scope.components.shrink_to_fit();
+    scope.nodeLines.shrink_to_fit();
+    places.shrink_to_fit();
+
+    // Every id is known now: the fields, element by element, each element's objects built once its
+    // fields are read, so long as nothing is at fault.
+    Frame* frame = nullptr;
+    if (builder && issues_.empty()) {
+        frame = pending->frames.emplace_back(std::make_unique<Frame>()).get();
+        frame->objects.resize(plan->nodes.size(), nullptr);
+    }
+    size_t firstNode = 0;
+    for (size_t element = 0; element < elements.size(); ++element) {
+        const Range& range = ranges[element];
+        if (range.from != range.to) {
+            if (!elements.read(element, part)) {
+                unreadable(element);
+            } else {
+                for (size_t i = range.from; i < range.to; ++i)
+                    scope.components[i].value = &part.blocks[places[i].block][places[i].offset];
+                compileComponents(scope, range.from, range.to);
+            }
         }
-        for (size_t i = from; i < to; ++i)
-            scope.components[i].value = &part.blocks[places[i].block][places[i].offset];
-        compileComponents(scope, from, to);
+        if (frame && issues_.empty()) {
+            const size_t queued = pending->fields.size();
+            builder->buildNodes(*plan, *frame, firstNode, range.nodes, nullptr, *pending);
+            pending->keep(queued, plan->fields);
+        }
+        // Set, or kept by pending: the plan holds no values.
+        for (size_t i = range.from; i < range.to; ++i) {
+            ComponentPlan& component = plan->components[scope.components[i].component];
+            component.firstField = component.fieldCount = 0;
+        }
+        plan->fields.clear();
+        firstNode = range.nodes;
     }
     part.blocks.clear();
+    plan->faulty = issues_.size() > before;
+    // Warnings are for the check; a load only needs to know the scene is sound.
+    if (!plan->faulty && !builder) interfaceWarnings(scope);
+    countPlan(*plan);
+    return plan;
 }
 
 bool populate(Engine& engine, Store& store, SceneFile& file, Scene& scene) {
-    std::shared_ptr<const Plan> plan = file.large ? std::move(file.plan) : file.plan;
-    // Its templates' plans live as long as the checker.
-    std::optional<Checker> reading;
-    if (!plan) {
-        reading.emplace(engine, store.root);
-        const Document* doc = reading->open(file.path);
-        std::shared_ptr<const Plan> checked = doc ? reading->scenePlan(*doc) : nullptr;
-        reading->close(file.path);
-        if (!checked || !reading->issues().empty()) {
-            for (const ContentIssue& issue : reading->issues()) Log::error(issue.text());
-            return false;
-        }
-        plan = std::move(checked);
-    }
     Builder builder(engine, store, &scene);
     Pending pending;
-    builder.build(*plan, nullptr, pending);
+    if (file.plan) {
+        builder.build(*file.plan, nullptr, pending);
+        pending.run(builder);
+        return true;
+    }
+    // Read and checked again, each root object built as it is read. The checker holds the plans of
+    // its templates, and the plan holds a small scene's values, until every value is set.
+    Checker reading(engine, store.root);
+    const std::shared_ptr<Plan> plan = reading.scene(file.path, &builder, &pending);
+    if (!plan || !reading.issues().empty()) {
+        for (const ContentIssue& issue : reading.issues()) Log::error(issue.text());
+        return false;
+    }
     pending.run(builder);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "platform/content/content.h"
 #include "platform/core/engine.h"
 
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -123,9 +124,21 @@ struct Document {
 // With deferObjects, the elements of the root's "objects" list are checked but not kept.
 std::unique_ptr<Document> parseDocument(std::string name, std::string text, std::vector<ContentIssue>& issues,
                                         bool deferObjects = false);
-// Reads element `index` of a scene's deferred objects into part, replacing what part held (its
-// escaped strings are kept, so views of them stay valid). False when it is no JSON.
-bool parseElement(const Document& scene, size_t index, Document& part);
+// Reads element `index` of a scene's deferred objects, its text starting on `line`, into part,
+// replacing what part held. False when it is no JSON.
+bool parseElement(std::string_view text, uint32_t line, size_t index, Document& part);
+
+// Texts that outlive the document they were read from: a large scene's ids and shared names, its
+// elements being read one at a time. Its blocks never move.
+class TextStore {
+public:
+    std::string_view keep(std::string_view text);
+
+private:
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* next_ = nullptr;
+    size_t room_ = 0;
+};
 
 // Appends "/key" to a JSON pointer, with '~' and '/' escaped.
 void appendToken(std::string& pointer, std::string_view key);
@@ -234,6 +247,8 @@ struct Plan {
     // The name of an object given neither a name nor an id: a template's root is named after its file.
     std::string rootName = "Object";
     bool faulty = false;
+    // A large scene's plan, read one root object at a time: it keeps no field values.
+    bool large = false;
 
     std::string_view text(TextSpan span) const { return std::string_view(texts).substr(span.offset, span.size); }
     std::span<const ComponentPlan> componentsOf(const NodePlan& node) const {
@@ -277,6 +292,11 @@ struct Pending {
     };
     std::vector<Field> fields;
     std::vector<std::unique_ptr<Frame>> frames;
+    // Field plans of a large scene's elements, whose plans go as soon as their objects stand.
+    std::deque<FieldPlan> kept;
+
+    // Moves the plans of fields [from, end) that lie in `going` into kept, so they may go.
+    void keep(size_t from, std::vector<FieldPlan>& going);
 
     // Stores every value, in the order queued.
     void run(Builder& builder) const;
@@ -293,6 +313,9 @@ public:
     // they may point at any object of the plan; run them once the whole tree exists. Returns the
     // plan's first object; `made` receives the plan's frame.
     SceneObject* build(const Plan& plan, Transform* parent, Pending& pending);
+    // Builds nodes [from, to) of the plan into frame, sized for the whole plan: a large scene is
+    // built one root object at a time, in the order build() takes.
+    void buildNodes(const Plan& plan, Frame& frame, size_t from, size_t to, Transform* parent, Pending& pending);
     // The template object of a template file, made on first use.
     SceneObject* templateObject(const std::string& path);
     SceneObject* resolve(const ObjectTarget& target, const Frame& frame);
@@ -305,12 +328,12 @@ private:
 };
 
 // A scene of the build as the engine fills it (large_scenes.cpp). A large scene's plan is about as
-// large as the objects built from it, so it goes once they stand; each later load reads the file
-// again, and a fault found then refuses that load (each logged as an error).
+// large as the objects built from it, so none is kept: each load reads the file again, one root
+// object at a time, building each as it is read, and a fault found then refuses that load (each
+// logged as an error).
 struct SceneFile {
     std::string path;
-    std::shared_ptr<const Plan> plan;  // null once a large scene has been built
-    bool large = false;
+    std::shared_ptr<const Plan> plan;  // null for a large scene
 };
 bool populate(Engine& engine, Store& store, SceneFile& file, Scene& scene);
 
@@ -346,6 +369,8 @@ struct Scope {
     std::vector<PendingComponent> components;
     // Names and tags written more than once are kept once in the plan's texts.
     std::unordered_map<std::string_view, TextSpan> interned;
+    // When set, the keys of ids and interned are copied here: the document goes before the scope.
+    TextStore* kept = nullptr;
 };
 
 // Reads and checks content files, collecting every fault, and turns them into plans. A fault names
@@ -385,7 +410,10 @@ public:
     // ---- build, assets, scenes and templates (content.cpp)
     Manifest manifest(const Document& doc);
     void declareAssets(const std::vector<std::string>& files);
-    std::shared_ptr<Plan> scenePlan(const Document& doc);
+    // Checks the scene file at path into a plan and closes it; with a builder, a large scene's
+    // objects are built into pending as they are read (a small scene's after its check, without
+    // faults). Null when the file cannot be read or is no JSON.
+    std::shared_ptr<Plan> scene(const std::string& path, Builder* builder = nullptr, Pending* pending = nullptr);
     std::vector<AssetDeclaration>& declaredAssets() { return declared_; }
     std::map<std::string, std::shared_ptr<const Plan>>& templates() { return templates_; }
 
@@ -409,9 +437,11 @@ public:
 
 private:
     void object(const Value& value, int parent, int index, Scope& scope, int depth);
-    // The elements of a scene's deferred "objects", one at a time: first their objects and ids, then
-    // (read again) their components' fields.
-    void deferredObjects(const Document& scene, Document& part, Scope& scope);
+    std::shared_ptr<Plan> scenePlan(const Document& doc);
+    // A scene whose "objects" are deferred: its root is checked, its text let go, then its elements
+    // are read from the file one at a time: first their objects and ids, then (read again) their
+    // components' fields, each element then built with a builder. Its plan keeps no field values.
+    std::shared_ptr<Plan> largeScene(const Document& doc, Builder* builder, Pending* pending);
     // "/objects/2/children/0" of a node of the plan being checked.
     std::string nodePointer(const Scope& scope, int node) const;
     void properties(const Value& value, Scope& scope, Properties& properties);
