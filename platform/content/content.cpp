@@ -413,12 +413,14 @@ void Checker::properties(const Value& value, Scope& scope, Properties& out) {
     };
     Plan& plan = *scope.plan;
     auto keep = [&](std::string_view text) {
+        if (!scope.keepProperties) return TextSpan{};
         TextSpan span{static_cast<uint32_t>(plan.texts.size()), static_cast<uint32_t>(text.size())};
         plan.texts += text;
         return span;
     };
     // Names and tags repeat across a scene; ids never do.
     auto shared = [&](std::string_view text) {
+        if (!scope.keepProperties) return TextSpan{};
         if (auto it = scope.interned.find(text); it != scope.interned.end()) return it->second;
         const TextSpan span = keep(text);
         scope.interned.emplace(scope.kept ? scope.kept->keep(text) : text, span);
@@ -481,6 +483,8 @@ void Checker::object(const Value& value, int parent, int place, Scope& scope, in
     NodePlan& added = scope.plan->nodes.emplace_back();
     added.parent = parent;
     added.index = place;
+    Properties unkept;
+    Properties& properties = scope.keepProperties ? scope.plan->properties.emplace_back() : unkept;
     scope.nodeLines.push_back(static_cast<uint32_t>(value.line()));
     registerId(value, index, scope);
 
@@ -492,13 +496,13 @@ void Checker::object(const Value& value, int parent, int place, Scope& scope, in
         NodePlan& node = scope.plan->nodes[index];
         node.unresolved = !plan || plan->nodes.empty();
         node.instance = plan.get();
-        properties(value, scope, node.properties);
+        this->properties(value, scope, properties);
         return;
     }
 
     checkKeys(value, {"id", "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"},
               scope.doc, "an object");
-    properties(value, scope, scope.plan->nodes[index].properties);
+    this->properties(value, scope, properties);
     if (const Value* list = value.find("components")) {
         if (!list->isArray()) issue(scope.doc, *list, "expected a list of components, found " + describe(*list));
         else
@@ -515,6 +519,7 @@ void Checker::object(const Value& value, int parent, int place, Scope& scope, in
 void Checker::reserveObjects(Scope& scope) {
     // No more objects than the file has JSON objects, so the plan and the ids never grow.
     scope.plan->nodes.reserve(scope.doc.objectCount);
+    if (scope.keepProperties) scope.plan->properties.reserve(scope.doc.objectCount);
     scope.nodeLines.reserve(scope.doc.objectCount);
     scope.ids.reserve(scope.doc.objectCount);
 }
@@ -675,9 +680,7 @@ void Builder::buildNodes(const Plan& plan, Frame& frame, size_t from, size_t to,
             object = build(*node.instance, under, pending);
             frame.instances[i] = pending.frames[made].get();
         } else {
-            std::string name = node.properties.name.given() ? std::string(plan.text(node.properties.name))
-                                                            : plan.defaultName(node);
-            object = scene_ ? &engine_.createDormant(std::move(name), scene_) : &engine_.createTemplate(std::move(name));
+            object = scene_ ? &engine_.createDormant(plan.nameOf(i), scene_) : &engine_.createTemplate(plan.nameOf(i));
             if (under) object->transform().setParent(under, false);
             for (const ComponentPlan& c : plan.componentsOf(node)) {
                 Component& component = object->addComponent(*c.type);
@@ -688,7 +691,7 @@ void Builder::buildNodes(const Plan& plan, Frame& frame, size_t from, size_t to,
                 }
             }
         }
-        apply(plan, node.properties, *object, !node.instance);
+        apply(plan, plan.propertiesOf(i), *object, !node.instance);
         frame.objects[i] = object;
     }
 }

@@ -55,6 +55,15 @@ private:
     std::string bytes_;  // the element read last, which part's values point into
 };
 
+// Visits an element's objects in the order Checker::object() made their nodes.
+template <class Visit> void eachObject(const Value& value, int depth, size_t& node, const Visit& visit) {
+    if (!value.isObject() || depth > kMaxObjectDepth) return;
+    visit(node++, value);
+    if (value.find("template")) return;
+    if (const Value* list = value.find("children"); list && list->isArray())
+        for (const Value& child : list->children()) eachObject(child, depth + 1, node, visit);
+}
+
 } // namespace
 
 std::string_view TextStore::keep(std::string_view text) {
@@ -104,55 +113,32 @@ std::shared_ptr<Plan> Checker::largeScene(const Document& doc, Builder* builder,
     TextStore kept;
     Scope scope{part, plan.get(), "scene", {}, {}};
     scope.kept = &kept;
+    // Built, each root object's properties are read again as it is built.
+    scope.keepProperties = !builder;
     reserveObjects(scope);
 
     auto unreadable = [&](size_t element) {
         issues_.push_back({name, "/objects/" + std::to_string(element), static_cast<int>(elements.line(element)),
                            "changed while the scene was being read; load it again"});
     };
-    // Where each waiting component's value lies in its element's blocks, which read alike twice.
-    struct Place {
-        uint32_t block, offset;
-    };
-    std::vector<Place> places;
-    // Each element's waiting components [from, to) and the end of its nodes.
+    // Each element's end in the plan's nodes, and whether it has components whose fields to read.
     struct Range {
-        size_t from = 0, to = 0;
         size_t nodes = 0;
+        bool fields = false;
     };
     std::vector<Range> ranges(elements.size());
     for (size_t element = 0; element < elements.size(); ++element) {
-        Range& range = ranges[element];
-        range.from = range.to = scope.components.size();
-        if (!elements.read(element, part)) {
-            unreadable(element);
-            range.nodes = plan->nodes.size();
-            continue;
-        }
-        object(part.root(), -1, static_cast<int>(element), scope, 1);
-        range.to = scope.components.size();
-        range.nodes = plan->nodes.size();
-        places.resize(scope.components.size());
-        for (size_t i = range.from; i < range.to; ++i) {
-            const Value* value = scope.components[i].value;
-            for (uint32_t b = 0; b < part.blocks.size(); ++b) {
-                const std::vector<Value>& block = part.blocks[b];
-                if (value >= block.data() && value < block.data() + block.size()) {
-                    places[i] = {b, static_cast<uint32_t>(value - block.data())};
-                    break;
-                }
-            }
-            scope.components[i].value = nullptr;
-        }
+        if (elements.read(element, part)) object(part.root(), -1, static_cast<int>(element), scope, 1);
+        else unreadable(element);
+        ranges[element] = {plan->nodes.size(), !scope.components.empty()};
+        scope.components.clear();
     }
-
-    // Reserved for as many objects as the file has JSON objects: what is left over goes before the
-    // objects are built, which may then take its room.
+    // Reserved for as many objects as the file has JSON objects: the room left over goes before
+    // the objects are built, which may then take it.
     plan->nodes.shrink_to_fit();
+    plan->properties.shrink_to_fit();
     plan->components.shrink_to_fit();
-    scope.components.shrink_to_fit();
     scope.nodeLines.shrink_to_fit();
-    places.shrink_to_fit();
 
     // Every id is known now: the fields, element by element, each element's objects built once its
     // fields are read, so long as nothing is at fault.
@@ -160,31 +146,47 @@ std::shared_ptr<Plan> Checker::largeScene(const Document& doc, Builder* builder,
     if (builder && issues_.empty()) {
         frame = pending->frames.emplace_back(std::make_unique<Frame>()).get();
         frame->objects.resize(plan->nodes.size(), nullptr);
+        scope.keepProperties = true;
+        // Names are shared within a root object only: its texts go with it.
+        scope.kept = nullptr;
     }
     size_t firstNode = 0;
     for (size_t element = 0; element < elements.size(); ++element) {
-        const Range& range = ranges[element];
-        if (range.from != range.to) {
-            if (!elements.read(element, part)) {
-                unreadable(element);
-            } else {
-                for (size_t i = range.from; i < range.to; ++i)
-                    scope.components[i].value = &part.blocks[places[i].block][places[i].offset];
-                compileComponents(scope, range.from, range.to);
-            }
+        const bool building = frame && issues_.empty();
+        if (building) {
+            plan->properties.clear();
+            plan->propertiesFrom = firstNode;
+            plan->texts.clear();
+            scope.interned.clear();
         }
-        if (frame && issues_.empty()) {
+        const bool read = ranges[element].fields || building;
+        if (read && !elements.read(element, part)) {
+            unreadable(element);
+        } else if (read) {
+            size_t node = firstNode;
+            eachObject(part.root(), 1, node, [&](size_t at, const Value& value) {
+                if (building) properties(value, scope, plan->properties.emplace_back());
+                const Value* list = value.find("components");
+                if (!list || !list->isArray() || value.find("template")) return;
+                for (size_t i = 0; i < list->size(); ++i) {
+                    const size_t component = plan->nodes[at].firstComponent + i;
+                    if (plan->components[component].type)
+                        scope.components.push_back({static_cast<int>(at), component, &(*list)[i]});
+                }
+            });
+            compileComponents(scope);
+        }
+        if (building && issues_.empty()) {
             const size_t queued = pending->fields.size();
-            builder->buildNodes(*plan, *frame, firstNode, range.nodes, nullptr, *pending);
+            builder->buildNodes(*plan, *frame, firstNode, ranges[element].nodes, nullptr, *pending);
             pending->keep(queued, plan->fields);
         }
         // Set, or kept by pending: the plan holds no values.
-        for (size_t i = range.from; i < range.to; ++i) {
-            ComponentPlan& component = plan->components[scope.components[i].component];
-            component.firstField = component.fieldCount = 0;
-        }
+        for (const Scope::PendingComponent& c : scope.components)
+            plan->components[c.component].firstField = plan->components[c.component].fieldCount = 0;
+        scope.components.clear();
         plan->fields.clear();
-        firstNode = range.nodes;
+        firstNode = ranges[element].nodes;
     }
     part.blocks.clear();
     plan->faulty = issues_.size() > before;

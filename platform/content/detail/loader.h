@@ -230,7 +230,6 @@ struct NodePlan {
     const Plan* instance = nullptr;
     int parent = -1;
     int index = 0;  // its place in its parent's "children" (a root's: in "objects")
-    Properties properties;
     uint32_t firstComponent = 0;
     // A large scene holds one node per object, so the flag shares the count's word.
     uint32_t componentCount : 31 = 0;
@@ -241,6 +240,10 @@ struct NodePlan {
 // components and fields side by side, and the texts they name in one block.
 struct Plan {
     std::vector<NodePlan> nodes;
+    // The nodes' properties from node propertiesFrom on: a large scene being built holds those of
+    // the root object being built, any other plan those of every node.
+    std::vector<Properties> properties;
+    size_t propertiesFrom = 0;
     std::vector<ComponentPlan> components;
     std::vector<FieldPlan> fields;
     std::string texts;
@@ -251,6 +254,7 @@ struct Plan {
     bool large = false;
 
     std::string_view text(TextSpan span) const { return std::string_view(texts).substr(span.offset, span.size); }
+    const Properties& propertiesOf(size_t node) const { return properties[node - propertiesFrom]; }
     std::span<const ComponentPlan> componentsOf(const NodePlan& node) const {
         return std::span<const ComponentPlan>(components).subspan(node.firstComponent, node.componentCount);
     }
@@ -258,9 +262,14 @@ struct Plan {
         return std::span<const FieldPlan>(fields).subspan(component.firstField, component.fieldCount);
     }
     // The name an object is made with: its id, else the root name for roots and "Object" below.
-    std::string defaultName(const NodePlan& node) const {
-        if (node.properties.id.given()) return std::string(text(node.properties.id));
-        return node.parent < 0 ? rootName : "Object";
+    std::string defaultName(size_t node) const {
+        if (const TextSpan id = propertiesOf(node).id; id.given()) return std::string(text(id));
+        return nodes[node].parent < 0 ? rootName : "Object";
+    }
+    // The name it is made with.
+    std::string nameOf(size_t node) const {
+        const TextSpan name = propertiesOf(node).name;
+        return name.given() ? std::string(text(name)) : defaultName(node);
     }
 };
 
@@ -371,6 +380,8 @@ struct Scope {
     std::unordered_map<std::string_view, TextSpan> interned;
     // When set, the keys of ids and interned are copied here: the document goes before the scope.
     TextStore* kept = nullptr;
+    // Unset, properties are checked but not kept (a large scene being built reads them again).
+    bool keepProperties = true;
 };
 
 // Reads and checks content files, collecting every fault, and turns them into plans. A fault names
