@@ -639,6 +639,14 @@ void Pending::run(Builder& builder) const {
     for (const Field& f : fields) f.plan->set(f.plan->field->address(f.component), builder, *f.frame);
 }
 
+void Pending::settle(size_t from, Builder& builder) {
+    for (size_t i = from; i < fields.size(); ++i) {
+        const Field& f = fields[i];
+        f.plan->set(f.plan->field->address(f.component), builder, *f.frame);
+    }
+    fields.resize(from);
+}
+
 void Pending::keep(size_t from, std::vector<FieldPlan>& going) {
     // Fields of template instances lie in their templates' plans, which stay.
     const std::less<const FieldPlan*> before;
@@ -787,7 +795,7 @@ bool Content::loadBuild(const std::filesystem::path& manifest, const std::filesy
         for (const std::string& path : m.scenes) {
             std::shared_ptr<Plan> plan = checker.scene(path);
             // A large scene's plan holds no field values; its loads read the file again.
-            if (plan) scenes.push_back({path, plan->large ? nullptr : std::move(plan)});
+            if (plan) scenes.push_back({path, plan->elements ? nullptr : plan, plan->elements});
         }
     }
 

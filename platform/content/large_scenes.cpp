@@ -13,45 +13,69 @@
 namespace seaside::content {
 namespace {
 
-uint64_t hashOf(std::string_view bytes) {
-    uint64_t hash = 14695981039346656037ull;
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
+constexpr uint64_t kHashStart = 14695981039346656037ull;
+
+// FNV-1a over 8-byte words, then the bytes left; bytes given in parts whose sizes (but the last's)
+// are multiples of 8 hash as they do whole.
+uint64_t hashOf(std::string_view bytes, uint64_t hash = kHashStart) {
+    constexpr uint64_t kPrime = 1099511628211ull;
+    size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + at, 8);
+        hash = (hash ^ word) * kPrime;
     }
+    for (; at < bytes.size(); ++at) hash = (hash ^ static_cast<unsigned char>(bytes[at])) * kPrime;
     return hash;
+}
+
+std::shared_ptr<const ElementIndex> indexOf(const Document& scene) {
+    auto index = std::make_shared<ElementIndex>();
+    const std::string_view text = scene.text;
+    index->elements.reserve(scene.deferred.size());
+    for (const Document::Deferred& at : scene.deferred)
+        index->elements.push_back({at, hashOf(text.substr(at.begin, at.end - at.begin))});
+    index->size = text.size();
+    index->hash = hashOf(text);
+    index->objectCount = scene.objectCount;
+    return index;
+}
+
+// Whether the file holds what the index was made from, read a block at a time.
+bool indexes(const ElementIndex& index, const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string block(64 * 1024, '\0');
+    uint64_t hash = kHashStart, size = 0;
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+        hash = hashOf(std::string_view(block).substr(0, static_cast<size_t>(in.gcount())), hash);
+        size += static_cast<uint64_t>(in.gcount());
+        if (size > index.size) return false;
+    }
+    return !in.bad() && size == index.size && hash == index.hash;
 }
 
 // The elements of a large scene's "objects" as its file holds them.
 class Elements {
 public:
-    Elements(const fs::path& file, const Document& scene) : in_(file, std::ios::binary) {
-        elements_.reserve(scene.deferred.size());
-        for (const Document::Deferred& at : scene.deferred)
-            elements_.push_back({at, hashOf(std::string_view(scene.text).substr(at.begin, at.end - at.begin))});
-    }
+    Elements(const fs::path& file, const ElementIndex& index) : index_(index), in_(file, std::ios::binary) {}
 
-    size_t size() const { return elements_.size(); }
-    uint32_t line(size_t index) const { return elements_[index].at.line; }
+    size_t size() const { return index_.elements.size(); }
+    uint32_t line(size_t element) const { return index_.elements[element].at.line; }
 
-    // Reads element `index` into part; false when it cannot be read or is not what was checked.
-    bool read(size_t index, Document& part) {
-        const Element& element = elements_[index];
-        bytes_.resize(element.at.end - element.at.begin);
+    // Reads an element into part; false when it cannot be read or is not what was checked.
+    bool read(size_t element, Document& part) {
+        const ElementIndex::Element& e = index_.elements[element];
+        bytes_.resize(e.at.end - e.at.begin);
         in_.clear();
-        in_.seekg(element.at.begin);
-        if (!in_.read(bytes_.data(), static_cast<std::streamsize>(bytes_.size())) || hashOf(bytes_) != element.hash)
+        in_.seekg(e.at.begin);
+        if (!in_.read(bytes_.data(), static_cast<std::streamsize>(bytes_.size())) || hashOf(bytes_) != e.hash)
             return false;
-        return parseElement(bytes_, element.at.line, index, part);
+        return parseElement(bytes_, e.at.line, element, part);
     }
 
 private:
-    struct Element {
-        Document::Deferred at;
-        uint64_t hash;
-    };
+    const ElementIndex& index_;
     std::ifstream in_;
-    std::vector<Element> elements_;
     std::string bytes_;  // the element read last, which part's values point into
 };
 
@@ -80,7 +104,9 @@ std::string_view TextStore::keep(std::string_view text) {
     return kept;
 }
 
-std::shared_ptr<Plan> Checker::scene(const std::string& path, Builder* builder, Pending* pending) {
+std::shared_ptr<Plan> Checker::scene(const std::string& path, Builder* builder, Pending* pending,
+                                     const std::shared_ptr<const ElementIndex>& known) {
+    if (known && indexes(*known, root_ / path)) return largeScene(path, known, builder, pending);
     const Document* doc = open(path);
     if (!doc) {
         close(path);
@@ -94,22 +120,32 @@ std::shared_ptr<Plan> Checker::scene(const std::string& path, Builder* builder, 
 }
 
 std::shared_ptr<Plan> Checker::largeScene(const Document& doc, Builder* builder, Pending* pending) {
-    auto plan = std::make_shared<Plan>();
-    plan->large = true;
     const std::string name = doc.name;
     if (!checkFormat(doc)) {
+        auto plan = std::make_shared<Plan>();
         plan->faulty = true;
         close(name);
         return plan;
     }
     const size_t before = issues_.size();
     checkKeys(doc.root(), {"$schema", "format", "objects"}, doc, "a scene file");
-    Elements elements(root_ / name, doc);
+    std::shared_ptr<const ElementIndex> index = indexOf(doc);
+    close(name);
+    std::shared_ptr<Plan> plan = largeScene(name, std::move(index), builder, pending);
+    plan->faulty = plan->faulty || issues_.size() > before;
+    return plan;
+}
+
+std::shared_ptr<Plan> Checker::largeScene(const std::string& name, std::shared_ptr<const ElementIndex> index,
+                                          Builder* builder, Pending* pending) {
+    auto plan = std::make_shared<Plan>();
+    plan->elements = index;
+    const size_t before = issues_.size();
+    Elements elements(root_ / name, *index);
     // Faults about the elements name the scene; their values are read one element at a time.
     Document part;
     part.name = name;
-    part.objectCount = doc.objectCount;
-    close(name);
+    part.objectCount = index->objectCount;
     TextStore kept;
     Scope scope{part, plan.get(), "scene", {}, {}};
     scope.kept = &kept;
@@ -163,6 +199,8 @@ std::shared_ptr<Plan> Checker::largeScene(const Document& doc, Builder* builder,
         if (read && !elements.read(element, part)) {
             unreadable(element);
         } else if (read) {
+            scope.reach = 0;
+            scope.namesTemplates = false;
             size_t node = firstNode;
             eachObject(part.root(), 1, node, [&](size_t at, const Value& value) {
                 if (building) properties(value, scope, plan->properties.emplace_back());
@@ -178,8 +216,15 @@ std::shared_ptr<Plan> Checker::largeScene(const Document& doc, Builder* builder,
         }
         if (building && issues_.empty()) {
             const size_t queued = pending->fields.size();
-            builder->buildNodes(*plan, *frame, firstNode, ranges[element].nodes, nullptr, *pending);
-            pending->keep(queued, plan->fields);
+            const size_t end = ranges[element].nodes;
+            builder->buildNodes(*plan, *frame, firstNode, end, nullptr, *pending);
+            // Values that name only objects made already are stored at once, unless they may make a
+            // template object (made in the order of the whole tree's values) or lie in a template
+            // instance (whose values name what its template names); the others wait for the tree.
+            bool instances = false;
+            for (size_t n = firstNode; n < end; ++n) instances = instances || plan->nodes[n].instance;
+            if (scope.reach <= end && !scope.namesTemplates && !instances) pending->settle(queued, *builder);
+            else pending->keep(queued, plan->fields);
         }
         // Set, or kept by pending: the plan holds no values.
         for (const Scope::PendingComponent& c : scope.components)
@@ -204,14 +249,17 @@ bool populate(Engine& engine, Store& store, SceneFile& file, Scene& scene) {
         pending.run(builder);
         return true;
     }
-    // Read and checked again, each root object built as it is read. The checker holds the plans of
-    // its templates, and the plan holds a small scene's values, until every value is set.
+    // Read and checked again, each root object built as it is read: from its index while the file
+    // is the one indexed, else from the whole text, which a changed file needs to be checked. The
+    // checker holds the plans of its templates, and the plan a small scene's values, until every
+    // value is set.
     Checker reading(engine, store.root);
-    const std::shared_ptr<Plan> plan = reading.scene(file.path, &builder, &pending);
+    const std::shared_ptr<Plan> plan = reading.scene(file.path, &builder, &pending, file.elements);
     if (!plan || !reading.issues().empty()) {
         for (const ContentIssue& issue : reading.issues()) Log::error(issue.text());
         return false;
     }
+    file.elements = plan->elements;
     pending.run(builder);
     return true;
 }

@@ -128,6 +128,18 @@ std::unique_ptr<Document> parseDocument(std::string name, std::string text, std:
 // replacing what part held. False when it is no JSON.
 bool parseElement(std::string_view text, uint32_t line, size_t index, Document& part);
 
+// Where the elements of a large scene's "objects" lie in its file, with a hash of each and of the
+// whole file: a file read again is known to be the one checked.
+struct ElementIndex {
+    struct Element {
+        Document::Deferred at;
+        uint64_t hash = 0;
+    };
+    std::vector<Element> elements;
+    uint64_t size = 0, hash = 0;
+    size_t objectCount = 0;  // JSON objects in the file
+};
+
 // Texts that outlive the document they were read from: a large scene's ids and shared names, its
 // elements being read one at a time. Its blocks never move.
 class TextStore {
@@ -205,9 +217,10 @@ struct TextSpan {
 // Its fields are the plan's fields [firstField, firstField + fieldCount).
 struct ComponentPlan {
     const TypeInfo* type = nullptr;  // null when the type is unknown (the plan is faulty)
-    bool enabled = true;
     uint32_t firstField = 0;
-    uint32_t fieldCount = 0;
+    // A large scene holds one per component, so the flag shares the count's word.
+    uint32_t fieldCount : 31 = 0;
+    uint32_t enabled : 1 = 1;
 };
 
 // Properties given in the file; the rest keep the engine's defaults.
@@ -251,7 +264,7 @@ struct Plan {
     std::string rootName = "Object";
     bool faulty = false;
     // A large scene's plan, read one root object at a time: it keeps no field values.
-    bool large = false;
+    std::shared_ptr<const ElementIndex> elements;
 
     std::string_view text(TextSpan span) const { return std::string_view(texts).substr(span.offset, span.size); }
     const Properties& propertiesOf(size_t node) const { return properties[node - propertiesFrom]; }
@@ -306,6 +319,8 @@ struct Pending {
 
     // Moves the plans of fields [from, end) that lie in `going` into kept, so they may go.
     void keep(size_t from, std::vector<FieldPlan>& going);
+    // Stores the values of fields [from, end), which name only objects made already, and forgets them.
+    void settle(size_t from, Builder& builder);
 
     // Stores every value, in the order queued.
     void run(Builder& builder) const;
@@ -343,6 +358,7 @@ private:
 struct SceneFile {
     std::string path;
     std::shared_ptr<const Plan> plan;  // null for a large scene
+    std::shared_ptr<const ElementIndex> elements;  // a large scene's, as last checked
 };
 bool populate(Engine& engine, Store& store, SceneFile& file, Scene& scene);
 
@@ -382,6 +398,9 @@ struct Scope {
     TextStore* kept = nullptr;
     // Unset, properties are checked but not kept (a large scene being built reads them again).
     bool keepProperties = true;
+    // What the values read lately name: one past the furthest node, and whether a template object.
+    size_t reach = 0;
+    bool namesTemplates = false;
 };
 
 // Reads and checks content files, collecting every fault, and turns them into plans. A fault names
@@ -423,8 +442,10 @@ public:
     void declareAssets(const std::vector<std::string>& files);
     // Checks the scene file at path into a plan and closes it; with a builder, a large scene's
     // objects are built into pending as they are read (a small scene's after its check, without
-    // faults). Null when the file cannot be read or is no JSON.
-    std::shared_ptr<Plan> scene(const std::string& path, Builder* builder = nullptr, Pending* pending = nullptr);
+    // faults). Null when the file cannot be read or is no JSON. A large scene whose file is still
+    // the one `known` indexes is read one root object at a time from the start.
+    std::shared_ptr<Plan> scene(const std::string& path, Builder* builder = nullptr, Pending* pending = nullptr,
+                                const std::shared_ptr<const ElementIndex>& known = nullptr);
     std::vector<AssetDeclaration>& declaredAssets() { return declared_; }
     std::map<std::string, std::shared_ptr<const Plan>>& templates() { return templates_; }
 
@@ -453,6 +474,8 @@ private:
     // are read from the file one at a time: first their objects and ids, then (read again) their
     // components' fields, each element then built with a builder. Its plan keeps no field values.
     std::shared_ptr<Plan> largeScene(const Document& doc, Builder* builder, Pending* pending);
+    std::shared_ptr<Plan> largeScene(const std::string& name, std::shared_ptr<const ElementIndex> index,
+                                     Builder* builder, Pending* pending);
     // "/objects/2/children/0" of a node of the plan being checked.
     std::string nodePointer(const Scope& scope, int node) const;
     void properties(const Value& value, Scope& scope, Properties& properties);
