@@ -367,6 +367,7 @@ void Checker::registerId(const Value& value, int node, Scope& scope) {
         issue(scope.doc, *written, "expected a non-empty text, found " + describe(*written));
         return;
     }
+    if (scope.named && !(*scope.named)[static_cast<size_t>(node)]) return;
     const std::string_view id = written->text();
     if (id.starts_with('@')) {
         issue(scope.doc, *written, "\"" + std::string(id) + "\": an id cannot begin with '@', which marks an asset target");

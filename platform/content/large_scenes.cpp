@@ -7,6 +7,7 @@
 #include "platform/content/detail/loader.h"
 #include "platform/core/log.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -29,7 +30,7 @@ uint64_t hashOf(std::string_view bytes, uint64_t hash = kHashStart) {
     return hash;
 }
 
-std::shared_ptr<const ElementIndex> indexOf(const Document& scene) {
+std::shared_ptr<ElementIndex> indexOf(const Document& scene) {
     auto index = std::make_shared<ElementIndex>();
     const std::string_view text = scene.text;
     index->elements.reserve(scene.deferred.size());
@@ -106,7 +107,7 @@ std::string_view TextStore::keep(std::string_view text) {
 
 std::shared_ptr<Plan> Checker::scene(const std::string& path, Builder* builder, Pending* pending,
                                      const std::shared_ptr<const ElementIndex>& known) {
-    if (known && indexes(*known, root_ / path)) return largeScene(path, known, builder, pending);
+    if (known && indexes(*known, root_ / path)) return largeScene(path, known, nullptr, builder, pending);
     const Document* doc = open(path);
     if (!doc) {
         close(path);
@@ -129,15 +130,16 @@ std::shared_ptr<Plan> Checker::largeScene(const Document& doc, Builder* builder,
     }
     const size_t before = issues_.size();
     checkKeys(doc.root(), {"$schema", "format", "objects"}, doc, "a scene file");
-    std::shared_ptr<const ElementIndex> index = indexOf(doc);
+    std::shared_ptr<ElementIndex> index = indexOf(doc);
     close(name);
-    std::shared_ptr<Plan> plan = largeScene(name, std::move(index), builder, pending);
+    ElementIndex* filling = index.get();
+    std::shared_ptr<Plan> plan = largeScene(name, std::move(index), filling, builder, pending);
     plan->faulty = plan->faulty || issues_.size() > before;
     return plan;
 }
 
 std::shared_ptr<Plan> Checker::largeScene(const std::string& name, std::shared_ptr<const ElementIndex> index,
-                                          Builder* builder, Pending* pending) {
+                                          ElementIndex* filling, Builder* builder, Pending* pending) {
     auto plan = std::make_shared<Plan>();
     plan->elements = index;
     const size_t before = issues_.size();
@@ -151,7 +153,16 @@ std::shared_ptr<Plan> Checker::largeScene(const std::string& name, std::shared_p
     scope.kept = &kept;
     // Built, each root object's properties are read again as it is built.
     scope.keepProperties = !builder;
-    reserveObjects(scope);
+    if (filling) {
+        reserveObjects(scope);
+    } else {
+        // Read before: as many objects as it found, and only the ids that values name.
+        plan->nodes.reserve(index->nodes);
+        plan->components.reserve(index->components);
+        scope.nodeLines.reserve(index->nodes);
+        scope.ids.reserve(index->ids);
+        scope.named = &index->named;
+    }
 
     auto unreadable = [&](size_t element) {
         issues_.push_back({name, "/objects/" + std::to_string(element), static_cast<int>(elements.line(element)),
@@ -175,6 +186,10 @@ std::shared_ptr<Plan> Checker::largeScene(const std::string& name, std::shared_p
     plan->properties.shrink_to_fit();
     plan->components.shrink_to_fit();
     scope.nodeLines.shrink_to_fit();
+    if (filling) {
+        filling->named.assign(plan->nodes.size(), false);
+        scope.naming = &filling->named;
+    }
 
     // Every id is known now: the fields, element by element, each element's objects built once its
     // fields are read, so long as nothing is at fault.
@@ -234,6 +249,11 @@ std::shared_ptr<Plan> Checker::largeScene(const std::string& name, std::shared_p
         firstNode = ranges[element].nodes;
     }
     part.blocks.clear();
+    if (filling) {
+        filling->nodes = plan->nodes.size();
+        filling->components = plan->components.size();
+        filling->ids = static_cast<size_t>(std::count(filling->named.begin(), filling->named.end(), true));
+    }
     plan->faulty = issues_.size() > before;
     // Warnings are for the check; a load only needs to know the scene is sound.
     if (!plan->faulty && !builder) interfaceWarnings(scope);

@@ -94,7 +94,10 @@ std::optional<NodePath> Checker::objectId(const Value& value, Scope& scope) {
               quotedText(id) + ": an asset file has no objects to point at (a template object is written { \"template\": path })");
         return std::nullopt;
     }
-    auto reached = [&](int node) { scope.reach = std::max(scope.reach, static_cast<size_t>(node) + 1); };
+    auto reached = [&](int node) {
+        scope.reach = std::max(scope.reach, static_cast<size_t>(node) + 1);
+        if (scope.naming) (*scope.naming)[static_cast<size_t>(node)] = true;
+    };
     // An id of the file wins over a path that reads the same.
     if (auto it = scope.ids.find(id); it != scope.ids.end()) {
         reached(it->second.node);

@@ -138,6 +138,10 @@ struct ElementIndex {
     std::vector<Element> elements;
     uint64_t size = 0, hash = 0;
     size_t objectCount = 0;  // JSON objects in the file
+    // What its check found: objects and components, and by node whether a value names it (by its
+    // id). Read again, the file's other ids need not be known.
+    size_t nodes = 0, components = 0, ids = 0;
+    std::vector<bool> named;
 };
 
 // Texts that outlive the document they were read from: a large scene's ids and shared names, its
@@ -401,6 +405,10 @@ struct Scope {
     // What the values read lately name: one past the furthest node, and whether a template object.
     size_t reach = 0;
     bool namesTemplates = false;
+    // When set, the nodes values name are marked here.
+    std::vector<bool>* naming = nullptr;
+    // When set, only the ids of nodes marked here are known (the others were checked before).
+    const std::vector<bool>* named = nullptr;
 };
 
 // Reads and checks content files, collecting every fault, and turns them into plans. A fault names
@@ -474,8 +482,9 @@ private:
     // are read from the file one at a time: first their objects and ids, then (read again) their
     // components' fields, each element then built with a builder. Its plan keeps no field values.
     std::shared_ptr<Plan> largeScene(const Document& doc, Builder* builder, Pending* pending);
+    // `filling`, when given, is `index`, and learns what the check finds.
     std::shared_ptr<Plan> largeScene(const std::string& name, std::shared_ptr<const ElementIndex> index,
-                                     Builder* builder, Pending* pending);
+                                     ElementIndex* filling, Builder* builder, Pending* pending);
     // "/objects/2/children/0" of a node of the plan being checked.
     std::string nodePointer(const Scope& scope, int node) const;
     void properties(const Value& value, Scope& scope, Properties& properties);
