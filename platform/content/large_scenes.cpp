@@ -55,7 +55,8 @@ bool indexes(const ElementIndex& index, const fs::path& file) {
     return !in.bad() && size == index.size && hash == index.hash;
 }
 
-// The elements of a large scene's "objects" as its file holds them.
+// The elements of a large scene's "objects" as its file holds them, read in file order through a
+// window of the file.
 class Elements {
 public:
     Elements(const fs::path& file, const ElementIndex& index) : index_(index), in_(file, std::ios::binary) {}
@@ -63,21 +64,30 @@ public:
     size_t size() const { return index_.elements.size(); }
     uint32_t line(size_t element) const { return index_.elements[element].at.line; }
 
-    // Reads an element into part; false when it cannot be read or is not what was checked.
+    // Reads an element into part; false when it cannot be read or is not what was checked. Part's
+    // values point into the window until the next element is read.
     bool read(size_t element, Document& part) {
         const ElementIndex::Element& e = index_.elements[element];
-        bytes_.resize(e.at.end - e.at.begin);
-        in_.clear();
-        in_.seekg(e.at.begin);
-        if (!in_.read(bytes_.data(), static_cast<std::streamsize>(bytes_.size())) || hashOf(bytes_) != e.hash)
-            return false;
-        return parseElement(bytes_, e.at.line, element, part);
+        const size_t size = e.at.end - e.at.begin;
+        if (e.at.begin < from_ || e.at.end > from_ + window_.size()) {
+            constexpr size_t kWindow = 64 * 1024;
+            window_.resize(std::max(size, kWindow));
+            in_.clear();
+            in_.seekg(e.at.begin);
+            in_.read(window_.data(), static_cast<std::streamsize>(window_.size()));
+            window_.resize(static_cast<size_t>(in_.gcount()));
+            from_ = e.at.begin;
+            if (window_.size() < size) return false;
+        }
+        const std::string_view bytes = std::string_view(window_).substr(e.at.begin - from_, size);
+        return hashOf(bytes) == e.hash && parseElement(bytes, e.at.line, element, part);
     }
 
 private:
     const ElementIndex& index_;
     std::ifstream in_;
-    std::string bytes_;  // the element read last, which part's values point into
+    std::string window_;  // the file's bytes from from_ on
+    size_t from_ = 0;
 };
 
 // Visits an element's objects in the order Checker::object() made their nodes.
