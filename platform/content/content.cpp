@@ -640,25 +640,6 @@ void Pending::run(Builder& builder) const {
     for (const Field& f : fields) f.plan->set(f.plan->field->address(f.component), builder, *f.frame);
 }
 
-void Pending::settle(size_t from, Builder& builder) {
-    for (size_t i = from; i < fields.size(); ++i) {
-        const Field& f = fields[i];
-        f.plan->set(f.plan->field->address(f.component), builder, *f.frame);
-    }
-    fields.resize(from);
-}
-
-void Pending::keep(size_t from, std::vector<FieldPlan>& going) {
-    // Fields of template instances lie in their templates' plans, which stay.
-    const std::less<const FieldPlan*> before;
-    for (size_t i = from; i < fields.size(); ++i) {
-        const FieldPlan* plan = fields[i].plan;
-        if (before(plan, going.data()) || !before(plan, going.data() + going.size())) continue;
-        kept.push_back(std::move(going[static_cast<size_t>(plan - going.data())]));
-        fields[i].plan = &kept.back();
-    }
-}
-
 SceneObject* Frame::object(const NodePath& path) const {
     const Frame* frame = this;
     int node = path.node;

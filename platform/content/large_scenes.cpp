@@ -1,9 +1,10 @@
 // Large scenes, read one root object at a time so that neither their text nor their whole tree is
-// in memory beside their objects: the parser has checked the text and noted where each element of
-// "objects" lies; the text then goes, and the checker reads each element again from the file for
-// its objects and ids, then again, once every id is known, for its fields, a builder building the
-// element's objects there and then. A hash of each element's bytes, taken from the text checked,
-// tells that what is read again is what was checked. No plan is kept: each load reads the file.
+// in memory beside their objects. The parser checks the text and notes where each element of
+// "objects" lies (the scene's index); the text then goes, and the checker reads each element again
+// from the file for its objects and ids, then again, once every id is known, for its fields. A load
+// builds each element's objects there and then; it reads the file from its index while the file's
+// size and hash are those checked, else whole again. A hash of each element's bytes tells that what
+// is read again is what the index was made from. No plan is kept.
 #include "platform/content/detail/loader.h"
 #include "platform/core/log.h"
 
@@ -100,6 +101,25 @@ template <class Visit> void eachObject(const Value& value, int depth, size_t& no
 }
 
 } // namespace
+
+void Pending::settle(size_t from, Builder& builder) {
+    for (size_t i = from; i < fields.size(); ++i) {
+        const Field& f = fields[i];
+        f.plan->set(f.plan->field->address(f.component), builder, *f.frame);
+    }
+    fields.resize(from);
+}
+
+void Pending::keep(size_t from, std::vector<FieldPlan>& going) {
+    // Fields of template instances lie in their templates' plans, which stay.
+    const std::less<const FieldPlan*> before;
+    for (size_t i = from; i < fields.size(); ++i) {
+        const FieldPlan* plan = fields[i].plan;
+        if (before(plan, going.data()) || !before(plan, going.data() + going.size())) continue;
+        kept.push_back(std::move(going[static_cast<size_t>(plan - going.data())]));
+        fields[i].plan = &kept.back();
+    }
+}
 
 std::string_view TextStore::keep(std::string_view text) {
     constexpr size_t kBlock = 64 * 1024;
