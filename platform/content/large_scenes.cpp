@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace seaside::content {
 namespace {
@@ -121,12 +124,23 @@ void Pending::keep(size_t from, std::vector<FieldPlan>& going) {
     }
 }
 
+void* takePages(size_t bytes) {
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) throw std::bad_alloc();
+    return block;
+}
+
+void givePages(void* block, size_t bytes) { munmap(block, bytes); }
+
+TextStore::~TextStore() {
+    for (const Block& block : blocks_) givePages(block.data, block.size);
+}
+
 std::string_view TextStore::keep(std::string_view text) {
-    constexpr size_t kBlock = 64 * 1024;
     if (text.size() > room_) {
-        room_ = std::max(text.size(), kBlock);
-        blocks_.emplace_back(new char[room_]);
-        next_ = blocks_.back().get();
+        room_ = std::max(text.size(), PageAllocator<char>::kPages);
+        blocks_.push_back({static_cast<char*>(takePages(room_)), room_});
+        next_ = blocks_.back().data;
     }
     if (!text.empty()) std::memcpy(next_, text.data(), text.size());
     const std::string_view kept(next_, text.size());

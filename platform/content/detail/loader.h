@@ -31,6 +31,29 @@ inline constexpr int kMaxObjectDepth = 200;
 // Scene files from this size on are read one root object at a time.
 inline constexpr size_t kDeferredSceneBytes = 256 * 1024;
 
+// Gives blocks of 64 KB and more straight from the system and back to it when freed. A large
+// scene's tables go before its objects wake; in the heap, their room would be left in pieces that
+// the wake's growing queues cannot use.
+void* takePages(size_t bytes);
+void givePages(void* block, size_t bytes);
+template <class T> struct PageAllocator {
+    using value_type = T;
+    static constexpr size_t kPages = 64 * 1024;
+    PageAllocator() = default;
+    template <class U> PageAllocator(const PageAllocator<U>&) {}
+    T* allocate(size_t n) {
+        const size_t bytes = n * sizeof(T);
+        return static_cast<T*>(bytes >= kPages ? takePages(bytes) : ::operator new(bytes));
+    }
+    void deallocate(T* block, size_t n) {
+        const size_t bytes = n * sizeof(T);
+        if (bytes >= kPages) givePages(block, bytes);
+        else ::operator delete(block);
+    }
+    template <class U> bool operator==(const PageAllocator<U>&) const { return true; }
+};
+template <class T> using PagedVector = std::vector<T, PageAllocator<T>>;
+
 // ---- Documents ---------------------------------------------------------------------------------
 
 // One value of a parsed file. Values live in their Document, which owns every string and child
@@ -148,10 +171,19 @@ struct ElementIndex {
 // elements being read one at a time. Its blocks never move.
 class TextStore {
 public:
+    TextStore() = default;
+    TextStore(const TextStore&) = delete;
+    TextStore& operator=(const TextStore&) = delete;
+    ~TextStore();
+
     std::string_view keep(std::string_view text);
 
 private:
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    struct Block {
+        char* data;
+        size_t size;
+    };
+    std::vector<Block> blocks_;
     char* next_ = nullptr;
     size_t room_ = 0;
 };
@@ -180,7 +212,7 @@ struct NodePath {
 
 // The objects of one plan as built, by node index, and the frames of its template instances.
 struct Frame {
-    std::vector<SceneObject*> objects;
+    PagedVector<SceneObject*> objects;
     std::vector<const Frame*> instances;  // by node; empty without instances (Pending owns them)
 
     SceneObject* object(const NodePath& path) const;
@@ -256,12 +288,12 @@ struct NodePlan {
 // The checked form of a scene or template file, kept while the build lasts: its objects, their
 // components and fields side by side, and the texts they name in one block.
 struct Plan {
-    std::vector<NodePlan> nodes;
+    PagedVector<NodePlan> nodes;
     // The nodes' properties from node propertiesFrom on: a large scene being built holds those of
     // the root object being built, any other plan those of every node.
     std::vector<Properties> properties;
     size_t propertiesFrom = 0;
-    std::vector<ComponentPlan> components;
+    PagedVector<ComponentPlan> components;
     std::vector<FieldPlan> fields;
     std::string texts;
     // The name of an object given neither a name nor an id: a template's root is named after its file.
