@@ -218,35 +218,60 @@ std::shared_ptr<Plan> Checker::largeScene(const std::string& name, std::shared_p
         bool fields = false;
     };
     std::vector<Range> ranges(elements.size());
-    for (size_t element = 0; element < elements.size(); ++element) {
-        if (elements.read(element, part)) object(part.root(), -1, static_cast<int>(element), scope, 1);
-        else unreadable(element);
+    size_t made = 0;                  // elements whose objects and ids are read
+    size_t inPart = elements.size();  // the element part holds
+    auto readObjects = [&](size_t element) {
+        if (elements.read(element, part)) {
+            object(part.root(), -1, static_cast<int>(element), scope, 1);
+            inPart = element;
+        } else {
+            unreadable(element);
+            inPart = elements.size();
+        }
         ranges[element] = {plan->nodes.size(), !scope.components.empty()};
         scope.components.clear();
+    };
+    // A check reads every element's objects and ids before any field. A load from the index reads
+    // them only as far as the fields read so far name (the check noted how far each element's
+    // values reach), so an element naming nothing after it is read once.
+    const bool streaming = builder && !filling;
+    if (!streaming) {
+        while (made < elements.size()) readObjects(made++);
+        // Reserved for as many objects as the file has JSON objects: the room left over goes
+        // before the objects are built, which may then take it.
+        plan->nodes.shrink_to_fit();
+        plan->properties.shrink_to_fit();
+        plan->components.shrink_to_fit();
+        scope.nodeLines.shrink_to_fit();
     }
-    // Reserved for as many objects as the file has JSON objects: the room left over goes before
-    // the objects are built, which may then take it.
-    plan->nodes.shrink_to_fit();
-    plan->properties.shrink_to_fit();
-    plan->components.shrink_to_fit();
-    scope.nodeLines.shrink_to_fit();
     if (filling) {
         filling->named.assign(plan->nodes.size(), false);
+        filling->reach.assign(elements.size(), 0);
         scope.naming = &filling->named;
     }
+    // The element holding a node, by the ends of the elements read.
+    auto elementOf = [&](size_t node) {
+        return static_cast<size_t>(std::upper_bound(ranges.begin(), ranges.begin() + static_cast<std::ptrdiff_t>(made), node,
+                                                    [](size_t n, const Range& r) { return n < r.nodes; }) -
+                                   ranges.begin());
+    };
 
     // Every id is known now: the fields, element by element, each element's objects built once its
     // fields are read, so long as nothing is at fault.
     Frame* frame = nullptr;
     if (builder && issues_.empty()) {
         frame = pending->frames.emplace_back(std::make_unique<Frame>()).get();
-        frame->objects.resize(plan->nodes.size(), nullptr);
+        frame->objects.resize(streaming ? index->nodes : plan->nodes.size(), nullptr);
         scope.keepProperties = true;
         // Names are shared within a root object only: its texts go with it.
         scope.kept = nullptr;
     }
     size_t firstNode = 0;
     for (size_t element = 0; element < elements.size(); ++element) {
+        if (streaming) {
+            const size_t needed = std::max<size_t>(element + 1, index->reach[element]);
+            while (made < std::min(needed, elements.size())) readObjects(made++);
+        }
         const bool building = frame && issues_.empty();
         if (building) {
             plan->properties.clear();
@@ -255,9 +280,10 @@ std::shared_ptr<Plan> Checker::largeScene(const std::string& name, std::shared_p
             scope.interned.clear();
         }
         const bool read = ranges[element].fields || building;
-        if (read && !elements.read(element, part)) {
+        if (read && inPart != element && !elements.read(element, part)) {
             unreadable(element);
         } else if (read) {
+            inPart = element;
             scope.reach = 0;
             scope.namesTemplates = false;
             size_t node = firstNode;
@@ -272,6 +298,7 @@ std::shared_ptr<Plan> Checker::largeScene(const std::string& name, std::shared_p
                 }
             });
             compileComponents(scope);
+            if (filling && scope.reach > 0) filling->reach[element] = static_cast<uint32_t>(elementOf(scope.reach - 1) + 1);
         }
         if (building && issues_.empty()) {
             const size_t queued = pending->fields.size();

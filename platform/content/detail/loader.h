@@ -165,6 +165,8 @@ struct ElementIndex {
     // id). Read again, the file's other ids need not be known.
     size_t nodes = 0, components = 0, ids = 0;
     std::vector<bool> named;
+    // By element: one past the last element whose objects its values name, itself at least.
+    std::vector<uint32_t> reach;
 };
 
 // Texts that outlive the document they were read from: a large scene's ids and shared names, its
