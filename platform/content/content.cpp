@@ -665,7 +665,7 @@ void Builder::buildNodes(const Plan& plan, Frame& frame, size_t from, size_t to,
         SceneObject* object = nullptr;
         if (node.instance) {
             // The instance's frame is noted, so id paths can reach the objects inside it.
-            if (frame.instances.empty()) frame.instances.resize(plan.nodes.size(), nullptr);
+            if (frame.instances.empty()) frame.instances.resize(frame.objects.size(), nullptr);
             const size_t made = pending.frames.size();
             object = build(*node.instance, under, pending);
             frame.instances[i] = pending.frames[made].get();
