@@ -367,14 +367,17 @@ void Checker::registerId(const Value& value, int node, Scope& scope) {
         issue(scope.doc, *written, "expected a non-empty text, found " + describe(*written));
         return;
     }
+    if (scope.named && !(*scope.named)[static_cast<size_t>(node)]) return;
     const std::string_view id = written->text();
     if (id.starts_with('@')) {
         issue(scope.doc, *written, "\"" + std::string(id) + "\": an id cannot begin with '@', which marks an asset target");
         return;
     }
-    if (auto [known, added] = scope.ids.try_emplace(id, Scope::Id{node}); !added)
+    if (auto known = scope.ids.find(id); known != scope.ids.end())
         issue(scope.doc, *written,
               "duplicate id " + quotedText(id) + " (also at " + nodePointer(scope, known->second.node) + ")");
+    else
+        scope.ids.emplace(scope.kept ? scope.kept->keep(id) : id, Scope::Id{node});
 }
 
 std::string Checker::nodePointer(const Scope& scope, int node) const {
@@ -411,15 +414,18 @@ void Checker::properties(const Value& value, Scope& scope, Properties& out) {
     };
     Plan& plan = *scope.plan;
     auto keep = [&](std::string_view text) {
+        if (!scope.keepProperties) return TextSpan{};
         TextSpan span{static_cast<uint32_t>(plan.texts.size()), static_cast<uint32_t>(text.size())};
         plan.texts += text;
         return span;
     };
     // Names and tags repeat across a scene; ids never do.
     auto shared = [&](std::string_view text) {
-        auto [it, added] = scope.interned.try_emplace(text);
-        if (added) it->second = keep(text);
-        return it->second;
+        if (!scope.keepProperties) return TextSpan{};
+        if (auto it = scope.interned.find(text); it != scope.interned.end()) return it->second;
+        const TextSpan span = keep(text);
+        scope.interned.emplace(scope.kept ? scope.kept->keep(text) : text, span);
+        return span;
     };
     // Checked by registerId.
     if (const Value* id = value.find("id"); id && id->isString()) out.id = keep(id->text());
@@ -478,6 +484,8 @@ void Checker::object(const Value& value, int parent, int place, Scope& scope, in
     NodePlan& added = scope.plan->nodes.emplace_back();
     added.parent = parent;
     added.index = place;
+    Properties unkept;
+    Properties& properties = scope.keepProperties ? scope.plan->properties.emplace_back() : unkept;
     scope.nodeLines.push_back(static_cast<uint32_t>(value.line()));
     registerId(value, index, scope);
 
@@ -489,13 +497,13 @@ void Checker::object(const Value& value, int parent, int place, Scope& scope, in
         NodePlan& node = scope.plan->nodes[index];
         node.unresolved = !plan || plan->nodes.empty();
         node.instance = plan.get();
-        properties(value, scope, node.properties);
+        this->properties(value, scope, properties);
         return;
     }
 
     checkKeys(value, {"id", "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"},
               scope.doc, "an object");
-    properties(value, scope, scope.plan->nodes[index].properties);
+    this->properties(value, scope, properties);
     if (const Value* list = value.find("components")) {
         if (!list->isArray()) issue(scope.doc, *list, "expected a list of components, found " + describe(*list));
         else
@@ -512,6 +520,7 @@ void Checker::object(const Value& value, int parent, int place, Scope& scope, in
 void Checker::reserveObjects(Scope& scope) {
     // No more objects than the file has JSON objects, so the plan and the ids never grow.
     scope.plan->nodes.reserve(scope.doc.objectCount);
+    if (scope.keepProperties) scope.plan->properties.reserve(scope.doc.objectCount);
     scope.nodeLines.reserve(scope.doc.objectCount);
     scope.ids.reserve(scope.doc.objectCount);
 }
@@ -540,32 +549,18 @@ std::shared_ptr<Plan> Checker::scenePlan(const Document& doc) {
     const size_t before = issues_.size();
     checkKeys(doc.root(), {"$schema", "format", "objects"}, doc, "a scene file");
     const Value* objects = doc.root().find("objects");
-    auto finish = [&](const Scope& scope) {
-        plan->faulty = issues_.size() > before;
-        if (!plan->faulty) interfaceWarnings(scope);
-    };
-    if (objects && objects->isArray() && !doc.deferred.empty()) {
-        // Faults about the elements name the scene; their values are read one element at a time.
-        Document part;
-        part.name = doc.name;
-        part.objectCount = doc.objectCount;
-        Scope scope{part, plan.get(), "scene", {}, {}};
-        reserveObjects(scope);
-        deferredObjects(doc, part, scope);
-        finish(scope);
+    Scope scope{doc, plan.get(), "scene", {}, {}};
+    reserveObjects(scope);
+    if (!objects) {
+        issue(doc, doc.root(), "missing \"objects\"");
+    } else if (!objects->isArray()) {
+        issue(doc, *objects, "expected a list of objects, found " + describe(*objects));
     } else {
-        Scope scope{doc, plan.get(), "scene", {}, {}};
-        reserveObjects(scope);
-        if (!objects) {
-            issue(doc, doc.root(), "missing \"objects\"");
-        } else if (!objects->isArray()) {
-            issue(doc, *objects, "expected a list of objects, found " + describe(*objects));
-        } else {
-            for (size_t i = 0; i < objects->size(); ++i) object((*objects)[i], -1, static_cast<int>(i), scope, 1);
-        }
-        compileComponents(scope);
-        finish(scope);
+        for (size_t i = 0; i < objects->size(); ++i) object((*objects)[i], -1, static_cast<int>(i), scope, 1);
     }
+    compileComponents(scope);
+    plan->faulty = issues_.size() > before;
+    if (!plan->faulty) interfaceWarnings(scope);
     countPlan(*plan);
     return plan;
 }
@@ -658,34 +653,37 @@ SceneObject* Frame::object(const NodePath& path) const {
 SceneObject* Builder::build(const Plan& plan, Transform* parent, Pending& pending) {
     Frame* frame = pending.frames.emplace_back(std::make_unique<Frame>()).get();
     frame->objects.resize(plan.nodes.size(), nullptr);
-    for (size_t i = 0; i < plan.nodes.size(); ++i) {
+    buildNodes(plan, *frame, 0, plan.nodes.size(), parent, pending);
+    return frame->objects.empty() ? nullptr : frame->objects[0];
+}
+
+void Builder::buildNodes(const Plan& plan, Frame& frame, size_t from, size_t to, Transform* parent,
+                         Pending& pending) {
+    for (size_t i = from; i < to; ++i) {
         const NodePlan& node = plan.nodes[i];
-        Transform* under = node.parent < 0 ? parent : &frame->objects[node.parent]->transform();
+        Transform* under = node.parent < 0 ? parent : &frame.objects[node.parent]->transform();
         SceneObject* object = nullptr;
         if (node.instance) {
             // The instance's frame is noted, so id paths can reach the objects inside it.
-            if (frame->instances.empty()) frame->instances.resize(plan.nodes.size(), nullptr);
+            if (frame.instances.empty()) frame.instances.resize(frame.objects.size(), nullptr);
             const size_t made = pending.frames.size();
             object = build(*node.instance, under, pending);
-            frame->instances[i] = pending.frames[made].get();
+            frame.instances[i] = pending.frames[made].get();
         } else {
-            std::string name = node.properties.name.given() ? std::string(plan.text(node.properties.name))
-                                                            : plan.defaultName(node);
-            object = scene_ ? &engine_.createDormant(std::move(name), scene_) : &engine_.createTemplate(std::move(name));
+            object = scene_ ? &engine_.createDormant(plan.nameOf(i), scene_) : &engine_.createTemplate(plan.nameOf(i));
             if (under) object->transform().setParent(under, false);
             for (const ComponentPlan& c : plan.componentsOf(node)) {
                 Component& component = object->addComponent(*c.type);
                 if (!c.enabled) component.setEnabled(false);
                 for (const FieldPlan& f : plan.fieldsOf(c)) {
-                    if (pointsIntoTree(*f.field->ops)) pending.fields.push_back({&f, &component, frame});
-                    else f.set(f.field->address(&component), *this, *frame);
+                    if (pointsIntoTree(*f.field->ops)) pending.fields.push_back({&f, &component, &frame});
+                    else f.set(f.field->address(&component), *this, frame);
                 }
             }
         }
-        apply(plan, node.properties, *object, !node.instance);
-        frame->objects[i] = object;
+        apply(plan, plan.propertiesOf(i), *object, !node.instance);
+        frame.objects[i] = object;
     }
-    return frame->objects.empty() ? nullptr : frame->objects[0];
 }
 
 SceneObject* Builder::templateObject(const std::string& path) {
@@ -777,9 +775,9 @@ bool Content::loadBuild(const std::filesystem::path& manifest, const std::filesy
         checker.declareAssets(m.assetFiles);
         // Each scene's text and values go once its plan is made.
         for (const std::string& path : m.scenes) {
-            if (const Document* scene = checker.open(path))
-                scenes.push_back({path, checker.scenePlan(*scene), !scene->deferred.empty()});
-            checker.close(path);
+            std::shared_ptr<Plan> plan = checker.scene(path);
+            // A large scene's plan holds no field values; its loads read the file again.
+            if (plan) scenes.push_back({path, plan->elements ? nullptr : plan, plan->elements});
         }
     }
 
@@ -846,7 +844,7 @@ bool Content::checkScene(const std::filesystem::path& scene) {
     if (!fs::is_regular_file(file, ec)) {
         checker.issue(file.generic_string(), "no such file");
     } else if (std::optional<std::string> name = checker.rootRelative(file)) {
-        if (const Document* doc = checker.open(*name)) checker.scenePlan(*doc);
+        checker.scene(*name);
     }
 
     if (!state_->buildLoaded) state_->root = root;

@@ -615,13 +615,15 @@ std::unique_ptr<Document> parseDocument(std::string name, std::string content, s
     return doc;
 }
 
-bool parseElement(const Document& scene, size_t index, Document& part) {
-    const Document::Deferred& at = scene.deferred[index];
+bool parseElement(std::string_view text, uint32_t line, size_t index, Document& part) {
     part.blocks.clear();
+    part.strings.clear();
+    // Unescaped strings are never longer than their source: reserved so, they never move.
+    part.strings.reserve(text.size());
     part.rootValue = nullptr;
     part.pointerPrefix = "/objects/" + std::to_string(index);
     // Checked once already: its faults were reported when the scene was read.
-    Parser parser(std::string_view(scene.text).substr(at.begin, at.end - at.begin), part, at.line);
+    Parser parser(text, part, line);
     return parser.run();
 }
 

@@ -94,11 +94,20 @@ std::optional<NodePath> Checker::objectId(const Value& value, Scope& scope) {
               quotedText(id) + ": an asset file has no objects to point at (a template object is written { \"template\": path })");
         return std::nullopt;
     }
+    auto reached = [&](int node) {
+        scope.reach = std::max(scope.reach, static_cast<size_t>(node) + 1);
+        if (scope.naming) (*scope.naming)[static_cast<size_t>(node)] = true;
+    };
     // An id of the file wins over a path that reads the same.
-    if (auto it = scope.ids.find(id); it != scope.ids.end()) return NodePath{it->second.node, {}};
+    if (auto it = scope.ids.find(id); it != scope.ids.end()) {
+        reached(it->second.node);
+        return NodePath{it->second.node, {}};
+    }
     if (const size_t slash = id.find('/'); slash != std::string_view::npos) {
-        if (auto it = scope.ids.find(id.substr(0, slash)); it != scope.ids.end())
+        if (auto it = scope.ids.find(id.substr(0, slash)); it != scope.ids.end()) {
+            reached(it->second.node);
             return idPath(value, id, NodePath{it->second.node, {}}, scope);
+        }
         issue(scope.doc, value,
               "no object with id " + quotedText(id.substr(0, slash)) + " in this " + scope.what + " (the start of " +
                   quotedText(id) + ")" + idHint(id.substr(0, slash), scope));
@@ -220,6 +229,7 @@ std::optional<ObjectTarget> Checker::objectTarget(const Value& value, Scope& sco
         if (!checkKeys(value, {"template"}, scope.doc, "a template object")) return std::nullopt;
         std::optional<std::string> path = contentPath(*templatePath, scope.doc);
         if (!path || !fieldTemplate(*path, scope.doc, *templatePath)) return std::nullopt;
+        scope.namesTemplates = true;
         return ObjectTarget{{}, *path};
     }
     issue(scope.doc, value, "expected an object id or { \"template\": path }, found " + describe(value));

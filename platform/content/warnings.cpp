@@ -17,9 +17,7 @@ struct Orphan {
     const TypeInfo* element;
 };
 
-std::string nameOf(const Plan& plan, const NodePlan& node) {
-    return node.properties.name.given() ? std::string(plan.text(node.properties.name)) : plan.defaultName(node);
-}
+std::string nameOf(const Plan& plan, const NodePlan& node) { return plan.nameOf(static_cast<size_t>(&node - plan.nodes.data())); }
 
 } // namespace
 

@@ -363,6 +363,11 @@ void Engine::activateTrees(const std::vector<SceneObject*>& roots) {
             guarded(&c, [&] { c.onCreate(); });
         }
     }
+    // A scene's wake queues all its components to start at once: room for them in one block, not
+    // a doubling queue whose old blocks the heap keeps.
+    size_t starting = pendingStarts_.size();
+    for (SceneObject* o : nodes) starting += o->components_.size();
+    if (starting > pendingStarts_.capacity()) pendingStarts_.reserve(std::max(starting, 2 * pendingStarts_.capacity()));
     for (SceneObject* o : nodes)
         for (size_t i = 0; i < o->components_.size() && o->activeInHierarchy_; ++i)
             activateComponent(*o->components_[i]);

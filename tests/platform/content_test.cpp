@@ -646,19 +646,60 @@ TEST_F(ContentTest, RootObjectsReadOneAtATimeStillMeetAndKeepTheirPlaces) {
     EXPECT_EQ(last->getComponent<CtGadget>()->target.get(), first);
 }
 
-// A large scene read one object at a time builds the very world its small form does.
+// A large scene read one object at a time builds the very world its small form does, loaded
+// first and again: values naming objects built before them are stored as their root object is
+// built, the others once the tree is whole.
 TEST_F(ContentTest, ALargeSceneBuildsTheWorldItsSmallFormBuilds) {
-    uint64_t hashes[2] = {};
-    for (const bool large : {false, true}) {
-        large_ = large;
-        writeBuild(kValidScene);
-        Engine engine(config_);
-        Content content(engine);
-        ASSERT_TRUE(content.loadBuild(root_ / "build.json")) << allIssues(content);
-        ASSERT_TRUE(engine.loadSceneNow(0));
-        hashes[large] = worldHash(engine);
+    const std::string backAndForth = sceneOf(R"(
+      { "id": "a", "components": [ { "type": "CtGadget", "target": "b", "partner": "b",
+        "onFire": [ { "target": "b", "call": "SetActive", "argument": false } ] } ] },
+      { "id": "b", "components": [ { "type": "CtGadget", "target": "a", "partner": "a", "items": ["a", "b"],
+        "onFire": [ { "target": "a", "call": "CtGadget.OnTriggerAdd", "argument": 1 },
+                    { "target": "b", "call": "CtGadget.OnTriggerAim", "argument": "a" } ] } ],
+        "children": [ { "id": "b_child", "components": [ { "type": "CtGadget", "target": "b" } ] } ] },
+      { "template": "templates/crate.json", "id": "crate1" },
+      { "id": "c", "components": [ { "type": "CtGadget", "target": "crate1/lid", "prefab": { "template": "templates/crate.json" } } ] })");
+    for (const std::string& scene : {std::string(kValidScene), backAndForth}) {
+        uint64_t hashes[2][2] = {};
+        for (const bool large : {false, true}) {
+            large_ = large;
+            writeBuild(scene);
+            Engine engine(config_);
+            Content content(engine);
+            ASSERT_TRUE(content.loadBuild(root_ / "build.json")) << allIssues(content);
+            ASSERT_TRUE(engine.loadSceneNow(0));
+            hashes[large][0] = worldHash(engine);
+            ASSERT_TRUE(engine.loadSceneNow(0));
+            hashes[large][1] = worldHash(engine);
+        }
+        EXPECT_EQ(hashes[0][0], hashes[1][0]);
+        EXPECT_EQ(hashes[0][1], hashes[1][1]);
     }
-    EXPECT_EQ(hashes[0], hashes[1]);
+}
+
+// A large scene's file is known to be the one checked by its size and a hash of its bytes: a fault
+// written since, at the same size, is still found when the scene loads, and refuses it with its
+// place; restored, the file loads again.
+TEST_F(ContentTest, ALargeSceneChangedAtTheSameSizeIsCheckedAgain) {
+    large_ = true;
+    writeBuild(sceneOf(gadget(R"("speed": 2.5)")));
+    Engine engine(config_);
+    Content content(engine);
+    ASSERT_TRUE(content.loadBuild(root_ / "build.json")) << allIssues(content);
+    ASSERT_TRUE(engine.loadSceneNow(0));
+    const size_t objects = engine.objectCount();
+
+    writeBuild(sceneOf(gadget(R"("speed": "a")")));
+    {
+        LogCapture log;
+        EXPECT_FALSE(engine.loadSceneNow(0));
+        EXPECT_TRUE(log.contains(LogLevel::Error,
+                                 "scenes/main.scene.json:1: at /objects/0/components/0/speed: expected a number, found \"a\""));
+        EXPECT_EQ(engine.objectCount(), objects);
+    }
+    writeBuild(sceneOf(gadget(R"("speed": 3.5)")));
+    ASSERT_TRUE(engine.loadSceneNow(0));
+    EXPECT_EQ(root(engine, "g")->getComponent<CtGadget>()->speed, 3.5f);
 }
 
 // A large scene keeps no plan beside its objects: a later load reads the file again and builds the

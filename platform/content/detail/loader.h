@@ -7,6 +7,7 @@
 #include "platform/content/content.h"
 #include "platform/core/engine.h"
 
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -29,6 +30,29 @@ inline constexpr int kFormat = 1;
 inline constexpr int kMaxObjectDepth = 200;
 // Scene files from this size on are read one root object at a time.
 inline constexpr size_t kDeferredSceneBytes = 256 * 1024;
+
+// Gives blocks of 64 KB and more straight from the system and back to it when freed. A large
+// scene's tables go before its objects wake; in the heap, their room would be left in pieces that
+// the wake's growing queues cannot use.
+void* takePages(size_t bytes);
+void givePages(void* block, size_t bytes);
+template <class T> struct PageAllocator {
+    using value_type = T;
+    static constexpr size_t kPages = 64 * 1024;
+    PageAllocator() = default;
+    template <class U> PageAllocator(const PageAllocator<U>&) {}
+    T* allocate(size_t n) {
+        const size_t bytes = n * sizeof(T);
+        return static_cast<T*>(bytes >= kPages ? takePages(bytes) : ::operator new(bytes));
+    }
+    void deallocate(T* block, size_t n) {
+        const size_t bytes = n * sizeof(T);
+        if (bytes >= kPages) givePages(block, bytes);
+        else ::operator delete(block);
+    }
+    template <class U> bool operator==(const PageAllocator<U>&) const { return true; }
+};
+template <class T> using PagedVector = std::vector<T, PageAllocator<T>>;
 
 // ---- Documents ---------------------------------------------------------------------------------
 
@@ -123,9 +147,48 @@ struct Document {
 // With deferObjects, the elements of the root's "objects" list are checked but not kept.
 std::unique_ptr<Document> parseDocument(std::string name, std::string text, std::vector<ContentIssue>& issues,
                                         bool deferObjects = false);
-// Reads element `index` of a scene's deferred objects into part, replacing what part held (its
-// escaped strings are kept, so views of them stay valid). False when it is no JSON.
-bool parseElement(const Document& scene, size_t index, Document& part);
+// Reads element `index` of a scene's deferred objects, its text starting on `line`, into part,
+// replacing what part held. False when it is no JSON.
+bool parseElement(std::string_view text, uint32_t line, size_t index, Document& part);
+
+// Where the elements of a large scene's "objects" lie in its file, with a hash of each and of the
+// whole file: a file read again is known to be the one checked.
+struct ElementIndex {
+    struct Element {
+        Document::Deferred at;
+        uint64_t hash = 0;
+    };
+    std::vector<Element> elements;
+    uint64_t size = 0, hash = 0;
+    size_t objectCount = 0;  // JSON objects in the file
+    // What its check found: objects and components, and by node whether a value names it (by its
+    // id). Read again, the file's other ids need not be known.
+    size_t nodes = 0, components = 0, ids = 0;
+    std::vector<bool> named;
+    // By element: one past the last element whose objects its values name, itself at least.
+    std::vector<uint32_t> reach;
+};
+
+// Texts that outlive the document they were read from: a large scene's ids and shared names, its
+// elements being read one at a time. Its blocks never move.
+class TextStore {
+public:
+    TextStore() = default;
+    TextStore(const TextStore&) = delete;
+    TextStore& operator=(const TextStore&) = delete;
+    ~TextStore();
+
+    std::string_view keep(std::string_view text);
+
+private:
+    struct Block {
+        char* data;
+        size_t size;
+    };
+    std::vector<Block> blocks_;
+    char* next_ = nullptr;
+    size_t room_ = 0;
+};
 
 // Appends "/key" to a JSON pointer, with '~' and '/' escaped.
 void appendToken(std::string& pointer, std::string_view key);
@@ -151,7 +214,7 @@ struct NodePath {
 
 // The objects of one plan as built, by node index, and the frames of its template instances.
 struct Frame {
-    std::vector<SceneObject*> objects;
+    PagedVector<SceneObject*> objects;
     std::vector<const Frame*> instances;  // by node; empty without instances (Pending owns them)
 
     SceneObject* object(const NodePath& path) const;
@@ -192,9 +255,10 @@ struct TextSpan {
 // Its fields are the plan's fields [firstField, firstField + fieldCount).
 struct ComponentPlan {
     const TypeInfo* type = nullptr;  // null when the type is unknown (the plan is faulty)
-    bool enabled = true;
     uint32_t firstField = 0;
-    uint32_t fieldCount = 0;
+    // A large scene holds one per component, so the flag shares the count's word.
+    uint32_t fieldCount : 31 = 0;
+    uint32_t enabled : 1 = 1;
 };
 
 // Properties given in the file; the rest keep the engine's defaults.
@@ -217,7 +281,6 @@ struct NodePlan {
     const Plan* instance = nullptr;
     int parent = -1;
     int index = 0;  // its place in its parent's "children" (a root's: in "objects")
-    Properties properties;
     uint32_t firstComponent = 0;
     // A large scene holds one node per object, so the flag shares the count's word.
     uint32_t componentCount : 31 = 0;
@@ -227,15 +290,22 @@ struct NodePlan {
 // The checked form of a scene or template file, kept while the build lasts: its objects, their
 // components and fields side by side, and the texts they name in one block.
 struct Plan {
-    std::vector<NodePlan> nodes;
-    std::vector<ComponentPlan> components;
+    PagedVector<NodePlan> nodes;
+    // The nodes' properties from node propertiesFrom on: a large scene being built holds those of
+    // the root object being built, any other plan those of every node.
+    std::vector<Properties> properties;
+    size_t propertiesFrom = 0;
+    PagedVector<ComponentPlan> components;
     std::vector<FieldPlan> fields;
     std::string texts;
     // The name of an object given neither a name nor an id: a template's root is named after its file.
     std::string rootName = "Object";
     bool faulty = false;
+    // A large scene's plan, read one root object at a time: it keeps no field values.
+    std::shared_ptr<const ElementIndex> elements;
 
     std::string_view text(TextSpan span) const { return std::string_view(texts).substr(span.offset, span.size); }
+    const Properties& propertiesOf(size_t node) const { return properties[node - propertiesFrom]; }
     std::span<const ComponentPlan> componentsOf(const NodePlan& node) const {
         return std::span<const ComponentPlan>(components).subspan(node.firstComponent, node.componentCount);
     }
@@ -243,9 +313,14 @@ struct Plan {
         return std::span<const FieldPlan>(fields).subspan(component.firstField, component.fieldCount);
     }
     // The name an object is made with: its id, else the root name for roots and "Object" below.
-    std::string defaultName(const NodePlan& node) const {
-        if (node.properties.id.given()) return std::string(text(node.properties.id));
-        return node.parent < 0 ? rootName : "Object";
+    std::string defaultName(size_t node) const {
+        if (const TextSpan id = propertiesOf(node).id; id.given()) return std::string(text(id));
+        return nodes[node].parent < 0 ? rootName : "Object";
+    }
+    // The name it is made with.
+    std::string nameOf(size_t node) const {
+        const TextSpan name = propertiesOf(node).name;
+        return name.given() ? std::string(text(name)) : defaultName(node);
     }
 };
 
@@ -277,6 +352,13 @@ struct Pending {
     };
     std::vector<Field> fields;
     std::vector<std::unique_ptr<Frame>> frames;
+    // Field plans of a large scene's elements, whose plans go as soon as their objects stand.
+    std::deque<FieldPlan> kept;
+
+    // Moves the plans of fields [from, end) that lie in `going` into kept, so they may go.
+    void keep(size_t from, std::vector<FieldPlan>& going);
+    // Stores the values of fields [from, end), which name only objects made already, and forgets them.
+    void settle(size_t from, Builder& builder);
 
     // Stores every value, in the order queued.
     void run(Builder& builder) const;
@@ -293,6 +375,9 @@ public:
     // they may point at any object of the plan; run them once the whole tree exists. Returns the
     // plan's first object; `made` receives the plan's frame.
     SceneObject* build(const Plan& plan, Transform* parent, Pending& pending);
+    // Builds nodes [from, to) of the plan into frame, sized for the whole plan: a large scene is
+    // built one root object at a time, in the order build() takes.
+    void buildNodes(const Plan& plan, Frame& frame, size_t from, size_t to, Transform* parent, Pending& pending);
     // The template object of a template file, made on first use.
     SceneObject* templateObject(const std::string& path);
     SceneObject* resolve(const ObjectTarget& target, const Frame& frame);
@@ -305,12 +390,13 @@ private:
 };
 
 // A scene of the build as the engine fills it (large_scenes.cpp). A large scene's plan is about as
-// large as the objects built from it, so it goes once they stand; each later load reads the file
-// again, and a fault found then refuses that load (each logged as an error).
+// large as the objects built from it, so none is kept: each load reads the file again, one root
+// object at a time, building each as it is read, and a fault found then refuses that load (each
+// logged as an error).
 struct SceneFile {
     std::string path;
-    std::shared_ptr<const Plan> plan;  // null once a large scene has been built
-    bool large = false;
+    std::shared_ptr<const Plan> plan;  // null for a large scene
+    std::shared_ptr<const ElementIndex> elements;  // a large scene's, as last checked
 };
 bool populate(Engine& engine, Store& store, SceneFile& file, Scene& scene);
 
@@ -346,6 +432,17 @@ struct Scope {
     std::vector<PendingComponent> components;
     // Names and tags written more than once are kept once in the plan's texts.
     std::unordered_map<std::string_view, TextSpan> interned;
+    // When set, the keys of ids and interned are copied here: the document goes before the scope.
+    TextStore* kept = nullptr;
+    // Unset, properties are checked but not kept (a large scene being built reads them again).
+    bool keepProperties = true;
+    // What the values read lately name: one past the furthest node, and whether a template object.
+    size_t reach = 0;
+    bool namesTemplates = false;
+    // When set, the nodes values name are marked here.
+    std::vector<bool>* naming = nullptr;
+    // When set, only the ids of nodes marked here are known (the others were checked before).
+    const std::vector<bool>* named = nullptr;
 };
 
 // Reads and checks content files, collecting every fault, and turns them into plans. A fault names
@@ -385,7 +482,12 @@ public:
     // ---- build, assets, scenes and templates (content.cpp)
     Manifest manifest(const Document& doc);
     void declareAssets(const std::vector<std::string>& files);
-    std::shared_ptr<Plan> scenePlan(const Document& doc);
+    // Checks the scene file at path into a plan and closes it; with a builder, a large scene's
+    // objects are built into pending as they are read (a small scene's after its check, without
+    // faults). Null when the file cannot be read or is no JSON. A large scene whose file is still
+    // the one `known` indexes is read one root object at a time from the start.
+    std::shared_ptr<Plan> scene(const std::string& path, Builder* builder = nullptr, Pending* pending = nullptr,
+                                const std::shared_ptr<const ElementIndex>& known = nullptr);
     std::vector<AssetDeclaration>& declaredAssets() { return declared_; }
     std::map<std::string, std::shared_ptr<const Plan>>& templates() { return templates_; }
 
@@ -409,9 +511,14 @@ public:
 
 private:
     void object(const Value& value, int parent, int index, Scope& scope, int depth);
-    // The elements of a scene's deferred "objects", one at a time: first their objects and ids, then
-    // (read again) their components' fields.
-    void deferredObjects(const Document& scene, Document& part, Scope& scope);
+    std::shared_ptr<Plan> scenePlan(const Document& doc);
+    // A scene whose "objects" are deferred: its root is checked, its text let go, then its elements
+    // are read from the file one at a time: first their objects and ids, then (read again) their
+    // components' fields, each element then built with a builder. Its plan keeps no field values.
+    std::shared_ptr<Plan> largeScene(const Document& doc, Builder* builder, Pending* pending);
+    // `filling`, when given, is `index`, and learns what the check finds.
+    std::shared_ptr<Plan> largeScene(const std::string& name, std::shared_ptr<const ElementIndex> index,
+                                     ElementIndex* filling, Builder* builder, Pending* pending);
     // "/objects/2/children/0" of a node of the plan being checked.
     std::string nodePointer(const Scope& scope, int node) const;
     void properties(const Value& value, Scope& scope, Properties& properties);
