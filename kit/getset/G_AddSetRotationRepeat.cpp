@@ -27,15 +27,15 @@ float cosineOfClock(float seconds) {
 void G_AddSetRotationRepeat::onFrame() {
     SceneObject* turned = target.get();
     if (!turned || !rotationSmooth.usable()) return;
-    Vector3 axis;
-    switch (selectRotatoinDirection) {
-    case RotatoinDirection::DirectionX: axis = {1, 0, 0}; break;
-    case RotatoinDirection::DirectionY: axis = {0, 1, 0}; break;
-    case RotatoinDirection::DirectionZ: axis = {0, 0, -1}; break;
-    default: return;
-    }
+    using enum RotatoinDirection;
+    const RotatoinDirection direction = selectRotatoinDirection;
+    if (direction != DirectionX && direction != DirectionY && direction != DirectionZ) return;
     const float swing = cosineOfClock(engine().time().timeSinceLevelLoad()) * rotationSmooth.Value();
-    turned->transform().rotate(axis * swing, Space::Self);
+    // A turn written out per axis, so that each knows its axis.
+    Transform& turning = turned->transform();
+    if (direction == DirectionX) turning.rotate(Vector3{1, 0, 0} * swing, Space::Self);
+    else if (direction == DirectionY) turning.rotate(Vector3{0, 1, 0} * swing, Space::Self);
+    else turning.rotate(Vector3{0, 0, -1} * swing, Space::Self);
 }
 
 void G_AddSetRotationRepeat::reflect(TypeBuilder<G_AddSetRotationRepeat>& type) {

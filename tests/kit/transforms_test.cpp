@@ -299,8 +299,8 @@ TEST_F(TransformsTest, LookAtTurnsTowardsTheTaggedObject) {
     expectNear(turned.transform().forward(), {1, 0, 0});
 }
 
-// Two rockers in the same frames: each steps by the cosine of the scene's clock times its own
-// amplitude, exactly as the turn worked out here.
+// Rockers in the same frames: each steps by the cosine of the scene's clock times its own
+// amplitude about its own axis, exactly as the turn worked out here; one without a direction stays.
 TEST_F(TransformsTest, RotationRepeatStepsByCosineOfSceneTimeEachFrame) {
     using Direction = G_AddSetRotationRepeat::RotatoinDirection;
     struct Case {
@@ -308,7 +308,10 @@ TEST_F(TransformsTest, RotationRepeatStepsByCosineOfSceneTimeEachFrame) {
         Direction direction;
         Vector3 axis;
     };
-    const Case cases[] = {{2, Direction::DirectionY, {0, 1, 0}}, {-3, Direction::DirectionZ, {0, 0, -1}}};
+    const Case cases[] = {{2, Direction::DirectionY, {0, 1, 0}},
+                          {-3, Direction::DirectionZ, {0, 0, -1}},
+                          {0.5f, Direction::DirectionX, {1, 0, 0}},
+                          {4, Direction::Nothing, {0, 0, 0}}};
     std::vector<SceneObject*> rocked;
     std::vector<Quaternion> expected;
     for (const Case& c : cases) {
