@@ -18,6 +18,7 @@
 #include "platform/core/world_hash.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <numbers>
@@ -178,10 +179,18 @@ nlohmann::json runReport(Engine& engine, const ReportSource& source) {
     return report;
 }
 
+std::string wallTime(double seconds) {
+    char text[32];
+    if (seconds >= 10) std::snprintf(text, sizeof text, "%.0f s", seconds);
+    else if (seconds >= 0.01) std::snprintf(text, sizeof text, "%.2f s", seconds);
+    else std::snprintf(text, sizeof text, "%.2f ms", seconds * 1000);
+    return text;
+}
+
 void printSummary(const Engine& engine, const nlohmann::json& report, const LevelTally& levels,
                   const std::filesystem::path& reportFile) {
     std::cerr << "seaside: played " << report["frames"] << " frames (" << engine.time().unscaledTime
-              << " s simulated) in " << report["realSeconds"].get<double>() << " s: " << levels.text()
+              << " s simulated) in " << wallTime(report["realSeconds"].get<double>()) << ": " << levels.text()
               << "; active scene " << engine.activeSceneIndex() << " '"
               << report["activeScene"]["name"].get<std::string>() << "'";
     if (!reportFile.empty()) std::cerr << "; report " << reportFile.string();

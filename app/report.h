@@ -32,6 +32,9 @@ nlohmann::json runReport(Engine& engine, const ReportSource& source);
 // loaded, log counts, preferences, game state and caption, and the chosen sections.
 nlohmann::json snapshotJson(Engine& engine, const std::string& at, uint32_t sections, const RunLog* log);
 
+// A run's wall-clock time as the summary gives it: "0.35 s", "1.18 ms", "123 s".
+std::string wallTime(double seconds);
+
 // "seaside: played N frames ...: 2 levels started, 1 completed, ...; report FILE; log ..." on
 // standard error; `reportFile` empty when no report was written.
 void printSummary(const Engine& engine, const nlohmann::json& report, const LevelTally& levels,
