@@ -161,10 +161,6 @@ static_assert(eulerSignPatternsHoldSineAndCosine());
 // inlines where it is hot.
 Quaternion eulerProduct(const Vector3& degrees);
 
-} // namespace math_detail
-
-namespace math_detail {
-
 using Lanes = float __attribute__((vector_size(16)));
 using LaneBits = uint32_t __attribute__((vector_size(16)));
 
@@ -186,11 +182,7 @@ inline Quaternion Quaternion::normalizedProduct(const Quaternion& a, const Quate
     p += a.x * flipped(__builtin_shufflevector(o, o, 3, 2, 1, 0), LaneBits{0, n, 0, n});
     p += a.y * flipped(__builtin_shufflevector(o, o, 2, 3, 0, 1), LaneBits{0, 0, n, n});
     p += a.z * flipped(__builtin_shufflevector(o, o, 1, 0, 3, 2), LaneBits{n, 0, 0, n});
-    const Lanes squares = p * p;
-    const float len = std::sqrt(squares[0] + squares[1] + squares[2] + squares[3]);
-    if (!(len >= 1e-12f)) return identity();
-    p /= len;
-    return {p[0], p[1], p[2], p[3]};
+    return Quaternion{p[0], p[1], p[2], p[3]}.normalized();
 }
 
 inline Quaternion Quaternion::euler(const Vector3& degrees) {

@@ -18,17 +18,20 @@ namespace seaside::small_angles {
 constexpr double kReach = 0.0625;
 constexpr double kSineBound = 0x1p-35; // times |r|
 constexpr double kCosineBound = 0x1p-41;
+// The coefficients of r^3 and r^5, and of r^4 and r^6.
+constexpr double kSine3 = -1.0 / 6, kSine5 = 1.0 / 120;
+constexpr double kCosine4 = 1.0 / 24, kCosine6 = -1.0 / 720;
 
 inline double sine(double r) {
     const double z = r * r;
-    return r + r * z * (-1.0 / 6 + z * (1.0 / 120));
+    return r + r * z * (kSine3 + z * kSine5);
 }
 
 // In two halves that are worked out side by side: the bounds leave room for any order of the
 // terms, and a turn waits on this chain.
 inline double cosine(double r) {
     const double z = r * r;
-    return (1.0 + z * -0.5) + z * z * (1.0 / 24 + z * (-1.0 / 720));
+    return (1.0 + z * -0.5) + z * z * (kCosine4 + z * kCosine6);
 }
 
 // Both ends of the interval round to the same float: so does every value between them. Compared
@@ -45,7 +48,7 @@ inline bool sineCosine(float x, float& s, float& c) {
     using Doubles = double __attribute__((vector_size(16)));
     using Floats = float __attribute__((vector_size(8)));
     const double r = x, z = r * r;
-    const Doubles tail = Doubles{-1.0 / 6, 1.0 / 24} + z * Doubles{1.0 / 120, -1.0 / 720};
+    const Doubles tail = Doubles{kSine3, kCosine4} + z * Doubles{kSine5, kCosine6};
     const Doubles value = Doubles{r, 1.0 + z * -0.5} + Doubles{r, z} * z * tail;
     const Doubles bound = {__builtin_fabs(r) * kSineBound, kCosineBound};
     const Floats low = __builtin_convertvector(value - bound, Floats);
